@@ -1,0 +1,19 @@
+// The whole run of Kestra on the installed console: start-up, mode choice,
+// the passes of the main loop and the exit sequence.
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// How a run ended.
+struct RunResult {
+  int code = 0;
+  bool keep_screen = false;  ///< repeat the last screen after restoring the terminal
+  std::string message;       ///< a line for standard error (may be empty)
+};
+
+/// Runs the program with the given arguments (without the program name) and
+/// the value of the environment variable KESTRA (null when unset). Every way
+/// the run can end, normal or not, returns here with its exit code after the
+/// open files have been flushed and closed.
+RunResult RunKestra(const std::vector<std::string>& args, const char* kestra_env);

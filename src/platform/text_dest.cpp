@@ -1,0 +1,71 @@
+#include "platform/text_dest.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/console.h"
+
+void ConsoleDest::Write(std::string_view text) { Con().Write(text); }
+void ConsoleDest::LineEnd() { Con().LineEnd(); }
+
+ConsoleDest& ScreenDest() {
+  static ConsoleDest dest;
+  return dest;
+}
+
+TextFile::~TextFile() { Close(); }
+
+bool TextFile::Open(const std::string& name, Mode mode) {
+  Close();
+  error_.clear();
+  failed_ = false;
+  name_ = name;
+  if (name.empty()) {
+    error_ = "no file name given";
+    return false;
+  }
+  errno = 0;
+  file_ = std::fopen(name.c_str(), mode == Mode::kAppend ? "ab" : "wb");
+  if (file_ == nullptr) {
+    error_ = std::strerror(errno != 0 ? errno : EIO);
+    return false;
+  }
+  return true;
+}
+
+void TextFile::NoteFailure() {
+  if (!failed_) {
+    failed_ = true;
+    error_ = std::strerror(errno != 0 ? errno : EIO);
+  }
+}
+
+void TextFile::Write(std::string_view text) {
+  if (file_ == nullptr || text.empty()) return;
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) NoteFailure();
+}
+
+void TextFile::LineEnd() { Write("\r\n"); }
+
+void TextFile::Flush() {
+  if (file_ == nullptr) return;
+  errno = 0;
+  if (std::fflush(file_) != 0) NoteFailure();
+}
+
+bool TextFile::Close() {
+  if (file_ == nullptr) return !failed_;
+  errno = 0;
+  if (std::fflush(file_) != 0) NoteFailure();
+  if (std::fclose(file_) != 0) NoteFailure();
+  file_ = nullptr;
+  return !failed_;
+}
+
+bool FileCanBeRead(const std::string& name) {
+  std::FILE* f = std::fopen(name.c_str(), "rb");
+  if (f == nullptr) return false;
+  std::fclose(f);
+  return true;
+}

@@ -1,0 +1,66 @@
+// Text destinations: every report writes through one of these, with two
+// operations, write text and end the line. The console is one; a text file,
+// whose line end is CR LF, is the other.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+class TextDest {
+ public:
+  virtual ~TextDest() = default;
+  virtual void Write(std::string_view text) = 0;
+  virtual void LineEnd() = 0;
+  /// Writes text and ends the line.
+  void WriteLn(std::string_view text) {
+    Write(text);
+    LineEnd();
+  }
+};
+
+/// The console as a destination (line end: the console's CR LF).
+class ConsoleDest final : public TextDest {
+ public:
+  void Write(std::string_view text) override;
+  void LineEnd() override;
+};
+
+/// The one console destination.
+ConsoleDest& ScreenDest();
+
+/// A text file with CR LF line ends. Failures are reported to the caller,
+/// never by ending the program: Open and Close return false and leave the
+/// reason in Error(); a write that fails is remembered and reported by Close.
+class TextFile final : public TextDest {
+ public:
+  enum class Mode { kRewrite, kAppend };
+
+  TextFile() = default;
+  ~TextFile() override;
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  bool Open(const std::string& name, Mode mode);
+  /// Flushes and closes; false if any write or the close failed.
+  bool Close();
+  bool IsOpen() const { return file_ != nullptr; }
+  /// Pushes buffered text to the file now.
+  void Flush();
+  const std::string& Error() const { return error_; }
+  const std::string& Name() const { return name_; }
+
+  void Write(std::string_view text) override;
+  void LineEnd() override;
+
+ private:
+  void NoteFailure();
+
+  std::FILE* file_ = nullptr;
+  std::string name_;
+  std::string error_;
+  bool failed_ = false;
+};
+
+/// True when a file of that name can be opened for reading.
+bool FileCanBeRead(const std::string& name);

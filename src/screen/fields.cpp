@@ -1,0 +1,88 @@
+#include "screen/fields.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/program_exit.h"
+
+void BlankField(int x, int y, int w) {
+  Con().GotoXY(x + 1, y + 1);
+  Con().Write(std::string(static_cast<size_t>(w > 1 ? w : 1), ' '));
+  Con().GotoXY(x + 1, y + 1);
+}
+
+std::optional<int16_t> ParseInt16(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  if (i == text.size()) return std::nullopt;
+  int32_t value = 0;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > 32768) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value > 32767) return std::nullopt;
+  return static_cast<int16_t>(value);
+}
+
+namespace {
+// Echoes a key as ReadIntField does: a carriage return as a blank, an
+// extended key's leading 0 as nothing visible.
+void EchoKey(int key) {
+  char c = key == 13 ? ' ' : static_cast<char>(key);
+  if (key == 0) c = ' ';
+  Con().Write(std::string_view(&c, 1));
+}
+}  // namespace
+
+int16_t ReadIntField(std::string_view message) {
+  const int col = Con().WhereX();
+  const int row = Con().WhereY();
+  std::string text;
+  // Columns written by the longest failed attempt: its text, the echoed
+  // terminator and the 28-column message. The final blanking covers them
+  // all, also when the accepted entry is shorter than a failed one.
+  size_t failed_width = 0;
+  std::optional<int16_t> value;
+  for (;;) {
+    Con().GotoXY(col, row);
+    Con().Write(std::string(text.empty() ? 1 : text.size(), ' '));
+    Con().GotoXY(col, row);
+    text.clear();
+    Con().Write(message);
+    int key = Con().ReadKey();
+    EchoKey(key);
+    text.push_back(static_cast<char>(key));
+    for (;;) {
+      key = Con().ReadKey();
+      EchoKey(key);
+      if (key == ' ' || key == 13) break;
+      text.push_back(static_cast<char>(key));
+    }
+    value = ParseInt16(text);
+    if (value) break;
+    Con().Write(" Illegal integer, try again.");
+    failed_width = std::max(failed_width, text.size() + 1 + 28);
+  }
+  const size_t width = failed_width == 0 ? text.size() + 2
+                                         : std::max(text.size() + 30, failed_width + 1);
+  BlankField(col - 1, row - 1, static_cast<int>(width));
+  Con().GotoXY(col, row);
+  Con().Write(std::to_string(*value));
+  return *value;
+}
+
+void Fatal(std::string_view message) {
+  Con().Write("Sorry!  Halting because ");
+  Con().Write(message);
+  Con().LineEnd();
+  EndProgram(1, true);
+}

@@ -1,0 +1,24 @@
+// Integer entry in a screen field, blanking a field, and the fatal stop.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// Blanks w columns (at least one) at the 0-based position (x, y) and leaves
+/// the cursor at its start.
+void BlankField(int x, int y, int w);
+
+/// Reads an integer at the cursor: each attempt writes the message, takes
+/// keys with echo up to a blank or Enter, and converts them; a failure shows
+/// " Illegal integer, try again." and the attempt is made again in the same
+/// place. The accepted value is left written at the field start.
+int16_t ReadIntField(std::string_view message);
+
+/// The conversion ReadIntField uses: leading blanks and tabs, an optional
+/// sign, decimal digits and nothing after them, in -32768..32767.
+std::optional<int16_t> ParseInt16(std::string_view text);
+
+/// Writes "Sorry!  Halting because " and the message, and ends with code 1.
+[[noreturn]] void Fatal(std::string_view message);

@@ -1,0 +1,5 @@
+#include "settings/output_settings.h"
+
+OutputSettings Out;
+
+void InitOutputSettings() { Out = OutputSettings{}; }

@@ -1,0 +1,24 @@
+// The output settings: how printed values are scaled, whether reports are
+// copied to the output file, and their format. Changed only by the output
+// options dialog; never reset by a restart.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum class OutputFormats : int32_t { OriginalAscii = 0, LaTex = 1 };
+
+struct OutputSettings {
+  int16_t DecimalPlaces = 0;     ///< decimals of printed values
+  double ValueDivisor = 1.0;     ///< 10^DecimalPlaces, 1.0 for 0
+  double SSDivisor = 1.0;        ///< ValueDivisor squared
+  bool DiskFileOn = false;       ///< reports are copied to the output file
+  bool OutputFileOpen = false;   ///< the output file is open
+  std::string OutputFileStatus = "Closed";  ///< "Open  " or "Closed", as in the header
+  OutputFormats OutputFormat = OutputFormats::OriginalAscii;
+};
+
+extern OutputSettings Out;
+
+/// Start values of every output setting.
+void InitOutputSettings();

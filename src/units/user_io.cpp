@@ -1,0 +1,35 @@
+#include "units/user_io.h"
+
+#include "platform/console.h"
+
+namespace {
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+}  // namespace
+
+char GetELegit(std::string_view message, std::string_view keys, std::string_view ext_keys) {
+  std::string upper(keys);
+  for (char& c : upper) c = Upper(c);
+  if (!message.empty()) {
+    Con().Write(message);
+    Con().Write(upper == "YN" || upper == "NY" ? " ? " : " : ");
+  }
+  for (;;) {
+    int key = Con().ReadKey();
+    if (key == 0) {
+      char code = static_cast<char>(Con().ReadKey());
+      if (ext_keys.find(code) != std::string_view::npos) return code;
+      continue;
+    }
+    char c = Upper(static_cast<char>(key));
+    if (upper.find(c) == std::string::npos) continue;
+    if (!message.empty()) {
+      if (key >= 32 && key <= 126) Con().Write(std::string_view(&c, 1));
+      Con().LineEnd();
+    }
+    return c;
+  }
+}
+
+char GetLegit(std::string_view message, std::string_view keys) {
+  return GetELegit(message, keys, {});
+}

@@ -1,0 +1,109 @@
+// GetLegit, ReadIntField, BlankField, paging and Fatal on the scripted console.
+#include <gtest/gtest.h>
+
+#include "screen/fields.h"
+#include "screen/paging.h"
+#include "test_support.h"
+#include "units/user_io.h"
+
+using script_key::Ext;
+
+class PrimitivesTest : public ConsoleTest {};
+
+TEST_F(PrimitivesTest, GetLegitUpperCasesAndUsesQuestionSeparatorForYN) {
+  Keys("xy");
+  EXPECT_EQ(GetLegit("Start over again (y/n)", "yn"), 'Y');
+  EXPECT_EQ(Row(1), "Start over again (y/n) ? Y");
+  EXPECT_EQ(console().WhereY(), 2);
+  EXPECT_EQ(console().WhereX(), 1);
+}
+
+TEST_F(PrimitivesTest, GetLegitIgnoresExtendedKeysAndDoesNotEchoCtrlQ) {
+  Keys(Ext(72) + Ext(59) + "\x11");
+  EXPECT_EQ(GetLegit("pick", "AB\x11"), '\x11');
+  EXPECT_EQ(Row(1), "pick :");
+  EXPECT_EQ(console().WhereY(), 2);
+}
+
+TEST_F(PrimitivesTest, GetLegitWithEmptyMessageWritesNothing) {
+  Keys("b");
+  console().GotoXY(10, 4);
+  EXPECT_EQ(GetLegit("", "AB"), 'B');
+  EXPECT_EQ(Row(4), "");
+  EXPECT_EQ(console().WhereX(), 10);
+}
+
+TEST_F(PrimitivesTest, GetELegitReturnsLegalExtendedCode) {
+  Keys(Ext(80) + Ext(72));
+  EXPECT_EQ(GetELegit("", "", std::string(1, static_cast<char>(72))), 72);
+}
+
+TEST_F(PrimitivesTest, ReadIntFieldCases) {
+  struct Case {
+    std::string keys;
+    int16_t value;
+    std::string row;
+  };
+  const Case cases[] = {
+      {"12\r", 12, "     12"},
+      {"-3\r", -3, "     -3"},
+      {" 7 ", 7, "     7"},
+      {"32767\r", 32767, "     32767"},
+      {"-32768\r", -32768, "     -32768"},
+      {"40000 5\r", 5, "     5"},
+      {"\r9\r5\r", 5, "     5"},
+      {"1x\r22\r", 22, "     22"},
+  };
+  for (const auto& c : cases) {
+    Keys(c.keys);
+    console().GotoXY(6, 7);
+    EXPECT_EQ(ReadIntField(""), c.value) << c.keys;
+    EXPECT_EQ(Row(7), c.row) << c.keys;
+    EXPECT_EQ(console().WhereX(), 6 + static_cast<int>(std::to_string(c.value).size()));
+  }
+}
+
+TEST_F(PrimitivesTest, ReadIntFieldShowsFailedAttemptMessage) {
+  Keys("40000 ");
+  console().GotoXY(32, 7);
+  ExpectExit([] { ReadIntField(""); });
+  // The next attempt has blanked the text; the message stays until an entry is taken.
+  EXPECT_EQ(Row(7), std::string(38, ' ') + "Illegal integer, try again.");
+}
+
+TEST_F(PrimitivesTest, BlankFieldLeavesCursorAtStart) {
+  console().GotoXY(1, 7);
+  console().Write(std::string(60, 'x'));
+  BlankField(31, 6, 7);
+  EXPECT_EQ(Row(7), std::string(31, 'x') + std::string(7, ' ') + std::string(22, 'x'));
+  EXPECT_EQ(console().WhereX(), 32);
+  EXPECT_EQ(console().WhereY(), 7);
+}
+
+TEST_F(PrimitivesTest, CountLinePausesAfter24AndWaitsForSpaceOnly) {
+  Keys(std::string("q\x11") + " ");
+  for (int i = 0; i < 23; ++i) CountLine();
+  EXPECT_EQ(console().KeysRead(), 0u);
+  CountLine();
+  EXPECT_EQ(console().KeysRead(), 3u);
+  EXPECT_EQ(PageLines, 0);
+  EXPECT_EQ(Row(1), "Type space to continue :");
+}
+
+TEST_F(PrimitivesTest, ReserveLinesPausesOnlyWhenBlockCrossesPage) {
+  Keys(" ");
+  PageLines = 22;
+  ReserveLines(1);
+  EXPECT_EQ(console().KeysRead(), 0u);
+  EXPECT_EQ(PageLines, 22);
+  PageLines = 23;
+  ReserveLines(1);
+  EXPECT_EQ(console().KeysRead(), 1u);
+  EXPECT_EQ(PageLines, 0);
+}
+
+TEST_F(PrimitivesTest, FatalWritesMessageAndEndsWithCodeOne) {
+  ProgramExit e = ExpectExit([] { Fatal("Out of RAM"); });
+  EXPECT_EQ(e.code, 1);
+  EXPECT_EQ(Row(1), "Sorry!  Halting because Out of RAM");
+}

@@ -1,0 +1,28 @@
+#include "test_support.h"
+
+#include "model/model_state.h"
+#include "screen/paging.h"
+#include "settings/environment.h"
+#include "settings/output_settings.h"
+#include "settings/run_settings.h"
+
+void ResetProgramState() {
+  InitRunSettings();
+  InitOutputSettings();
+  InitModelState();
+  PageLines = 0;
+}
+
+void ConsoleTest::SetUp() {
+  ResetProgramState();
+  console_ = std::make_unique<ScriptedConsole>();
+  SetConsole(console_.get());
+}
+
+void ConsoleTest::TearDown() { SetConsole(nullptr); }
+
+ScriptedConsole& ConsoleTest::Keys(const std::string& keys) {
+  console_ = std::make_unique<ScriptedConsole>(keys);
+  SetConsole(console_.get());
+  return *console_;
+}
