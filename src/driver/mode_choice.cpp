@@ -1,0 +1,31 @@
+#include "driver/mode_choice.h"
+
+#include "platform/console.h"
+#include "platform/program_exit.h"
+#include "screen/screen_header.h"
+#include "settings/run_settings.h"
+#include "units/user_io.h"
+
+namespace {
+constexpr const char* kModeLines[] = {
+    "Select one of two modes:",
+    "",
+    "   Student mode: Generate sample data sets for computational practice.",
+    "                 This mode is easier to use.",
+    "",
+    "   Teacher mode: Construct a data set to your specifications.",
+    "                 This mode allows you to control the data values.",
+    "",
+};
+}  // namespace
+
+void ChooseMode() {
+  ScreenHeader();
+  for (const char* line : kModeLines) {
+    Con().Write(line);
+    Con().LineEnd();
+  }
+  char answer = GetLegit("enter S for Student mode, T for Teacher mode, or Q to quit", "TSQ");
+  if (answer == 'Q') EndProgram(0, false);
+  Run.TeacherMode = answer == 'T';
+}

@@ -1,0 +1,56 @@
+#include "driver/option_words.h"
+
+#include <cstring>
+
+#include "model/model_state.h"
+#include "screen/paging.h"
+#include "settings/output_settings.h"
+#include "settings/run_settings.h"
+
+namespace {
+
+constexpr size_t kMaxText = 255;
+
+struct OptionWord {
+  const char* word;
+  bool RunSettings::*flag;
+  bool value;
+};
+
+// Searched in this order: the minus forms come last and so win.
+constexpr OptionWord kOptionWords[] = {
+    {"MODEL+", &RunSettings::ShowModel, true},   {"ESTEQ+", &RunSettings::ShowEstEq, true},
+    {"DECOMP+", &RunSettings::ShowDecomp, true}, {"CORRECTED+", &RunSettings::Corrected, true},
+    {"MODEL-", &RunSettings::ShowModel, false},  {"ESTEQ-", &RunSettings::ShowEstEq, false},
+    {"DECOMP-", &RunSettings::ShowDecomp, false}, {"CORRECTED-", &RunSettings::Corrected, false},
+};
+
+}  // namespace
+
+void ParseOptionWords(std::string_view text) {
+  std::string upper(text.substr(0, kMaxText));
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  for (const auto& option : kOptionWords) {
+    if (upper.find(option.word) != std::string::npos) Run.*(option.flag) = option.value;
+  }
+}
+
+void InitSettings(const std::vector<std::string>& args, const char* kestra_env) {
+  InitRunSettings();
+  InitOutputSettings();
+  InitModelState();  // the design counts start at 0, 0 and 3
+  PageLines = 0;
+  if (kestra_env != nullptr && *kestra_env != '\0') {
+    ParseOptionWords(std::string_view(kestra_env).substr(0, kMaxText));
+  }
+  std::string line;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (i > 0) line += ' ';
+    line += args[i];
+    if (line.size() >= kMaxText) break;
+  }
+  if (line.size() > kMaxText) line.resize(kMaxText);
+  if (!line.empty()) ParseOptionWords(line);
+}

@@ -1,0 +1,17 @@
+// Start-up settings: the start values of every setting and the option words
+// of the environment variable KESTRA and the command line.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// Sets every flag whose option word ("MODEL+", ..., "CORRECTED-") occurs in
+/// the text, upper-cased, as a plain substring; plus forms are applied first,
+/// so a text holding both forms of a word switches it off.
+void ParseOptionWords(std::string_view text);
+
+/// Gives every run and output setting its start value, then applies the
+/// option words of KESTRA (value cut to 255 characters) and then of the
+/// arguments joined by single blanks (cut to 255 characters).
+void InitSettings(const std::vector<std::string>& args, const char* kestra_env);
