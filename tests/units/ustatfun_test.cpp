@@ -1,0 +1,123 @@
+// POFF against published values and against an independent regularized
+// incomplete beta function computed here by its continued fraction.
+#include "units/ustatfun.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Continued fraction of the incomplete beta function (modified Lentz), in
+// long double.
+long double BetaContinuedFraction(long double a, long double b, long double x) {
+  const long double tiny = 1e-4000L;
+  long double c = 1.0L;
+  long double d = 1.0L - (a + b) * x / (a + 1.0L);
+  if (std::fabs(d) < tiny) d = tiny;
+  d = 1.0L / d;
+  long double h = d;
+  for (int m = 1; m < 100000; ++m) {
+    const long double m2 = 2.0L * m;
+    long double aa = m * (b - m) * x / ((a + m2 - 1.0L) * (a + m2));
+    d = 1.0L + aa * d;
+    if (std::fabs(d) < tiny) d = tiny;
+    c = 1.0L + aa / c;
+    if (std::fabs(c) < tiny) c = tiny;
+    d = 1.0L / d;
+    h *= d * c;
+    aa = -(a + m) * (a + b + m) * x / ((a + m2) * (a + m2 + 1.0L));
+    d = 1.0L + aa * d;
+    if (std::fabs(d) < tiny) d = tiny;
+    c = 1.0L + aa / c;
+    if (std::fabs(c) < tiny) c = tiny;
+    d = 1.0L / d;
+    const long double del = d * c;
+    h *= del;
+    if (std::fabs(del - 1.0L) < 1e-19L) break;
+  }
+  return h;
+}
+
+// Regularized incomplete beta I_x(a, b).
+long double RegularizedBeta(long double a, long double b, long double x) {
+  if (x <= 0.0L) return 0.0L;
+  if (x >= 1.0L) return 1.0L;
+  const long double front = std::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) +
+                                     a * std::log(x) + b * std::log1p(-x));
+  if (x < (a + 1.0L) / (a + b + 2.0L)) return front * BetaContinuedFraction(a, b, x) / a;
+  return 1.0L - front * BetaContinuedFraction(b, a, 1.0L - x) / b;
+}
+
+// The upper tail of F(df1, df2) at f: I_x(df2/2, df1/2), x = df2 / (df2 + df1 f).
+double ReferenceUpperTail(double f, int df1, int df2) {
+  const long double x = static_cast<long double>(df2) / (df2 + static_cast<long double>(df1) * f);
+  return static_cast<double>(RegularizedBeta(df2 / 2.0L, df1 / 2.0L, x));
+}
+
+}  // namespace
+
+TEST(POFFTest, PublishedValues) {
+  struct Case {
+    double f;
+    int16_t df1, df2;
+    double p;
+    double tolerance;
+  };
+  const Case cases[] = {
+      {1.0, 1, 1, 0.5, 1e-15},          {3.0, 2, 2, 0.25, 1e-15},
+      {7.0, 1, 3, 0.07727, 1e-5},       {4.96, 1, 10, 0.050088, 1e-6},
+      {3.49, 3, 12, 0.050011, 1e-6},    {10.0, 5, 9, 0.0017921, 1e-7},
+      {2.5, 3, 5, 0.17393, 1e-5},       {0.5, 6, 8, 0.79305, 1e-5},
+      {999.999, 2, 4, 3.98e-6, 1e-8},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(POFF(c.f, c.df1, c.df2), c.p, c.tolerance)
+        << "F=" << c.f << " df " << c.df1 << "," << c.df2;
+  }
+  // The rounded critical values stay just above the 0.05 line.
+  EXPECT_GT(POFF(4.96, 1, 10), 0.05);
+  EXPECT_GT(POFF(3.49, 3, 12), 0.05);
+}
+
+TEST(POFFTest, DegenerateArgumentsGiveOneOrZero) {
+  EXPECT_EQ(POFF(0.0, 3, 4), 1.0);
+  EXPECT_EQ(POFF(-2.0, 3, 4), 1.0);
+  EXPECT_EQ(POFF(2.0, 0, 4), 1.0);
+  EXPECT_EQ(POFF(2.0, 3, 0), 1.0);
+  EXPECT_EQ(POFF(2.0, -1, -7), 1.0);
+  EXPECT_EQ(POFF(999.999, 1, 0), 1.0);
+  EXPECT_EQ(POFF(std::nan(""), 3, 4), 1.0);
+  EXPECT_EQ(POFF(std::numeric_limits<double>::infinity(), 3, 4), 0.0);
+}
+
+TEST(POFFTest, MatchesRegularizedIncompleteBetaOverAGridOfDf) {
+  const int dfs1[] = {1, 2, 3, 4, 5, 8, 13, 40, 201, 1000, 2999, 4000};
+  const int dfs2[] = {1, 2, 3, 4, 7, 10, 31, 120, 555, 2000, 3001, 4000};
+  const double fs[] = {0.05, 0.4, 1.0, 1.7, 3.2, 9.0, 60.0};
+  for (int df1 : dfs1) {
+    for (int df2 : dfs2) {
+      for (double f : fs) {
+        const double got = POFF(f, static_cast<int16_t>(df1), static_cast<int16_t>(df2));
+        const double want = ReferenceUpperTail(f, df1, df2);
+        ASSERT_GE(got, 0.0);
+        ASSERT_LE(got, 1.0);
+        EXPECT_NEAR(got, want, 1e-11 + 1e-8 * want)
+            << "F=" << f << " df " << df1 << "," << df2;
+      }
+    }
+  }
+}
+
+TEST(POFFTest, LargestDenominatorDfEndsWithASaneValue) {
+  // With 32766 denominator df the F distribution is close to chi-square / df1.
+  const double p1 = POFF(1.0, 1, 32766);
+  EXPECT_NEAR(p1, ReferenceUpperTail(1.0, 1, 32766), 1e-9);
+  EXPECT_NEAR(p1, std::erfc(std::sqrt(0.5)), 1e-4);  // P(chi2_1 > 1) = 0.3173
+  const double p2 = POFF(3.0, 4, 32766);
+  EXPECT_NEAR(p2, ReferenceUpperTail(3.0, 4, 32766), 1e-9);
+  const double p3 = POFF(1.0, 32767, 32767);
+  EXPECT_GT(p3, 0.4);
+  EXPECT_LT(p3, 0.6);
+}
