@@ -1,0 +1,75 @@
+#include "output/exports.h"
+
+#include <cstdint>
+#include <string>
+
+#include "model/model_state.h"
+#include "platform/console.h"
+#include "platform/text_dest.h"
+#include "settings/run_settings.h"
+#include "units/unotepad.h"
+
+namespace {
+// Asks with the prompt until a file of the typed name can be created; a name
+// that cannot (an empty one, a missing folder, no permission) is answered with
+// the reason in one line and the prompt comes again.
+void CreateExportFile(TextFile& file, const char* prompt) {
+  for (;;) {
+    Con().Write(prompt);
+    const std::string name = Con().ReadLine(255);
+    if (file.Open(name, TextFile::Mode::kRewrite)) return;
+    Con().Write("Cannot create file \"" + name + "\": " + file.Error());
+    Con().LineEnd();
+  }
+}
+
+// The score of observation obs: the term-0 entry of the data decomposition.
+int16_t Score(int32_t obs) { return Model.DataDecomp[DataIndex(0, obs)]; }
+
+void ProgressDot(int32_t obs) {
+  if (obs % 50 == 0) Con().Write(".");
+}
+
+// Closes the file and ends the progress line; a failed write is reported in
+// one line, so that a short file is never taken for a whole one.
+void FinishExport(TextFile& file) {
+  const bool ok = file.Close();
+  Con().LineEnd();
+  if (!ok) {
+    Con().Write("Writing file \"" + file.Name() + "\" failed: " + file.Error());
+    Con().LineEnd();
+  }
+}
+}  // namespace
+
+void WriteAnalysisInputFile() {
+  TextFile file;
+  CreateExportFile(file, "Name of WYR input file: ");
+  NewNotes();
+  WriteNotes(file, ' ');
+  Con().Write("Writing file ...");
+  file.WriteLn(" " + std::to_string(Model.NumGroups) + " " + std::to_string(Model.WithinCells) +
+               " 1");
+  for (int32_t obs = 1; obs <= Model.NumObs; ++obs) {
+    file.WriteLn(" " + std::to_string(Score(obs)));
+    ProgressDot(obs);
+  }
+  FinishExport(file);
+}
+
+void WriteTabDelimitedFile() {
+  TextFile file;
+  CreateExportFile(file, "Name of tab-delimited data file: ");
+  Con().Write("Writing file ...");
+  const char tab = Run.TabChar;
+  for (int32_t obs = 1; obs <= Model.NumObs; ++obs) {
+    file.Write(std::to_string(Score(obs)));
+    if (obs % Model.WithinCells == 0) {
+      file.LineEnd();
+    } else {
+      file.Write(std::string_view(&tab, 1));
+    }
+    ProgressDot(obs);
+  }
+  FinishExport(file);
+}

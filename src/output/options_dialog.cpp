@@ -1,0 +1,93 @@
+#include "output/options_dialog.h"
+
+#include <string>
+
+#include "output/output_file.h"
+#include "output/range_field.h"
+#include "platform/console.h"
+#include "screen/fields.h"
+#include "screen/screen_header.h"
+#include "settings/output_settings.h"
+#include "settings/run_settings.h"
+#include "units/user_io.h"
+
+namespace {
+// Refusals and file messages stand on the row below the prompt.
+int MessageRow() { return OptionsPromptRow() + 1; }
+
+// P: the number of decimals of printed values, and the divisors that go
+// with it (10 to the power P for values, its square for sums of squares).
+void ChangeDecimalPlaces() {
+  Out.DecimalPlaces = ReadFieldInRange(29, OptionsRowP() - 1, 7, 0, 32767, MessageRow(),
+                                       "Decimal places must be 0 or more; type another number.");
+  Out.ValueDivisor = 1.0;
+  for (int i = 0; i < Out.DecimalPlaces; ++i) Out.ValueDivisor *= 10.0;
+  Out.SSDivisor = Out.ValueDivisor * Out.ValueDivisor;
+}
+
+// The destination cell of the D row: "+ File" after "Screen " while reports
+// are copied to the file.
+void ShowDestination() {
+  BlankField(36, OptionsRowD() - 1, 6);
+  if (Out.DiskFileOn) Con().Write("+ File");
+}
+
+// F: closes an open output file, or opens one; then shows the new state on
+// the F row and in the screen header.
+void ToggleOutputFile() {
+  if (Out.OutputFileOpen) {
+    Con().GotoXY(1, MessageRow());
+    CloseOutputFile();
+    Out.DiskFileOn = false;
+    ShowDestination();
+  } else {
+    Out.DiskFileOn = true;
+    OpenOutputFile();
+  }
+  Out.OutputFileOpen = !Out.OutputFileOpen;
+  Out.OutputFileStatus = Out.OutputFileOpen ? "Open  " : "Closed";
+  Con().GotoXY(30, OptionsRowF());
+  Con().Write(Out.OutputFileStatus);
+  Con().SetColor(14);
+  Con().GotoXY(FileNameColumn, FileNameRow + 1);
+  Con().Write(Out.OutputFileStatus);
+  Con().SetColor(15);
+}
+}  // namespace
+
+void OutputOptionsDialog() {
+  ShowOutputSettings();
+  const std::string keys = "PFDWO" + Run.ExtraKeys;
+  for (;;) {
+    BlankField(74, OptionsPromptRow() - 1, 1);
+    const char key = GetLegit("", keys);
+    if (key == Run.QuitKey) break;
+    switch (key) {
+      case 'P':
+        ChangeDecimalPlaces();
+        break;
+      case 'F':
+        ToggleOutputFile();
+        break;
+      case 'D':
+        if (Out.OutputFileOpen) {
+          Out.DiskFileOn = !Out.DiskFileOn;
+          ShowDestination();
+        }
+        break;
+      case 'W':
+        TermWidthsDialog();
+        ShowOutputSettings();
+        break;
+      case 'O':
+        Out.OutputFormat = Out.OutputFormat == OutputFormats::OriginalAscii
+                               ? OutputFormats::LaTex
+                               : OutputFormats::OriginalAscii;
+        ShowOutputSettings();
+        break;
+      default:
+        break;
+    }
+  }
+  ScreenHeader();
+}

@@ -1,0 +1,12 @@
+// The output options dialog: decimal places, the output file, the output
+// destination, the term widths and the report format, one key each.
+#pragma once
+
+#include "output/settings_screen.h"
+#include "output/term_widths.h"
+
+/// Shows the settings screen and changes one setting per key (P, F, D, W, O)
+/// until Ctrl-Q; leaves a fresh screen header. F opens or closes the output
+/// file and rewrites the disk-file state in the header in place, in yellow.
+/// A negative number of decimal places is refused and asked again.
+void OutputOptionsDialog();

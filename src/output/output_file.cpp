@@ -1,0 +1,59 @@
+#include "output/output_file.h"
+
+#include <string>
+
+#include "output/settings_screen.h"
+#include "platform/console.h"
+#include "units/unotepad.h"
+#include "units/user_io_files.h"
+
+TextFile OutputFile;
+
+namespace {
+// A write failure is reported once while the file stays open.
+bool failure_reported = false;
+
+// The file's error text is set only by a failure once it is open.
+bool WriteFailed() { return !OutputFile.Error().empty(); }
+
+void ReportLine(const std::string& text) {
+  Con().Write(text);
+  Con().LineEnd();
+}
+}  // namespace
+
+void OpenOutputFile() {
+  Con().LineEnd();
+  Con().LineEnd();
+  Con().Write("Name of output file: ");
+  CarefulRewrite(OutputFile, Con().ReadLine(255));
+  failure_reported = false;
+  NewNotes();
+  WriteNotes(OutputFile, ' ');
+  // A failure here is reported by the next flush: the settings screen drawn
+  // now would wipe a message at once.
+  OutputFile.Flush();
+  ShowOutputSettings();
+}
+
+void FlushOutputFile() {
+  if (!OutputFile.IsOpen()) return;
+  OutputFile.Flush();
+  if (WriteFailed() && !failure_reported) {
+    failure_reported = true;
+    ReportLine("Cannot write output file \"" + OutputFile.Name() + "\": " + OutputFile.Error());
+  }
+}
+
+void CloseOutputFile() {
+  if (!OutputFile.IsOpen()) return;
+  if (!OutputFile.Close()) {
+    ReportLine("Output file \"" + OutputFile.Name() + "\" is incomplete: " + OutputFile.Error());
+  }
+  failure_reported = false;
+}
+
+void CloseOutputFileAtExit() {
+  if (OutputFile.IsOpen()) OutputFile.Close();
+  failure_reported = false;
+}

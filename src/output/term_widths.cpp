@@ -1,0 +1,84 @@
+#include "output/term_widths.h"
+
+#include <algorithm>
+#include <string>
+
+#include "model/model_state.h"
+#include "output/range_field.h"
+#include "platform/console.h"
+#include "screen/fields.h"
+#include "screen/screen_header.h"
+#include "settings/run_settings.h"
+#include "units/user_io.h"
+
+namespace {
+constexpr int kTermsPerPage = 10;
+
+// The page the dialog shows; kept between ShowWidthsPage and the key loop.
+int16_t current_page = 1;
+
+int NumPages() { return (Model.NumTerms - 1) / kTermsPerPage + 1; }
+int FirstTerm(int page) { return (page - 1) * kTermsPerPage + 1; }
+int LastTerm(int page) { return std::min(page * kTermsPerPage, static_cast<int>(Model.NumTerms)); }
+
+void Line(const std::string& text) {
+  Con().Write(text);
+  Con().LineEnd();
+}
+
+std::string PadRight(const std::string& s, size_t width) {
+  return s.size() < width ? s + std::string(width - s.size(), ' ') : s;
+}
+
+std::string RightAligned(int value, size_t width) {
+  std::string s = std::to_string(value);
+  return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
+}
+}  // namespace
+
+void ShowWidthsPage(int16_t page) {
+  if (page < 1 || page > NumPages()) return;
+  ScreenHeader();
+  current_page = page;
+  Line("Specification of Widths of Model Terms:        Page " + std::to_string(page) + " of " +
+       std::to_string(NumPages()));
+  Con().LineEnd();
+  Line("Code   Source           FieldWidth");
+  Line("----   ------           ----------");
+  const int first = FirstTerm(page);
+  for (int i = first; i <= LastTerm(page); ++i) {
+    const auto t = static_cast<size_t>(i);
+    Line("  " + std::string(1, static_cast<char>('0' + (i - first))) + ":   " +
+         PadRight(Model.TermName[t], 18) + RightAligned(Model.TermWidth[i], 6));
+  }
+  Con().LineEnd();
+  Line("Type green number to change estimate(s) for corresponding source, or");
+  Line("type C, N, or P to view Cell means, Next page, or Previous page, or");
+  Line("type Ctrl-Q to proceed: ");
+}
+
+void TermWidthsDialog() {
+  current_page = 1;
+  ShowWidthsPage(1);
+  for (;;) {
+    const int first = FirstTerm(current_page);
+    const int span = LastTerm(current_page) - first;
+    BlankField(25, TopRow + span + 9, 1);
+    std::string keys = "NP";
+    for (int d = 0; d <= span; ++d) keys.push_back(static_cast<char>('0' + d));
+    keys += Run.ExtraKeys;
+    const char key = GetLegit("", keys);
+    if (key == Run.QuitKey) return;
+    if (key == 'P') {
+      ShowWidthsPage(static_cast<int16_t>(current_page - 1));
+    } else if (key == 'N') {
+      ShowWidthsPage(static_cast<int16_t>(current_page + 1));
+    } else if (key >= '0' && key <= '0' + span) {
+      const int d = key - '0';
+      // The refusal stands on the row below the last prompt line.
+      Model.TermWidth[first + d] =
+          ReadFieldInRange(27, TopRow + 5 + d, 10, 1, kMaxTermWidth, TopRow + span + 11,
+                           "A width must be from 1 to 253; type another.");
+    }
+  }
+}

@@ -1,0 +1,72 @@
+#include "units/unotepad.h"
+
+#include "platform/console.h"
+
+NotepadState NotePad;
+
+void InitNotepad() { NotePad = NotepadState{}; }
+
+namespace {
+constexpr int kEnter = 13;
+constexpr int kEsc = 27;
+// A line holds at most 255 characters: the note character, a blank, the
+// first key and the rest.
+constexpr size_t kRestLength = 252;
+
+void NotepadHeading() {
+  Con().LineEnd();
+  Con().Write("Enter notepad lines: Hit ESC at start of line to quit:");
+  Con().LineEnd();
+}
+}  // namespace
+
+bool AnotherLine(std::string& s) {
+  int key = 0;
+  for (;;) {
+    key = Con().ReadKey();
+    if (key == 0) {  // an extended key: drop its code and wait for another key
+      Con().ReadKey();
+      continue;
+    }
+    if (key == kEsc) return false;
+    if (key == kEnter || (key >= 32 && key != 127)) break;
+    // Backspace, Tab and other control keys have nothing to act on yet.
+  }
+  if (key == kEnter) {
+    // The echoed carriage return and a line feed take the cursor to the
+    // start of the next line.
+    Con().Write("\r\n");
+    s = std::string(1, NotePad.NoteChar);
+    return true;
+  }
+  const char first = static_cast<char>(key);
+  Con().Write(std::string_view(&first, 1));
+  s = std::string(1, NotePad.NoteChar) + " " + first + Con().ReadLine(kRestLength);
+  return true;
+}
+
+void NewNotes() {
+  NotepadHeading();
+  std::string s;
+  while (AnotherLine(s)) {
+    if (NotePad.NNotes < kMaxNotes) {
+      NotePad.NNotes = static_cast<int16_t>(NotePad.NNotes + 1);
+      NotePad.Notes[static_cast<size_t>(NotePad.NNotes)] = s.substr(0, kMaxNoteLength);
+    } else if (!NotePad.NoteOverflow) {
+      NotePad.NoteOverflow = true;
+      Con().Write("Warning: Notepad line overlow.");
+      Con().LineEnd();
+    }
+  }
+}
+
+void NewNotesOut(TextDest& tf) {
+  NotepadHeading();
+  std::string s;
+  while (AnotherLine(s)) tf.WriteLn(s);
+}
+
+void WriteNotes(TextDest& tf, char format_ch) {
+  for (int i = 1; i <= NotePad.NNotes; ++i) tf.WriteLn(NotePad.Notes[static_cast<size_t>(i)]);
+  if (format_ch != '\0') tf.Write(std::string_view(&format_ch, 1));
+}

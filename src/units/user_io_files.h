@@ -1,0 +1,21 @@
+// Careful opening of output files: an existing file is replaced or extended
+// only after the user has chosen to, and a file that cannot be opened is
+// reported with its reason and another name is asked for.
+#pragma once
+
+#include <string>
+
+#include "platform/text_dest.h"
+
+/// True when a file of that name can be opened for reading (it is opened and
+/// closed again; no error is ever reported).
+bool FileExists(const std::string& name);
+
+/// Opens file for writing under name. A leading "+" appends to the file and a
+/// following "!" overwrites it without asking ("+!" sets both; "!+" keeps the
+/// "+" as part of the name). Otherwise, when the file exists, the user chooses
+/// to Overwrite it, Append to it, Respecify the name or Quit the program (Q
+/// ends the program with code 0). A "+" name that does not exist is created.
+/// When the file cannot be opened, the reason is shown in one line and a new
+/// name is asked for, with the same checks. Returns only when the file is open.
+void CarefulRewrite(TextFile& file, std::string name);
