@@ -1,15 +1,19 @@
 #include "test_support.h"
 
 #include "model/model_state.h"
+#include "output/output_file.h"
 #include "screen/paging.h"
 #include "settings/environment.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
+#include "units/unotepad.h"
 
 void ResetProgramState() {
   InitRunSettings();
   InitOutputSettings();
   InitModelState();
+  InitNotepad();
+  CloseOutputFileAtExit();
   PageLines = 0;
 }
 

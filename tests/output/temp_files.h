@@ -1,0 +1,58 @@
+// Files for tests of the file-writing dialogs: a private folder per test and
+// whole-file reads, plus a text destination that collects what is written.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "platform/text_dest.h"
+
+/// A fresh folder, removed with everything in it when the test ends.
+class TempDir {
+ public:
+  TempDir() {
+    const char* base = std::getenv("KESTRA_TEST_TMP");
+    std::filesystem::path root =
+        base != nullptr ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
+    std::filesystem::create_directories(root);
+    std::string pattern = (root / "kestra-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  bool Ok() const { return !path_.empty(); }
+  std::string Path(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+/// Collects text with CR LF line ends, as a text file would hold it.
+class StringDest final : public TextDest {
+ public:
+  void Write(std::string_view text) override { text_ += text; }
+  void LineEnd() override { text_ += "\r\n"; }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};

@@ -1,0 +1,156 @@
+// CarefulRewrite and FileExists on real files in a private folder.
+#include "units/user_io_files.h"
+
+#include <gtest/gtest.h>
+
+#include "output/temp_files.h"
+#include "test_support.h"
+
+class CarefulRewriteTest : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    ASSERT_TRUE(dir.Ok());
+  }
+  // Runs CarefulRewrite with the keys, writes "new" to the file it opened and
+  // closes it.
+  void OpenAndWrite(const std::string& name, const std::string& keys) {
+    Keys(keys);
+    TextFile file;
+    CarefulRewrite(file, name);
+    ASSERT_TRUE(file.IsOpen());
+    file.Write("new");
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(console().KeysLeft(), 0u) << "keys left unread";
+  }
+  std::string P(const std::string& name) const { return dir.Path(name); }
+
+  TempDir dir;
+};
+
+TEST_F(CarefulRewriteTest, FileExistsOnlyForReadableFiles) {
+  WriteFile(P("a.txt"), "x");
+  EXPECT_TRUE(FileExists(P("a.txt")));
+  EXPECT_FALSE(FileExists(P("b.txt")));
+  EXPECT_FALSE(FileExists(P("none/a.txt")));
+  EXPECT_FALSE(FileExists(""));
+}
+
+TEST_F(CarefulRewriteTest, PrefixesAndMissingNamesOpenWithoutAQuestion) {
+  struct Case {
+    const char* label;
+    std::string prefix;    // typed before the folder part of the name
+    std::string file;      // file name in the folder, typed after the prefix
+    std::string existing;  // its content before (empty: it does not exist)
+    std::string expected;  // its content after
+  };
+  const Case cases[] = {
+      {"new name is created", "", "n.txt", "", "new"},
+      {"+ appends to an existing file", "+", "e.txt", "old", "oldnew"},
+      {"+ creates a missing file", "+", "m.txt", "", "new"},
+      {"! overwrites an existing file", "!", "e.txt", "old", "new"},
+      {"+! appends (both flags)", "+!", "e.txt", "old", "oldnew"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir d;
+    if (!c.existing.empty()) WriteFile(d.Path(c.file), c.existing);
+    Keys("");
+    TextFile file;
+    CarefulRewrite(file, c.prefix + d.Path(c.file));
+    ASSERT_TRUE(file.IsOpen());
+    file.Write("new");
+    file.Close();
+    EXPECT_EQ(ReadFile(d.Path(c.file)), c.expected);
+    EXPECT_EQ(console().Text(), std::string(24, '\n')) << "nothing is asked";
+  }
+}
+
+TEST_F(CarefulRewriteTest, BangThenPlusOverwritesAFileWhoseNameBeginsWithPlus) {
+  // "!+" sets only the overwrite flag; the "+" stays the first character of
+  // the (relative) name. Run in the folder so that the name has no path.
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(P(""));
+  WriteFile("+e.txt", "old");
+  WriteFile("e.txt", "keep");
+  Keys("");
+  TextFile file;
+  CarefulRewrite(file, "!+e.txt");
+  file.Write("new");
+  file.Close();
+  const std::string plus = ReadFile("+e.txt");
+  const std::string plain = ReadFile("e.txt");
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(plus, "new");
+  EXPECT_EQ(plain, "keep");
+  EXPECT_EQ(Row(1), "");
+}
+
+TEST_F(CarefulRewriteTest, ExistingFileOverwriteOrAppend) {
+  WriteFile(P("e.txt"), "old");
+  OpenAndWrite(P("e.txt"), "xo");
+  EXPECT_EQ(ReadFile(P("e.txt")), "new");
+  EXPECT_EQ(Row(1), "File " + P("e.txt") + " already exists.");
+  EXPECT_EQ(Row(2), "Overwrite it, Append to it, Respecify name, or Quit program : O");
+  EXPECT_EQ(console().WhereY(), 3);
+
+  OpenAndWrite(P("e.txt"), "a");  // lower case is taken
+  EXPECT_EQ(ReadFile(P("e.txt")), "newnew");
+  EXPECT_EQ(Row(2), "Overwrite it, Append to it, Respecify name, or Quit program : A");
+}
+
+TEST_F(CarefulRewriteTest, RespecifyAsksAgainForAnotherExistingName) {
+  WriteFile(P("e1.txt"), "one");
+  WriteFile(P("e2.txt"), "two");
+  OpenAndWrite(P("e1.txt"), "r" + P("e2.txt") + "\rR" + P("+n.txt") + "\r");
+  EXPECT_EQ(ReadFile(P("e1.txt")), "one");
+  EXPECT_EQ(ReadFile(P("e2.txt")), "two");
+  // The new name is taken as typed: "+" is part of it.
+  EXPECT_EQ(ReadFile(P("+n.txt")), "new");
+  EXPECT_EQ(Row(3), "Enter new output file name, including extension: " + P("e2.txt"));
+  EXPECT_EQ(Row(4), "File " + P("e2.txt") + " already exists.");
+  EXPECT_EQ(Row(6), "Enter new output file name, including extension: " + P("+n.txt"));
+}
+
+TEST_F(CarefulRewriteTest, QuitEndsTheProgramWithCodeZeroAndKeepsTheFile) {
+  WriteFile(P("e.txt"), "old");
+  Keys("q");
+  TextFile file;
+  ProgramExit e = ExpectExit([&] { CarefulRewrite(file, P("e.txt")); });
+  EXPECT_EQ(e.code, 0);
+  EXPECT_TRUE(e.message.empty());
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(ReadFile(P("e.txt")), "old");
+}
+
+TEST_F(CarefulRewriteTest, UnopenableNamesGiveTheReasonAndAskAgain) {
+  WriteFile(P("plain"), "x");
+  struct Case {
+    std::string name;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {P("m/o"), "No such file or directory"},  // a folder that does not exist
+      {P("plain/o"), "Not a directory"},   // a path below a regular file
+      {"+" + P("m/o"), "No such file or directory"},
+      {"", "no file name given"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string shown = c.name.empty() || c.name[0] != '+' ? c.name : c.name.substr(1);
+    OpenAndWrite(c.name, P("ok.txt") + "\r");
+    EXPECT_EQ(Row(1), "Cannot open file \"" + shown + "\": " + c.reason);
+    EXPECT_EQ(Row(2), "Enter new output file name, including extension: " + P("ok.txt"));
+    EXPECT_EQ(ReadFile(P("ok.txt")), "new");
+    std::filesystem::remove(P("ok.txt"));
+  }
+}
+
+TEST_F(CarefulRewriteTest, NameGivenAfterAFailureIsCheckedForExistence) {
+  WriteFile(P("e.txt"), "old");
+  // An empty answer fails again; an existing name then gets the question.
+  OpenAndWrite(P("missing/x"), "\r" + P("e.txt") + "\ra");
+  EXPECT_EQ(Row(3), "Cannot open file \"\": no file name given");
+  EXPECT_EQ(Row(5), "File " + P("e.txt") + " already exists.");
+  EXPECT_EQ(ReadFile(P("e.txt")), "oldnew");
+}
