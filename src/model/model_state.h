@@ -67,7 +67,8 @@ struct ModelState {
   DecompMatrixStore DecompMatrix;
   IntArPtr DataDecomp;  ///< index t * N + obs; term 0 holds the scores
 
-  bool Built = false;  ///< a model has been built
+  bool Built = false;      ///< a model has been built
+  bool DataReady = false;  ///< DataDecomp holds the data set of the current Estimates
 };
 
 extern ModelState Model;

@@ -1,0 +1,226 @@
+// The model build: sizes, storage, degrees of freedom, first columns, names,
+// subscripts and print widths of the terms, then the decomposition matrix.
+#include "model/term_table.h"
+
+#include <algorithm>
+#include <string>
+
+#include "model/decomp_matrix.h"
+#include "model/model_state.h"
+#include "platform/console.h"
+#include "screen/fields.h"
+
+namespace {
+
+/// Products that can only grow stop at kTooLargeCount: every factor of the
+/// products below is at least 1, so a saturated value still reads as "too
+/// large" and int64 never overflows.
+int64_t SaturatingProduct(int64_t a, int64_t b) {
+  if (a <= 0 || b <= 0) return a * b;
+  if (a > kTooLargeCount / b) return kTooLargeCount + 1;
+  return a * b;
+}
+
+int64_t PowerOfTwo(int64_t k) {
+  if (k < 0) return 0;
+  if (k >= 40) return kTooLargeCount + 1;
+  return int64_t{1} << k;
+}
+
+// Halts with the message on a line of its own (the progress line is open).
+[[noreturn]] void Halt(const char* message) {
+  if (Con().WhereX() != 1) Con().LineEnd();
+  Fatal(message);
+}
+
+std::string Cut(std::string s) {
+  if (s.size() > kMaxNameLength) s.resize(kMaxNameLength);
+  return s;
+}
+
+char NameLetter(int k) { return static_cast<char>('A' + k - 1); }
+char SubscriptLetter(int k) { return static_cast<char>('i' + k - 1); }
+
+/// Checks Model's design inputs; halts when they cannot be built.
+void CheckDesign() {
+  const int F = Model.NumFactors;
+  if (F != Model.NumWithin + Model.NumBetween || (F > 0 && Model.Levels.Length() < F)) {
+    Halt("the design is not valid");
+  }
+  const char* refusal = DesignRefusal(Model.NumWithin, Model.NumBetween, Model.SubjectsPerGroup,
+                                      Model.Levels.Data());
+  if (refusal != nullptr) Halt(refusal);
+}
+
+/// Step 2: the sizes and all storage but TermDf and the matrix rows' fill.
+void SizesAndStorage() {
+  const int W = Model.NumWithin, F = Model.NumFactors;
+  int32_t fixed = 1, subject = 1;
+  for (int k = 1; k <= F; ++k) fixed *= 2;
+  for (int k = 1; k <= W; ++k) subject *= 2;
+  int32_t within = 1, groups = 1;
+  for (int k = 1; k <= W; ++k) within *= Model.Levels[k];
+  for (int k = W + 1; k <= F; ++k) groups *= Model.Levels[k];
+  const int32_t cells = within * groups;
+  const int32_t N = cells * Model.SubjectsPerGroup;
+  const int32_t T = fixed + subject;
+  // CheckDesign has proven every one of these fits in 16 bits.
+  Model.NumFixedTerms = static_cast<int16_t>(fixed);
+  Model.NumSubjectTerms = static_cast<int16_t>(subject);
+  Model.NumTerms = static_cast<int16_t>(T);
+  Model.WithinCells = static_cast<int16_t>(within);
+  Model.NumGroups = static_cast<int16_t>(groups);
+  Model.NumCells = static_cast<int16_t>(cells);
+  Model.NumObs = static_cast<int16_t>(N);
+
+  if (!IntArAlloc(Model.TermStart, T) || !IntArAlloc(Model.TermWidth, T) ||
+      !RealArAlloc(Model.TermSS, T) || !IntArAlloc(Model.Estimates, N)) {
+    Halt("Out of RAM");
+  }
+  std::fill_n(Model.Estimates.Data(), N + 1, int16_t{0});
+  std::fill_n(Model.TermSS.Data(), T + 1, 0.0);
+
+  const int64_t entries = int64_t{N} * (T + 1);
+  if (!IntArAlloc(Model.DataDecomp, static_cast<int32_t>(entries))) Halt("Out of RAM");
+  std::fill_n(Model.DataDecomp.Data(), entries + 1, int16_t{0});
+  if (!Model.DecompMatrix.Allocate(N)) Halt("Out of RAM");
+}
+
+/// Step 3: degrees of freedom by doubling over the factors, then the first
+/// column of every term.
+void DegreesOfFreedom() {
+  const int T = Model.NumTerms, F = Model.NumFactors;
+  if (!IntArAlloc(Model.TermDf, T)) Halt("Out of RAM");
+  IntAr& df = Model.TermDf;
+  df[0] = Model.NumObs;
+  df[1] = 1;
+  // Fixed term a + c - 1 is the interaction of factor k with earlier term c;
+  // its df is the product of theirs. Every df is a factor of N, so it fits.
+  int a = 2;
+  for (int k = 1; k <= F; ++k) {
+    df[a] = static_cast<int16_t>(Model.Levels[k] - 1);
+    for (int c = 2; c <= a - 1; ++c) df[a + c - 1] = static_cast<int16_t>(df[a] * df[c]);
+    a = 2 * a - 1;
+  }
+  const int32_t b = (Model.SubjectsPerGroup - 1) * int32_t{Model.NumGroups};
+  for (int c = 1; c <= Model.NumSubjectTerms; ++c) {
+    df[Model.NumFixedTerms + c] = static_cast<int16_t>(b * df[c]);
+  }
+  IntAr& start = Model.TermStart;
+  start[0] = 0;
+  start[1] = 1;
+  // The df add up to N, so every start lies in 1..N + 1 (checked to fit).
+  for (int t = 2; t <= T; ++t) start[t] = static_cast<int16_t>(start[t - 1] + df[t - 1]);
+}
+
+/// Step 4: names, subscripts and print widths.
+void NamesAndWidths() {
+  const int W = Model.NumWithin, F = Model.NumFactors, T = Model.NumTerms;
+  auto& name = Model.TermName;
+  auto& sub = Model.TermSubscript;
+  for (auto& s : name) s.clear();
+  for (auto& s : sub) s.clear();
+
+  name[0] = "Y";
+  std::string score_sub;
+  for (int k = 1; k <= F + 1; ++k) score_sub += SubscriptLetter(k);
+  sub[0] = Cut(score_sub);
+  name[1] = "u";
+
+  int a = 2;
+  for (int k = 1; k <= F; ++k) {
+    name[static_cast<size_t>(a)] = std::string(1, NameLetter(k));
+    sub[static_cast<size_t>(a)] = std::string(1, SubscriptLetter(k));
+    for (int c = 2; c <= a - 1; ++c) {
+      const auto at = static_cast<size_t>(a + c - 1);
+      name[at] = Cut(name[static_cast<size_t>(c)] + NameLetter(k));
+      sub[at] = Cut(sub[static_cast<size_t>(c)] + SubscriptLetter(k));
+    }
+    a = 2 * a - 1;
+  }
+
+  // The subject term: subjects nested in the groups of the between factors.
+  std::string subject_name = "S", subject_sub;
+  if (Model.NumBetween > 0) {
+    subject_name = "S(";
+    for (int k = W + 1; k <= F; ++k) {
+      subject_name += NameLetter(k);
+      subject_sub += SubscriptLetter(k);
+    }
+    subject_name += ')';
+  }
+  subject_sub += SubscriptLetter(F + 1);
+  const auto first = static_cast<size_t>(a);  // NumFixedTerms + 1
+  name[first] = Cut(subject_name);
+  sub[first] = Cut(subject_sub);
+  for (int c = 2; c <= Model.NumSubjectTerms; ++c) {
+    const auto at = first + static_cast<size_t>(c - 1);
+    name[at] = Cut(name[static_cast<size_t>(c)] + subject_name);
+    sub[at] = Cut(sub[static_cast<size_t>(c)] + subject_sub);
+  }
+
+  for (int t = 0; t <= T; ++t) {
+    const auto at = static_cast<size_t>(t);
+    Model.TermWidth[t] = static_cast<int16_t>(name[at].size() + sub[at].size() + 3);
+  }
+  Model.TermWidth[1] = static_cast<int16_t>(Model.TermWidth[1] + 2);
+  Model.TermWidth[T] = static_cast<int16_t>(Model.TermWidth[T] - 3);
+}
+
+}  // namespace
+
+int64_t ObservationCount(int16_t W, int16_t B, int16_t S, const int16_t* levels) {
+  if (W < 0 || B < 0 || S < 1) return 0;
+  int64_t n = S;
+  for (int k = 1; k <= W + B; ++k) {
+    if (levels[k] < 1) return 0;
+    n = SaturatingProduct(n, levels[k]);
+  }
+  return n;
+}
+
+const char* DesignRefusal(int16_t W, int16_t B, int16_t S, const int16_t* levels) {
+  if (W < 0 || B < 0 || S < 1) return "the design is not valid";
+  // More than 2200 terms means more than 11 factors: refused before the
+  // levels are read.
+  const int64_t T = TermCount(W, B);
+  if (T > kMaxTerms) return "problem is too large!";
+  for (int k = 1; k <= W + B; ++k) {
+    if (levels[k] < 2) return "the design is not valid";
+  }
+  const int64_t N = ObservationCount(W, B, S, levels);
+  if (N > kMaxSize) return "problem is too large!";
+  // N x (T + 1) entries of the data decomposition.
+  if (N * (T + 1) > 1000000000) return "problem is too large!";
+  // Terms with no parameter start one past the last column; with S = 1 the
+  // subject terms do, and N + 1 must still be a 16-bit column number.
+  if (S == 1 && N + 1 > kMaxSize) return "problem is too large!";
+  return nullptr;
+}
+
+int64_t TermCount(int16_t W, int16_t B) {
+  if (W < 0 || B < 0) return 0;
+  return std::min(PowerOfTwo(int64_t{W} + B) + PowerOfTwo(W), kTooLargeCount + 1);
+}
+
+void BuildModel() {
+  Model.Built = false;
+  Model.DataReady = false;
+  Con().LineEnd();
+  Con().Write("Computing model ..");
+  CheckDesign();
+  // Release the previous build's storage before taking the new one, so that
+  // two large matrices are never held at once.
+  Model.DecompMatrix.Reset();
+  Model.DataDecomp.Reset();
+  SizesAndStorage();
+  Con().Write(".");
+  DegreesOfFreedom();
+  Con().Write(".");
+  NamesAndWidths();
+  Con().Write(".");
+  BuildDecompMatrix();
+  Con().Write(".");
+  Con().LineEnd();
+  Model.Built = true;
+}
