@@ -1,0 +1,175 @@
+#include "driver/design_dialogs.h"
+
+#include <string>
+
+#include "model/model_state.h"
+#include "model/term_table.h"
+#include "platform/console.h"
+#include "screen/fields.h"
+#include "screen/screen_header.h"
+#include "settings/run_settings.h"
+#include "units/user_io.h"
+
+namespace {
+
+constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// Writes an error line at column 1 of the given screen row, blanking what an
+// earlier, longer message left there. The line is never ended.
+void ShowError(int row, const std::string& text) {
+  Con().GotoXY(1, row);
+  std::string line = text;
+  if (line.size() < 79) line.resize(79, ' ');
+  Con().Write(line);
+}
+
+struct DesignField {
+  char key;
+  int16_t ModelState::*value;
+  int row_offset;  ///< 0-based row below TopRow
+  int16_t minimum;
+  const char* refusal;
+};
+
+constexpr DesignField kDesignFields[] = {
+    {'W', &ModelState::NumWithin, 3, 0, "ERROR: The number of Within-Ss factors cannot be negative!"},
+    {'B', &ModelState::NumBetween, 4, 0, "ERROR: The number of Between-Ss factors cannot be negative!"},
+    {'S', &ModelState::SubjectsPerGroup, 5, 1, "ERROR: There must be at least 1 subject per group!"},
+};
+
+// Why the model cannot hold the design, or empty when it can. The smallest
+// model has every factor at 2 levels.
+std::string DesignRefusal() {
+  const int64_t within = Model.NumWithin;
+  const int64_t between = Model.NumBetween;
+  const int64_t terms = TermCountFor(within, between);
+  if (within + between > 11 || terms > kMaxTerms) {
+    return "ERROR: Too many factors: the model would have more than " + std::to_string(kMaxTerms) +
+           " terms!";
+  }
+  const int64_t smallest = (int64_t{1} << (within + between)) * Model.SubjectsPerGroup;
+  if (smallest > kMaxSize) {
+    return "ERROR: Too many observations: at least " + std::to_string(smallest) +
+           " with 2 levels per factor; at most " + std::to_string(kMaxSize) + " fit!";
+  }
+  return {};
+}
+
+// Number of observations with the levels as they stand.
+int64_t ObservationsNow() {
+  int64_t n = Model.SubjectsPerGroup;
+  for (int k = 1; k <= Model.NumFactors; ++k) n *= Model.Levels[k];
+  return n;
+}
+
+}  // namespace
+
+int64_t TermCountFor(int64_t within, int64_t between) {
+  if (within < 0 || between < 0 || within + between > 40) return INT64_MAX;
+  return (int64_t{1} << (within + between)) + (int64_t{1} << within);
+}
+
+void DesignDialog() {
+  ScreenHeader();
+  Con().Write("Design Specifications:");
+  Con().LineEnd();
+  Con().LineEnd();
+  Con().Write("number of Within-Ss factors  = " + std::to_string(Model.NumWithin));
+  Con().LineEnd();
+  Con().Write("number of Between-Ss factors = " + std::to_string(Model.NumBetween));
+  Con().LineEnd();
+  Con().Write("number of Subjects per group = " + std::to_string(Model.SubjectsPerGroup));
+  Con().LineEnd();
+  Con().LineEnd();
+  Con().Write("Type W, B, or S, to change the corresponding number, or Ctrl-Q to proceed: ");
+  const int error_row = TopRow + 9;  // the row below the prompt
+  const std::string keys = std::string("BWS") + Run.ExtraKeys;
+  for (;;) {
+    BlankField(75, TopRow + 7, 1);
+    char answer = GetLegit("", keys);
+    if (answer == Run.QuitKey) {
+      std::string refusal = DesignRefusal();
+      if (refusal.empty()) break;
+      ShowError(error_row, refusal);
+      continue;
+    }
+    for (const auto& field : kDesignFields) {
+      if (field.key != answer) continue;
+      for (;;) {
+        BlankField(31, TopRow + field.row_offset, 7);
+        int16_t value = ReadIntField("");
+        Model.*(field.value) = value;
+        if (value >= field.minimum) break;
+        ShowError(error_row, field.refusal);
+      }
+    }
+  }
+  Model.NumFactors = static_cast<int16_t>(Model.NumBetween + Model.NumWithin);
+}
+
+void LevelsDialog() {
+  const int f = Model.NumFactors;
+  ScreenHeader();
+  Con().Write("Levels Specifications:");
+  Con().LineEnd();
+  Con().LineEnd();
+  const std::string letters(kLetters, static_cast<size_t>(f));
+  if (!IntArAlloc(Model.Levels, f + 1)) Fatal("Out of RAM");
+  std::string prompt = "Type ";
+  for (int i = 1; i <= f; ++i) {
+    const char letter = kLetters[i - 1];
+    Model.Levels[i] = 2;
+    Con().Write(std::string("Factor ") + letter + " " +
+                (i <= Model.NumWithin ? "(within) " : "(between)") + ": Levels = " +
+                std::to_string(Model.Levels[i]));
+    Con().LineEnd();
+    if (i < f - 1) {
+      prompt += letter;
+      prompt += ", ";
+    } else if (i == f - 1) {
+      prompt += letter;
+      if (f > 2) prompt += ",";
+      prompt += " or ";
+    } else {
+      prompt += letter;
+    }
+  }
+  Con().LineEnd();
+  prompt += " to change number of factor levels, or Ctrl-Q to proceed: ";
+  Con().Write(prompt);
+  const std::string keys = letters + Run.ExtraKeys;
+  const int error_row = TopRow + 6 + f;  // the row below the prompt
+  bool error_shown = false;
+  for (;;) {
+    BlankField(static_cast<int>(prompt.size()), TopRow + 4 + f, 1);
+    char answer = GetLegit("", keys);
+    if (answer == Run.QuitKey) break;
+    const int i = answer - 64;
+    for (;;) {
+      BlankField(29, TopRow + 2 + i, 7);
+      const int16_t old_level = Model.Levels[i];
+      Model.Levels[i] = ReadIntField("");
+      if (Model.Levels[i] < 2) {
+        ShowError(error_row, "ERROR: Factor must have at least 2 levels!");
+        error_shown = true;
+        continue;
+      }
+      const int64_t n = ObservationsNow();
+      if (n > kMaxSize) {
+        ShowError(error_row, "ERROR: Too many observations (" + std::to_string(n) +
+                                 "); at most " + std::to_string(kMaxSize) + " fit!");
+        Model.Levels[i] = old_level;
+        error_shown = true;
+        continue;
+      }
+      break;
+    }
+  }
+  // The progress line of the build goes on the row below the prompt, where an
+  // error line may still stand.
+  if (error_shown) {
+    BlankField(0, error_row - 1, 79);
+    BlankField(static_cast<int>(prompt.size()), TopRow + 4 + f, 1);
+  }
+  BuildModel();
+}

@@ -1,0 +1,156 @@
+// The design and levels dialogs on the scripted console, with their refusals.
+#include "driver/design_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include "model/model_state.h"
+#include "settings/run_settings.h"
+#include "test_support.h"
+
+using script_key::kCtrlQ;
+
+class DesignDialogTest : public ConsoleTest {};
+
+TEST_F(DesignDialogTest, ShowsDefaultsAndWaitsAfterThePrompt) {
+  Keys("");
+  ExpectExit([] { DesignDialog(); });
+  EXPECT_EQ(Row(5), "Design Specifications:");
+  EXPECT_EQ(Row(6), "");
+  EXPECT_EQ(Row(7), "number of Within-Ss factors  = 0");
+  EXPECT_EQ(Row(8), "number of Between-Ss factors = 0");
+  EXPECT_EQ(Row(9), "number of Subjects per group = 3");
+  EXPECT_EQ(Row(10), "");
+  EXPECT_EQ(Row(11), "Type W, B, or S, to change the corresponding number, or Ctrl-Q to proceed:");
+  EXPECT_EQ(console().WhereX(), 76);
+  EXPECT_EQ(console().WhereY(), 11);
+}
+
+TEST_F(DesignDialogTest, ChangesValuesInPlace) {
+  Model.NumWithin = 1234567 % 30000;  // an old, wide value to be blanked
+  Keys("w2\rb1 s12\r" + kCtrlQ);
+  DesignDialog();
+  EXPECT_EQ(Model.NumWithin, 2);
+  EXPECT_EQ(Model.NumBetween, 1);
+  EXPECT_EQ(Model.SubjectsPerGroup, 12);
+  EXPECT_EQ(Model.NumFactors, 3);
+  EXPECT_EQ(Row(7), "number of Within-Ss factors  = 2");
+  EXPECT_EQ(Row(8), "number of Between-Ss factors = 1");
+  EXPECT_EQ(Row(9), "number of Subjects per group = 12");
+  EXPECT_EQ(console().WhereX(), 76);
+  EXPECT_EQ(console().WhereY(), 11);
+}
+
+TEST_F(DesignDialogTest, RefusesNegativeCountsAndTooFewSubjects) {
+  struct Case {
+    std::string keys;
+    int row;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"w-1\r1\r", 7, "ERROR: The number of Within-Ss factors cannot be negative!"},
+      {"b-2\r1\r", 8, "ERROR: The number of Between-Ss factors cannot be negative!"},
+      {"s0\r1\r", 9, "ERROR: There must be at least 1 subject per group!"},
+  };
+  for (const auto& c : cases) {
+    ResetProgramState();
+    Keys(c.keys + kCtrlQ);
+    DesignDialog();
+    EXPECT_EQ(Row(c.row).substr(31), "1") << c.keys;
+    EXPECT_EQ(Row(12), c.error) << c.keys;
+  }
+}
+
+TEST_F(DesignDialogTest, RefusesDesignsTheModelCannotHoldAtCtrlQ) {
+  // 12 factors, then 11 with 8 within, both refused; 11 with 7 within fits.
+  Keys("w8\rb4\r" + kCtrlQ + "b3\r" + kCtrlQ + "w7\rb4\rs1\r" + kCtrlQ);
+  DesignDialog();
+  EXPECT_EQ(Model.NumFactors, 11);
+  EXPECT_EQ(Model.NumWithin, 7);
+  EXPECT_EQ(Row(12).substr(0, 26), "ERROR: Too many factors: t");
+}
+
+TEST_F(DesignDialogTest, RefusesTooManyObservationsAtCtrlQ) {
+  // 2^10 x 40 = 40960 observations even at 2 levels each.
+  Keys("w5\rb5\rs40\r" + kCtrlQ);
+  ExpectExit([] { DesignDialog(); });
+  EXPECT_EQ(Row(12).substr(0, 39), "ERROR: Too many observations: at least ");
+}
+
+class LevelsDialogTest : public ConsoleTest {
+ protected:
+  void Design(int within, int between, int subjects) {
+    Model.NumWithin = static_cast<int16_t>(within);
+    Model.NumBetween = static_cast<int16_t>(between);
+    Model.NumFactors = static_cast<int16_t>(within + between);
+    Model.SubjectsPerGroup = static_cast<int16_t>(subjects);
+  }
+};
+
+TEST_F(LevelsDialogTest, NoFactorsOffersOnlyCtrlQ) {
+  Design(0, 0, 3);
+  Keys("a" + kCtrlQ);
+  LevelsDialog();
+  EXPECT_EQ(Row(5), "Levels Specifications:");
+  EXPECT_EQ(Row(7), "");
+  EXPECT_EQ(Row(8), "Type  to change number of factor levels, or Ctrl-Q to proceed:");
+  EXPECT_EQ(Row(9), "Computing model ......");
+  EXPECT_EQ(Model.NumObs, 3);
+}
+
+TEST_F(LevelsDialogTest, TwoFactorsWithRefusedLevel) {
+  Design(1, 1, 3);
+  Keys("c" + std::string("a1\r3\r") + kCtrlQ);
+  LevelsDialog();
+  EXPECT_EQ(Row(7), "Factor A (within) : Levels = 3");
+  EXPECT_EQ(Row(8), "Factor B (between): Levels = 2");
+  EXPECT_EQ(Row(10), "Type A or B to change number of factor levels, or Ctrl-Q to proceed:");
+  // The error line below the prompt is blanked for the progress line.
+  EXPECT_EQ(Row(11), "Computing model ......");
+  EXPECT_EQ(Model.Levels[1], 3);
+  EXPECT_EQ(Model.NumObs, 18);
+}
+
+TEST_F(LevelsDialogTest, ErrorLineStaysAfterAValidEntry) {
+  Design(1, 1, 3);
+  Keys("a1\r3\r");
+  ExpectExit([] { LevelsDialog(); });
+  EXPECT_EQ(Row(11), "ERROR: Factor must have at least 2 levels!");
+  EXPECT_EQ(Row(7), "Factor A (within) : Levels = 3");
+  EXPECT_EQ(console().WhereY(), 10);
+  EXPECT_EQ(console().WhereX(), 70);
+}
+
+TEST_F(LevelsDialogTest, PromptLetterListsAndLowerCase) {
+  struct Case {
+    int within, between;
+    std::string letters;
+  };
+  const Case cases[] = {{1, 0, "A"}, {0, 3, "A, B, or C"}, {2, 2, "A, B, C, or D"}};
+  for (const auto& c : cases) {
+    ResetProgramState();
+    Design(c.within, c.between, 2);
+    Keys("");
+    ExpectExit([this] { LevelsDialog(); });
+    const int f = c.within + c.between;
+    EXPECT_EQ(Row(8 + f),
+              "Type " + c.letters + " to change number of factor levels, or Ctrl-Q to proceed:");
+  }
+}
+
+TEST_F(LevelsDialogTest, RefusesLevelsBeyondTheObservationLimit) {
+  Design(1, 0, 3);
+  Keys("a10923\r10922\r" + kCtrlQ);
+  LevelsDialog();
+  EXPECT_EQ(Model.Levels[1], 10922);
+  EXPECT_EQ(Model.NumObs, 32766);
+}
+
+TEST_F(LevelsDialogTest, EveryPassStartsAtTwoLevels) {
+  Design(2, 0, 2);
+  Keys("a3\rb4\r" + kCtrlQ);
+  LevelsDialog();
+  Keys("");
+  ExpectExit([] { LevelsDialog(); });
+  EXPECT_EQ(Row(7), "Factor A (within) : Levels = 2");
+  EXPECT_EQ(Row(8), "Factor B (within) : Levels = 2");
+}
