@@ -13,7 +13,10 @@ void ScreenModel::Clear() {
 }
 
 void ScreenModel::GotoXY(int col, int row) {
-  if (col < 1 || col > kCols || row < 1 || row > kRows) return;
+  if (col < 1 || col > kCols || row < 1 || row > kRows) {
+    ++out_of_range_moves_;
+    return;
+  }
   col_ = col;
   row_ = row;
   ++version_;

@@ -47,6 +47,8 @@ class ScreenModel {
   uint64_t Version() const { return version_; }
   /// Number of times the screen scrolled since it was made.
   uint64_t Scrolls() const { return scrolls_; }
+  /// Number of moves to a position outside the screen (each one ignored).
+  uint64_t OutOfRangeMoves() const { return out_of_range_moves_; }
 
  private:
   void Put(char c);
@@ -58,4 +60,5 @@ class ScreenModel {
   uint8_t color_ = 15;
   uint64_t version_ = 0;
   uint64_t scrolls_ = 0;
+  uint64_t out_of_range_moves_ = 0;
 };
