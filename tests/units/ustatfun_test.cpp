@@ -66,11 +66,9 @@ TEST(POFFTest, PublishedValues) {
     double tolerance;
   };
   const Case cases[] = {
-      {1.0, 1, 1, 0.5, 1e-15},          {3.0, 2, 2, 0.25, 1e-15},
-      {7.0, 1, 3, 0.07727, 1e-5},       {4.96, 1, 10, 0.050088, 1e-6},
-      {3.49, 3, 12, 0.050011, 1e-6},    {10.0, 5, 9, 0.0017921, 1e-7},
-      {2.5, 3, 5, 0.17393, 1e-5},       {0.5, 6, 8, 0.79305, 1e-5},
-      {999.999, 2, 4, 3.98e-6, 1e-8},
+      {1.0, 1, 1, 0.5, 1e-15},       {3.0, 2, 2, 0.25, 1e-15},      {7.0, 1, 3, 0.07727, 1e-5},
+      {4.96, 1, 10, 0.050088, 1e-6}, {3.49, 3, 12, 0.050011, 1e-6}, {10.0, 5, 9, 0.0017921, 1e-7},
+      {2.5, 3, 5, 0.17393, 1e-5},    {0.5, 6, 8, 0.79305, 1e-5},    {999.999, 2, 4, 3.98e-6, 1e-8},
   };
   for (const auto& c : cases) {
     EXPECT_NEAR(POFF(c.f, c.df1, c.df2), c.p, c.tolerance)
@@ -103,8 +101,7 @@ TEST(POFFTest, MatchesRegularizedIncompleteBetaOverAGridOfDf) {
         const double want = ReferenceUpperTail(f, df1, df2);
         ASSERT_GE(got, 0.0);
         ASSERT_LE(got, 1.0);
-        EXPECT_NEAR(got, want, 1e-11 + 1e-8 * want)
-            << "F=" << f << " df " << df1 << "," << df2;
+        EXPECT_NEAR(got, want, 1e-11 + 1e-8 * want) << "F=" << f << " df " << df1 << "," << df2;
       }
     }
   }

@@ -1,0 +1,103 @@
+#include "reports/est_equations.h"
+
+#include <algorithm>
+
+#include "model/model_state.h"
+#include "reports/model_equation.h"
+#include "screen/paging.h"
+
+std::string MeanPattern(int k) {
+  std::string pattern(Model.TermSubscript[0].size(), '.');
+  for (char c : Model.TermSubscript[static_cast<size_t>(k)]) {
+    const int pos = c - 'i';
+    if (pos >= 0 && static_cast<size_t>(pos) < pattern.size())
+      pattern[static_cast<size_t>(pos)] = c;
+  }
+  return pattern;
+}
+
+bool IsSubscriptSubset(const std::string& a, const std::string& b) {
+  return std::all_of(a.begin(), a.end(), [&b](char c) { return b.find(c) != std::string::npos; });
+}
+
+std::string HatName(const std::string& name) {
+  std::string text = "\\h";
+  if (name == "u") return text + "U";
+  for (char ch : name) {
+    if (ch != '(' && ch != ')') text += ch;
+  }
+  return text;
+}
+
+std::string BraceText(const std::string& text) {
+  return text.empty() ? std::string() : "{" + text + "}";
+}
+
+namespace {
+
+bool IsSubscriptLetter(char c) { return c == '.' || (c >= 'i' && c <= 't'); }
+
+}  // namespace
+
+// The equation of term k reads, in words: k at its subscripts equals the
+// mean of the scores over the subscripts k lacks, minus every earlier term
+// whose subscripts k carries. The names stand on the top line and the
+// subscript letters and dots on the bottom line, each in its own columns.
+void WriteEstEquationsPlain(TextDest& dest, bool paged) {
+  dest.Write("Estimation Equations:");
+  EndLine(dest, paged);
+  for (int k = 1; k <= Model.NumTerms; ++k) {
+    const std::string& sub_k = Model.TermSubscript[static_cast<size_t>(k)];
+    std::string eq =
+        Model.TermName[static_cast<size_t>(k)] + sub_k + " = " + Model.TermName[0] + MeanPattern(k);
+    for (int j = 1; j < k; ++j) {
+      const std::string& sub_j = Model.TermSubscript[static_cast<size_t>(j)];
+      if (IsSubscriptSubset(sub_j, sub_k))
+        eq += " - " + Model.TermName[static_cast<size_t>(j)] + sub_j;
+    }
+    std::string top = eq;
+    std::string bottom = eq;
+    for (size_t i = 0; i < eq.size(); ++i) {
+      if (IsSubscriptLetter(eq[i])) {
+        top[i] = ' ';
+      } else {
+        bottom[i] = ' ';
+      }
+    }
+    dest.Write(" ");
+    EndLine(dest, paged);
+    const LinePieces pieces = SplitLinePair(top, bottom);
+    if (paged) ReserveLines(static_cast<int16_t>(std::min(3 * pieces.count - 1, 32767)));
+    for (int q = 0; q < pieces.count; ++q) {
+      dest.Write(pieces.names[static_cast<size_t>(q)]);
+      EndLine(dest, paged);
+      dest.Write(pieces.subs[static_cast<size_t>(q)]);
+      EndLine(dest, paged);
+      if (q + 1 < pieces.count) {
+        dest.Write(" ");
+        EndLine(dest, paged);
+      }
+    }
+  }
+}
+
+void WriteEstEquationsLatex(TextDest& dest, bool paged) {
+  dest.Write("Estimation Equations:");
+  EndLine(dest, paged);
+  dest.Write("\\begin{eqnarray*}");
+  EndLine(dest, paged);
+  for (int k = 1; k <= Model.NumTerms; ++k) {
+    const std::string& sub_k = Model.TermSubscript[static_cast<size_t>(k)];
+    dest.Write(HatName(Model.TermName[static_cast<size_t>(k)]) + BraceText(sub_k) + " &=& " +
+               LatexName(Model.TermName[0]) + BraceText(MeanPattern(k)));
+    for (int j = 1; j < k; ++j) {
+      const std::string& sub_j = Model.TermSubscript[static_cast<size_t>(j)];
+      if (IsSubscriptSubset(sub_j, sub_k))
+        dest.Write(" - " + HatName(Model.TermName[static_cast<size_t>(j)]) + BraceText(sub_j));
+    }
+    if (k < Model.NumTerms) dest.Write(" \\\\");
+    EndLine(dest, paged);
+  }
+  dest.Write("\\end{eqnarray*}");
+  EndLine(dest, paged);
+}

@@ -1,0 +1,23 @@
+// The estimation equations: for every term, its estimate is the mean of the
+// scores over the subscripts it does not carry (shown as dots) minus the
+// estimates of every earlier term whose subscript letters all belong to it.
+// Plain text (names over subscripts, split like the model) or LaTeX (an
+// eqnarray* environment).
+#pragma once
+
+#include <string>
+
+#include "platform/text_dest.h"
+
+/// The score's subscript with each letter that term k does not carry
+/// replaced by ".": for subscript ijk, term B (j) gives ".j.".
+std::string MeanPattern(int k);
+/// True when every letter of a occurs in b (an empty a always is).
+bool IsSubscriptSubset(const std::string& a, const std::string& b);
+/// "\h" and the name without parentheses, the grand mean u as U: \hU, \hSB.
+std::string HatName(const std::string& name);
+/// "{text}", or nothing for an empty text.
+std::string BraceText(const std::string& text);
+
+void WriteEstEquationsPlain(TextDest& dest, bool paged);
+void WriteEstEquationsLatex(TextDest& dest, bool paged);

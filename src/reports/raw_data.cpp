@@ -1,0 +1,79 @@
+#include "reports/raw_data.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/model_state.h"
+#include "reports/value_writer.h"
+#include "screen/paging.h"
+#include "settings/output_settings.h"
+#include "units/number_format.h"
+
+namespace {
+
+// Level counter advanced first place fastest: the first place below its
+// factor's level count goes up by one and every earlier place back to 1.
+// `first_factor` is the factor number of place 0.
+void AdvanceFirstFastest(std::vector<int>& levels, int first_factor) {
+  for (size_t h = 0; h < levels.size(); ++h) {
+    if (levels[h] < Model.Levels[first_factor + static_cast<int>(h)]) {
+      ++levels[h];
+      for (size_t e = 0; e < h; ++e) levels[e] = 1;
+      return;
+    }
+  }
+}
+
+// The letters and levels of a counter, e.g. "A1B2"; no blanks.
+std::string CellLabel(const std::vector<int>& levels, int first_factor) {
+  std::string label;
+  for (size_t h = 0; h < levels.size(); ++h) {
+    label += static_cast<char>('A' + first_factor - 1 + static_cast<int>(h));
+    label += std::to_string(levels[h]);
+  }
+  return label;
+}
+
+}  // namespace
+
+void WriteRawData(TextDest& dest, bool paged) {
+  const int w = Model.NumWithin;
+  const int b = Model.NumBetween;
+  const int decimals = PrintDecimals();
+  int32_t obs = 0;
+  std::vector<int> between(static_cast<size_t>(b > 0 ? b : 0), 1);
+
+  for (int g = 1; g <= Model.NumGroups; ++g) {
+    if (g > 1) EndLine(dest, paged);
+    if (b > 0) {
+      dest.Write("Group " + CellLabel(between, w + 1) + ":");
+      EndLine(dest, paged);
+    }
+    // Gap before each cell: the cell label (2W characters) and the value
+    // field (4 + 2P with decimals) end in the same column.
+    int32_t gap = 4;
+    if (w > 0) {
+      std::vector<int> within(static_cast<size_t>(w), 1);
+      dest.Write(std::string(8, ' '));
+      gap = 4 - 2 * (w - decimals);
+      if (gap < 1) gap = 1;
+      for (int c = 1; c <= Model.WithinCells; ++c) {
+        dest.Write(std::string(static_cast<size_t>(gap), ' '));
+        dest.Write(CellLabel(within, 1));
+        AdvanceFirstFastest(within, 1);
+      }
+      EndLine(dest, paged);
+    }
+    const int width = 2 * w + gap + 2;
+    for (int s = 1; s <= Model.SubjectsPerGroup; ++s) {
+      dest.Write("Sub " + PadLeft(std::to_string(s), 2) + ": ");
+      for (int c = 1; c <= Model.WithinCells; ++c) {
+        ++obs;
+        WriteValue(dest, Model.DataDecomp[obs], width, decimals, Out.ValueDivisor);
+      }
+      EndLine(dest, paged);
+    }
+    AdvanceFirstFastest(between, w + 1);
+  }
+}

@@ -1,0 +1,8 @@
+// The raw data listing: the scores group by group and subject by subject,
+// one column per within cell (the problem a student is given).
+#pragma once
+
+#include "platform/text_dest.h"
+
+/// Writes the listing; every line end is counted when paged.
+void WriteRawData(TextDest& dest, bool paged);

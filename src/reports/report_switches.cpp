@@ -1,0 +1,60 @@
+#include "reports/report_switches.h"
+
+#include "reports/anova_table.h"
+#include "reports/cell_means.h"
+#include "reports/design_reports.h"
+#include "reports/est_equations.h"
+#include "reports/model_equation.h"
+#include "reports/raw_data.h"
+#include "screen/paging.h"
+#include "settings/output_settings.h"
+#include "settings/run_settings.h"
+
+namespace {
+
+using Report = void (*)(TextDest&, bool);
+
+void WriteInFormat(TextDest& dest, bool paged, Report plain, Report latex) {
+  if (!paged) EndLine(dest, paged);
+  (Out.OutputFormat == OutputFormats::LaTex ? latex : plain)(dest, paged);
+}
+
+}  // namespace
+
+void WriteModel(TextDest& dest, bool paged) {
+  WriteInFormat(dest, paged, WriteModelPlain, WriteModelLatex);
+}
+
+void WriteAnovaTable(TextDest& dest, bool paged) {
+  WriteInFormat(dest, paged, WriteAnovaPlain, WriteAnovaLatex);
+}
+
+void WriteEstEquations(TextDest& dest, bool paged) {
+  WriteInFormat(dest, paged, WriteEstEquationsPlain, WriteEstEquationsLatex);
+}
+
+void WriteProblem(TextDest& dest, bool paged) {
+  if (!paged) EndLine(dest, paged);
+  WriteRawData(dest, paged);
+}
+
+void WriteSolution(TextDest& dest, bool paged) {
+  if (!paged) EndLine(dest, paged);
+  WriteFactorList(dest, paged);
+  EndLine(dest, paged);
+  WriteCellMeans(dest, paged);
+  EndLine(dest, paged);
+  if (Run.ShowModel) {
+    WriteModel(dest, paged);
+    EndLine(dest, paged);
+  }
+  if (Run.ShowEstEq) {
+    WriteEstEquations(dest, paged);
+    EndLine(dest, paged);
+  }
+  if (Run.ShowDecomp) {
+    WriteDecomposition(dest, paged);
+    EndLine(dest, paged);
+  }
+  WriteAnovaTable(dest, paged);
+}

@@ -1,0 +1,115 @@
+// The raw data listing: groups, cell headers, value fields and paging.
+#include "reports/raw_data.h"
+
+#include <gtest/gtest.h>
+
+#include "reports/report_fixture.h"
+#include "screen/paging.h"
+
+class RawDataTest : public ConsoleTest {};
+
+TEST_F(RawDataTest, SmallExample) {
+  BuildSmallExample();
+  StringDest dest;
+  WriteRawData(dest, false);
+  EXPECT_EQ(dest.Text(),
+            "Group B1:\n"
+            "          A1  A2\n"
+            "Sub  1:   55  45\n"
+            "Sub  2:   49  43\n"
+            "\n"
+            "Group B2:\n"
+            "          A1  A2\n"
+            "Sub  1:   55  51\n"
+            "Sub  2:   53  49\n");
+}
+
+TEST_F(RawDataTest, WithinCellsRunFirstFactorFastestAndNarrowGapsStayOne) {
+  // W = 3 (A, B, C within, D between): the gap 4 - 6 is raised to 1, so
+  // each cell is 7 columns wide.
+  std::vector<int> values(16, 0);
+  values[0] = 7;
+  BuildReportDesign(3, 1, 1, {2, 2, 2, 2});
+  SetParameters(values);
+  StringDest dest;
+  WriteRawData(dest, false);
+  EXPECT_EQ(dest.Text(),
+            "Group D1:\n"
+            "         A1B1C1 A2B1C1 A1B2C1 A2B2C1 A1B1C2 A2B1C2 A1B2C2 A2B2C2\n"
+            "Sub  1:       7      7      7      7      7      7      7      7\n"
+            "\n"
+            "Group D2:\n"
+            "         A1B1C1 A2B1C1 A1B2C1 A2B2C1 A1B1C2 A2B1C2 A1B2C2 A2B2C2\n"
+            "Sub  1:       7      7      7      7      7      7      7      7\n");
+}
+
+TEST_F(RawDataTest, DesignsWithoutWithinOrBetweenFactors) {
+  // W = 0: no header line, one 4-column value per subject, even with decimals.
+  BuildReportDesign(0, 2, 1, {2, 2});
+  SetParameters({20, 3, 1, 0});
+  SetDecimalPlaces(1);
+  StringDest no_within;
+  WriteRawData(no_within, false);
+  EXPECT_EQ(no_within.Text(),
+            "Group A1B1:\n"
+            "Sub  1:  2.4\n"
+            "\n"
+            "Group A2B1:\n"
+            "Sub  1:  1.8\n"
+            "\n"
+            "Group A1B2:\n"
+            "Sub  1:  2.2\n"
+            "\n"
+            "Group A2B2:\n"
+            "Sub  1:  1.6\n");
+
+  // B = 0: no group line and no empty line.
+  SetDecimalPlaces(0);
+  BuildReportDesign(1, 0, 2, {2});
+  SetParameters({9, 1, 2, 1});
+  StringDest no_between;
+  WriteRawData(no_between, false);
+  EXPECT_EQ(no_between.Text(),
+            "          A1  A2\n"
+            "Sub  1:   13   9\n"
+            "Sub  2:    7   7\n");
+}
+
+TEST_F(RawDataTest, DecimalPlacesWidenTheCells) {
+  // P = 2, W = 1: the gap is 6 and the field 8; 5075 prints as 50.75.
+  BuildReportDesign(1, 0, 2, {2});
+  SetParameters({5075, 0, 0, 0});
+  SetDecimalPlaces(2);
+  StringDest dest;
+  WriteRawData(dest, false);
+  EXPECT_EQ(dest.Text(),
+            "              A1      A2\n"
+            "Sub  1:    50.75   50.75\n"
+            "Sub  2:    50.75   50.75\n");
+  // A negative count of decimals prints as none.
+  SetParameters({507, 0, 0, 0});
+  Out.DecimalPlaces = -2;
+  dest.Clear();
+  WriteRawData(dest, false);
+  EXPECT_EQ(dest.Text(),
+            "          A1  A2\n"
+            "Sub  1:  507 507\n"
+            "Sub  2:  507 507\n");
+}
+
+TEST_F(RawDataTest, PagedListingPausesAfter24Lines) {
+  // 3 groups of a group line, a cell line and 8 subjects, and the 2 empty
+  // lines between the groups: 32 lines.
+  BuildReportDesign(1, 1, 8, {2, 3});
+  SetParameters(std::vector<int>(48, 0));
+  Keys(" ");
+  WriteRawData(ScreenDest(), true);
+  EXPECT_EQ(console().KeysLeft(), 0u);
+  EXPECT_EQ(PageLines, 32 - 24);
+
+  // Without the space the pause waits for it (here the script ends).
+  Keys("x");
+  PageLines = 0;
+  const ProgramExit e = ExpectExit([] { WriteRawData(ScreenDest(), true); });
+  EXPECT_NE(e.code, 0);
+}

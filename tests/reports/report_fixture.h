@@ -1,0 +1,88 @@
+// Shared helpers of the report tests: a design built on the scripted
+// console, parameter values set by hand, the data decomposition and the sums
+// of squares worked out here from the decomposition matrix, and a text
+// destination that collects what a report writes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/model_state.h"
+#include "model/term_table.h"
+#include "platform/text_dest.h"
+#include "settings/output_settings.h"
+#include "test_support.h"
+#include "units/umalloc.h"
+
+/// Collects a report: text as written, each line end as '\n'.
+class StringDest final : public TextDest {
+ public:
+  void Write(std::string_view text) override { text_ += text; }
+  void LineEnd() override { text_ += '\n'; }
+  const std::string& Text() const { return text_; }
+  void Clear() { text_.clear(); }
+
+ private:
+  std::string text_;
+};
+
+/// Sets the design (levels of factors 1..W+B, within first) and builds it.
+inline void BuildReportDesign(int16_t W, int16_t B, int16_t S, const std::vector<int16_t>& levels) {
+  Model.NumWithin = W;
+  Model.NumBetween = B;
+  Model.NumFactors = static_cast<int16_t>(W + B);
+  Model.SubjectsPerGroup = S;
+  ASSERT_TRUE(IntArAlloc(Model.Levels, static_cast<int32_t>(levels.size())));
+  Model.Levels[0] = 0;
+  for (size_t k = 0; k < levels.size(); ++k) Model.Levels[static_cast<int64_t>(k + 1)] = levels[k];
+  BuildModel();
+}
+
+/// Sets Estimates[1..] from the list and works out the data decomposition
+/// (component of every term in every score, the scores) and every TermSS
+/// straight from the decomposition matrix.
+inline void SetParameters(const std::vector<int>& values) {
+  const int n = Model.NumObs;
+  ASSERT_EQ(static_cast<int>(values.size()), n);
+  for (int j = 1; j <= n; ++j) Model.Estimates[j] = static_cast<int16_t>(values[static_cast<size_t>(j - 1)]);
+  for (int t = 0; t <= Model.NumTerms; ++t) Model.TermSS[t] = 0.0;
+  for (int obs = 1; obs <= n; ++obs) {
+    int64_t score = 0;
+    for (int t = 1; t <= Model.NumTerms; ++t) {
+      int64_t c = 0;
+      for (int j = Model.TermStart[t]; j < Model.TermStart[t] + Model.TermDf[t]; ++j)
+        c += static_cast<int64_t>(Model.DecompMatrix.At(obs, j)) * Model.Estimates[j];
+      Model.DataDecomp[DataIndex(t, obs)] = static_cast<int16_t>(c);
+      Model.TermSS[t] += static_cast<double>(c * c);
+      score += c;
+    }
+    Model.DataDecomp[obs] = static_cast<int16_t>(score);
+    Model.TermSS[0] += static_cast<double>(score * score);
+  }
+}
+
+/// A within (2 levels), B between (2 levels), 2 subjects per group; u = 50,
+/// A = 3, B = -2, AB = 1, S(B) = 2 (first subject of B1), 1 (first subject
+/// of B2), AS(B) = 1 (first subject of B1 at A1), 0.
+inline void BuildSmallExample() {
+  BuildReportDesign(1, 1, 2, {2, 2});
+  SetParameters({50, 3, -2, 1, 2, 1, 1, 0});
+}
+
+/// A within (3 levels), B between (2 levels), 3 subjects per group, with the
+/// parameter values 60 | 4 -1 | 2 | 1 0 | 3 -1 0 2 | 1 0 0 -1 0 2 0 0.
+inline void BuildWorkedExampleOne() {
+  BuildReportDesign(1, 1, 3, {3, 2});
+  SetParameters({60, 4, -1, 2, 1, 0, 3, -1, 0, 2, 1, 0, 0, -1, 0, 2, 0, 0});
+}
+
+/// Sets DecimalPlaces P with its divisors 10^P and 10^2P.
+inline void SetDecimalPlaces(int16_t p) {
+  Out.DecimalPlaces = p;
+  double d = 1.0;
+  for (int i = 0; i < p; ++i) d *= 10.0;
+  Out.ValueDivisor = d;
+  Out.SSDivisor = d * d;
+}
