@@ -20,3 +20,12 @@ ObservationLevels LevelsOfObservation(int32_t obs);
 /// the model that BuildModel has sized and allocated. Does nothing when the
 /// matrix storage does not match NumObs.
 void BuildDecompMatrix();
+
+/// The sum of codes[j] x values[j] over j = 0..n - 1, exact: each product of
+/// a code (-1, 0, +1) and a 16-bit value is at most 32768 in size and n is
+/// at most 32767 columns, so the sum stays within 32 bits.
+inline int32_t CodeDot(const int16_t* codes, const int16_t* values, int32_t n) {
+  int32_t sum = 0;
+  for (int32_t j = 0; j < n; ++j) sum += int32_t{codes[j]} * values[j];
+  return sum;
+}

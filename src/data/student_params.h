@@ -1,0 +1,15 @@
+// The random parameter values of Student mode and the sums of squares of the
+// terms, computed from the parameter values and the decomposition matrix.
+#pragma once
+
+/// Draws every parameter value (one generator step per column, in column
+/// order): the grand mean in 51..100, the fixed effects in -19..20 and the
+/// subject effects in -9..10; then sets TermSS[1..T]. Needs a built model.
+void ChooseRandomEstimates();
+
+/// Sets TermSS[t] (t = 1..T) to the sum over all observations of the square
+/// of term t's component, from the current Estimates. Other t: no effect.
+void ComputeTermSS(int t);
+
+/// ComputeTermSS for every term 1..T in one walk over the matrix.
+void ComputeAllTermSS();

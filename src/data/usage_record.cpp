@@ -1,0 +1,51 @@
+// The usage record.
+#include "data/usage_record.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "model/model_state.h"
+#include "platform/text_dest.h"
+#include "settings/environment.h"
+#include "settings/run_settings.h"
+#include "units/random.h"
+
+namespace {
+
+TextFile RecordFile;
+
+}  // namespace
+
+void InitUsageRecord() { RecordFile.Close(); }
+
+void OpenUsageRecord() {
+  if (Run.TeacherMode || !Run.RecordOn) return;
+  std::string name = "12345678.123";
+  for (char& ch : name) {
+    if (ch != '.') ch = static_cast<char>(64 + RandomInt(26));
+  }
+  const std::string dir = Env.RecordDir ? *Env.RecordDir : std::string(kDefaultRecordDir);
+  std::error_code ec;
+  // The name is joined only onto a directory that exists, with the platform's
+  // separator where the directory does not end in one.
+  if (dir.empty() || !std::filesystem::is_directory(dir, ec)) {
+    Run.RecordOn = false;
+    return;
+  }
+  const std::string path = (std::filesystem::path(dir) / name).string();
+  if (!RecordFile.Open(path, TextFile::Mode::kRewrite)) Run.RecordOn = false;
+}
+
+void WriteRecordLine() {
+  if (!Run.RecordOn || Run.TeacherMode || !RecordFile.IsOpen()) return;
+  char line[64];
+  std::snprintf(line, sizeof line, "%3d%3d%3d%4d", Model.NumFactors, Model.NumBetween,
+                Model.NumWithin, Model.SubjectsPerGroup);
+  RecordFile.WriteLn(line);
+  RecordFile.Flush();
+}
+
+void CloseUsageRecord() { RecordFile.Close(); }
+
+std::string UsageRecordPath() { return RecordFile.IsOpen() ? RecordFile.Name() : std::string(); }

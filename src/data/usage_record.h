@@ -1,0 +1,30 @@
+// The usage record of Student mode: one text file per run, under a random
+// name of eight letters, a full stop and three letters, in the record
+// directory, with one line per generated data set (F, B, W, S). Written
+// without any message; switched off silently when it cannot be created.
+#pragma once
+
+#include <string>
+
+/// The record directory used when the record-directory setting is not given.
+inline constexpr const char* kDefaultRecordDir = "X:\\Kestra\\Data\\";
+
+/// Closes any open record (start state; for tests).
+void InitUsageRecord();
+
+/// In Student mode with RecordOn: draws the eleven name letters (always, so
+/// the random stream does not depend on the directory), then creates the file
+/// in Env.RecordDir or the default directory. A directory that does not exist
+/// or a file that cannot be created clears RecordOn; nothing is created
+/// anywhere else.
+void OpenUsageRecord();
+
+/// Appends the line of the current design when the record is open, RecordOn
+/// is set and the mode is Student; flushed at once.
+void WriteRecordLine();
+
+/// Closes the record; safe to call again or when none was opened.
+void CloseUsageRecord();
+
+/// Path of the open record file ("" when none is open).
+std::string UsageRecordPath();
