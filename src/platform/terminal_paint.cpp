@@ -31,6 +31,17 @@ int AnsiForeground(int dos_color) {
 
 char PaintedChar(char c) { return (c >= 0x20 && c <= 0x7E) ? c : '?'; }
 
+bool ScreenPainter::ChangedSoon(const ScreenModel& model, int row, int col) const {
+  // Rewriting a few unchanged cells costs less than a cursor move over them.
+  const auto& shown_row = shown_[static_cast<size_t>(row - 1)];
+  for (int c = col + 1; c <= ScreenModel::kCols && c <= col + kShortGap; ++c) {
+    const ScreenCell& cell = model.At(c, row);
+    const ScreenCell& shown = shown_row[static_cast<size_t>(c - 1)];
+    if (shown.ch != PaintedChar(cell.ch) || shown.color != cell.color) return true;
+  }
+  return false;
+}
+
 void ScreenPainter::Paint(const ScreenModel& model, std::string& out) {
   out += "\x1b[?25l";  // no cursor flicker while the cells change
   int color = -1;      // colour the terminal draws in; unknown at the frame start
@@ -48,7 +59,10 @@ void ScreenPainter::Paint(const ScreenModel& model, std::string& out) {
       const ScreenCell& cell = model.At(c, r);
       ScreenCell& shown = shown_row[static_cast<size_t>(c - 1)];
       char ch = PaintedChar(cell.ch);
-      if (valid_ && shown.ch == ch && shown.color == cell.color) continue;
+      if (valid_ && shown.ch == ch && shown.color == cell.color &&
+          !(at_row == r && at_col == c && ChangedSoon(model, r, c))) {
+        continue;
+      }
       if (at_row != r || at_col != c) MoveTo(out, r, c);
       if (cell.color != color) {
         SetForeground(out, cell.color);

@@ -32,6 +32,11 @@ class ScreenPainter {
   void Paint(const ScreenModel& model, std::string& out);
 
  private:
+  /// Unchanged runs up to this long between changed cells are rewritten.
+  static constexpr int kShortGap = 6;
+  /// True if a changed cell follows (row, col) within kShortGap cells.
+  bool ChangedSoon(const ScreenModel& model, int row, int col) const;
+
   std::array<std::array<ScreenCell, ScreenModel::kCols>, ScreenModel::kRows> shown_{};
   bool valid_ = false;
 };

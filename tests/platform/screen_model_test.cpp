@@ -86,6 +86,7 @@ TEST(ScreenModelTest, GotoOutsideTheScreenIsIgnored) {
     EXPECT_EQ(s.WhereX(), 10) << p[0] << "," << p[1];
     EXPECT_EQ(s.WhereY(), 5) << p[0] << "," << p[1];
   }
+  EXPECT_EQ(s.OutOfRangeMoves(), 6u);
   s.GotoXY(80, 25);
   EXPECT_EQ(s.WhereX(), 80);
   EXPECT_EQ(s.WhereY(), 25);
