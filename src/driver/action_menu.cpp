@@ -1,0 +1,147 @@
+#include "driver/action_menu.h"
+
+#include <string>
+
+#include "output/exports.h"
+#include "output/options_dialog.h"
+#include "output/output_file.h"
+#include "platform/console.h"
+#include "platform/text_dest.h"
+#include "reports/cell_means.h"
+#include "reports/design_reports.h"
+#include "reports/raw_data.h"
+#include "reports/report_switches.h"
+#include "screen/paging.h"
+#include "screen/screen_header.h"
+#include "settings/output_settings.h"
+#include "settings/run_settings.h"
+#include "units/unotepad.h"
+#include "units/user_io.h"
+#include "units/user_io_files.h"
+
+namespace {
+
+using Report = void (*)(TextDest&, bool);
+
+// Writes a report on the screen with paging, then, while the disk file is
+// on, once more to the output file without paging.
+void ScreenThenFile(Report report) {
+  report(ScreenDest(), true);
+  if (Out.DiskFileOn && OutputFile.IsOpen()) {
+    report(OutputFile, false);
+    FlushOutputFile();
+  }
+}
+
+void NotepadAction() {
+  if (Out.OutputFileOpen) {
+    NewNotesOut(OutputFile);
+    FlushOutputFile();
+  }
+}
+
+void InputFileAction() {
+  if (GetLegit("Tab-delimited or Wyr format", "TW") == 'W') {
+    WriteAnalysisInputFile();
+  } else {
+    WriteTabDelimitedFile();
+  }
+}
+
+struct TeacherAction {
+  char key;
+  const char* label;
+  Report report;         ///< a report written screen, then file
+  void (*action)();      ///< otherwise an action of its own
+  bool fresh_screen;     ///< the action starts on a cleared screen
+};
+
+const TeacherAction kTeacherActions[] = {
+    {'R', "    write Raw data", WriteRawData, nullptr, true},
+    {'C', "    write Cell means", WriteCellMeans, nullptr, true},
+    {'A', "    write Anova table", WriteAnovaTable, nullptr, true},
+    {'F', "    write Factor list", WriteFactorList, nullptr, true},
+    {'M', "    write Model", WriteModel, nullptr, true},
+    {'E', "    write Estimation equations", WriteEstEquations, nullptr, true},
+    {'D', "    write Decomposition matrix", WriteDecomposition, nullptr, true},
+    {'T', "    write effecTs codes", WriteEffectCodes, nullptr, true},
+    {'N', "    write Notepad line", nullptr, NotepadAction, true},
+    {'I', "    write Input file", nullptr, InputFileAction, true},
+    {'O', "    set Options", nullptr, OutputOptionsDialog, false},
+};
+
+// One round of the Teacher menu; returns the key read.
+char TeacherStep() {
+  Con().LineEnd();
+  Con().Write("which of the following actions do you want?");
+  Con().LineEnd();
+  Con().Write(std::string(43, '-'));
+  Con().LineEnd();
+  for (const auto& action : kTeacherActions) {
+    Con().Write(action.label);
+    Con().LineEnd();
+  }
+  Con().LineEnd();
+  const char key = GetLegit("to select an action, type its capitalized letter, or Ctrl-Q to proceed",
+                            std::string("FRCAMEDTNIO") + Run.ExtraKeys);
+  const TeacherAction* chosen = nullptr;
+  for (const auto& action : kTeacherActions) {
+    if (action.key == key) chosen = &action;
+  }
+  if (chosen != nullptr && chosen->fresh_screen) ScreenHeader();
+  PageLines = 0;
+  if (chosen != nullptr) {
+    if (chosen->report != nullptr) {
+      ScreenThenFile(chosen->report);
+    } else {
+      chosen->action();
+    }
+  }
+  // After a long action, let the user read it before the menu comes back.
+  if (PageLines + 15 > 25) {
+    PageLines = static_cast<int16_t>(PageLines + 15);
+    CountLine();
+  }
+  return key;
+}
+
+// Saves the problem and its solution to a file the user names.
+void SaveToFile() {
+  Con().Write("Enter output file name: ");
+  const std::string name = Con().ReadLine(255);
+  TextFile file;
+  CarefulRewrite(file, name);
+  file.WriteLn("**************** PROBLEM: ****************");
+  WriteProblem(file, false);
+  file.LineEnd();
+  file.WriteLn("**************** SOLUTION: ****************");
+  WriteSolution(file, false);
+  if (!file.Close()) {
+    Con().Write("Could not write file " + file.Name() + ": " + file.Error());
+    Con().LineEnd();
+  }
+}
+
+char StudentStep() {
+  Con().LineEnd();
+  const char key =
+      GetLegit("Type P,S, or F to display Problem or Solution, or save to File; Ctrl-Q to Quit",
+               std::string("PSF") + Run.ExtraKeys);
+  PageLines = 0;
+  switch (key) {
+    case 'P': WriteProblem(ScreenDest(), true); break;
+    case 'S': WriteSolution(ScreenDest(), true); break;
+    case 'F': SaveToFile(); break;
+    default: break;
+  }
+  return key;
+}
+
+}  // namespace
+
+void ActionMenu() {
+  ScreenHeader();
+  while ((Run.TeacherMode ? TeacherStep() : StudentStep()) != Run.QuitKey) {
+  }
+  ScreenHeader();
+}

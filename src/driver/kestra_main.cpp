@@ -1,0 +1,117 @@
+// The run: start-up, mode choice, the passes of the main loop with their
+// restart points, and the exit sequence.
+#include "driver/kestra_main.h"
+
+#include <new>
+
+#include "data/compute_data.h"
+#include "data/student_params.h"
+#include "data/usage_record.h"
+#include "driver/action_menu.h"
+#include "driver/design_dialogs.h"
+#include "driver/estimate_editor.h"
+#include "driver/mode_choice.h"
+#include "driver/option_words.h"
+#include "output/output_file.h"
+#include "platform/console.h"
+#include "platform/program_exit.h"
+#include "screen/screen_header.h"
+#include "settings/output_settings.h"
+#include "settings/run_settings.h"
+#include "units/random.h"
+#include "units/unotepad.h"
+#include "units/user_io.h"
+
+namespace {
+
+// Tells the user that the data set was refused because a score or a
+// component would leave the 16-bit range, and waits for the space bar.
+void ShowDataTooLarge() {
+  Con().LineEnd();
+  Con().LineEnd();
+  Con().Write("The scores of this data set do not fit in the range -32768 to 32767.");
+  Con().LineEnd();
+  Con().Write(Run.TeacherMode ? "Please choose smaller estimates."
+                              : "Please choose a design with fewer levels or factors.");
+  Con().LineEnd();
+  GetLegit("Type space to continue", " ");
+}
+
+char RestartMenu() {
+  constexpr const char* kLines[] = {
+      "Restart from:",
+      "  1:  Numbers of factors and subjects.",
+      "  2:  Numbers of levels of each factor.",
+      "  3:  Estimates of variance sources.",
+      "  4:  More output of same data.",
+      "",
+  };
+  for (const char* line : kLines) {
+    Con().Write(line);
+    Con().LineEnd();
+  }
+  return GetLegit("       or Ctrl-Q to exit program", std::string("1234") + Run.ExtraKeys);
+}
+
+void MainLoop() {
+  char restart = '1';
+  while (restart != Run.QuitKey) {
+    if (restart < '2') DesignDialog();
+    if (restart < '3') LevelsDialog();
+    if (restart < '4') {
+      if (Run.TeacherMode) {
+        EstimateEditor();
+      } else {
+        ChooseRandomEstimates();
+      }
+      if (!ComputeData()) {
+        ShowDataTooLarge();
+        restart = Run.TeacherMode ? '3' : '1';
+        continue;
+      }
+    }
+    ActionMenu();
+    if (Run.TeacherMode) {
+      restart = RestartMenu();
+    } else {
+      restart = GetLegit("Start over again (y/n)", "YN") == 'N' ? Run.QuitKey : '1';
+    }
+  }
+}
+
+void ExitSequence() {
+  if (Out.OutputFileOpen) CloseOutputFile();
+  Con().Clear();
+  Con().LineEnd();
+  if (Run.RecordOn && !Run.TeacherMode) CloseUsageRecord();
+  Con().LineEnd();
+  Con().Write("Kestra terminated normally.");
+  Con().LineEnd();
+  Con().LineEnd();
+  EndProgram(0, true);
+}
+
+}  // namespace
+
+RunResult RunKestra(const std::vector<std::string>& args, const char* kestra_env) {
+  RunResult result;
+  try {
+    InitNotepad();
+    SeedRandom();
+    InitSettings(args, kestra_env);
+    ChooseMode();
+    if (Run.RecordOn && !Run.TeacherMode) OpenUsageRecord();
+    MainLoop();
+    ExitSequence();
+  } catch (const ProgramExit& e) {
+    result = RunResult{e.code, e.keep_screen, e.message};
+  } catch (const std::bad_alloc&) {
+    Con().Write("Sorry!  Halting because Out of RAM");
+    Con().LineEnd();
+    result = RunResult{1, true, {}};
+  }
+  // Whatever ended the run, nothing written is lost.
+  CloseOutputFileAtExit();
+  CloseUsageRecord();
+  return result;
+}
