@@ -11,6 +11,10 @@
 
 #include "platform/text_dest.h"
 
+// In a namespace of their own, so that other test helpers of the same name
+// cannot clash with these in the one test binary.
+namespace test_files {
+
 /// A fresh folder, removed with everything in it when the test ends.
 class TempDir {
  public:
@@ -47,7 +51,7 @@ inline void WriteFile(const std::string& path, const std::string& text) {
 }
 
 /// Collects text with CR LF line ends, as a text file would hold it.
-class StringDest final : public TextDest {
+class CrLfTextDest final : public TextDest {
  public:
   void Write(std::string_view text) override { text_ += text; }
   void LineEnd() override { text_ += "\r\n"; }
@@ -56,3 +60,10 @@ class StringDest final : public TextDest {
  private:
   std::string text_;
 };
+
+}  // namespace test_files
+
+using test_files::CrLfTextDest;
+using test_files::ReadFile;
+using test_files::TempDir;
+using test_files::WriteFile;

@@ -63,7 +63,7 @@ TEST_F(NotepadTest, LongLinesAreCutTo120WhenStoredButWrittenWholeStraightToAFile
   ASSERT_EQ(NotePad.NNotes, 1);
   EXPECT_EQ(NotePad.Notes[1], "* " + std::string(118, 'x'));
 
-  StringDest dest;
+  CrLfTextDest dest;
   Keys(text + "\r" + "\r" + kEsc);
   NewNotesOut(dest);
   EXPECT_EQ(dest.Text(), "* " + text + "\r\n*\r\n");
@@ -91,16 +91,16 @@ TEST_F(NotepadTest, FullNotepadDropsLinesAndWarnsOncePerRun) {
 }
 
 TEST_F(NotepadTest, WriteNotesWritesEveryLineThenTheFormatCharacter) {
-  StringDest empty;
+  CrLfTextDest empty;
   WriteNotes(empty, ' ');
   EXPECT_EQ(empty.Text(), " ");
 
   Keys("one\r\r" + kEsc);
   NewNotes();
-  StringDest with_space;
+  CrLfTextDest with_space;
   WriteNotes(with_space, ' ');
   EXPECT_EQ(with_space.Text(), "* one\r\n*\r\n ");
-  StringDest without;
+  CrLfTextDest without;
   WriteNotes(without, '\0');
   EXPECT_EQ(without.Text(), "* one\r\n*\r\n");
 }

@@ -1,0 +1,266 @@
+#include "driver/estimate_editor.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data/f_tests.h"
+#include "data/student_params.h"
+#include "model/model_state.h"
+#include "platform/console.h"
+#include "platform/text_dest.h"
+#include "reports/cell_means.h"
+#include "screen/fields.h"
+#include "screen/paging.h"
+#include "screen/screen_header.h"
+#include "settings/run_settings.h"
+#include "units/number_format.h"
+#include "units/random.h"
+#include "units/umalloc.h"
+#include "units/user_io.h"
+
+namespace {
+constexpr int kTermsPerPage = 10;
+constexpr int kColMeanSquare = 16;
+constexpr int kColFTest = 26;
+constexpr int kColEstimates = 47;
+constexpr int kPromptRow = 23;  // prompts of a term's entry, at column 1
+constexpr int kPromptBlank = 20;
+
+// State of one run of the editor.
+struct EditorState {
+  int page = 1;
+  int num_pages = 1;
+  int first = 1;
+  int last = 1;
+  std::string keys;  // accepted at the page's prompt (without Ctrl-Q)
+  IntArPtr typed;    // per term: the most parameters that are typed by hand
+};
+
+EditorState editor;
+
+int TermRow(int t) { return TopRow + 6 + (t - editor.first); }
+int PagePromptRow() { return TopRow + 10 + (editor.last - editor.first); }
+
+const std::string& Name(int t) { return Model.TermName[static_cast<size_t>(t)]; }
+
+// The mean square cell: 10 columns from column 16, one decimal, in stored
+// units. A term without parameters has no mean square and a blank cell.
+void WriteMeanSquare(int t) {
+  Con().GotoXY(kColMeanSquare, TermRow(t));
+  const int df = Model.TermDf[t];
+  Con().Write(df > 0 ? PadLeft(FormatFixed(Model.TermSS[t] / df, 1), 10) : std::string(10, ' '));
+}
+
+void WriteFTestCell(int t) {
+  Con().GotoXY(kColFTest, TermRow(t));
+  WriteFTest(ScreenDest(), t);
+}
+
+// The estimates cell from column 47: each value of a fixed term and a blank,
+// or "random " for a subject term. A long cell wraps as the console wraps,
+// but stops short of the screen's last cell so that the screen never scrolls.
+void WriteEstimatesCell(int t) {
+  const int row = TermRow(t);
+  std::string text;
+  if (t > Model.NumFixedTerms) {
+    text = "random ";
+  } else {
+    const int start = Model.TermStart[t];
+    for (int j = start; j < start + Model.TermDf[t]; ++j) {
+      text += std::to_string(Model.Estimates[j]) + " ";
+    }
+  }
+  const auto room = static_cast<size_t>((ScreenModel::kRows - row) * ScreenModel::kCols +
+                                        (ScreenModel::kCols - kColEstimates));
+  if (text.size() > room) text.resize(room);
+  Con().GotoXY(kColEstimates, row);
+  Con().Write(text);
+}
+
+void ShowEstimatesPage(int p) {
+  if (p < 1 || p > editor.num_pages) return;
+  editor.page = p;
+  editor.first = (p - 1) * kTermsPerPage + 1;
+  editor.last = std::min(p * kTermsPerPage, static_cast<int>(Model.NumTerms));
+  // Every sum of squares first: the F test of a term uses its error term's,
+  // which may stand further down or on another page.
+  ComputeAllTermSS();
+  ScreenHeader();
+  Con().Write("Specification of Terms in Linear Model:            Page " + std::to_string(p) +
+              " of " + std::to_string(editor.num_pages));
+  Con().LineEnd();
+  Con().LineEnd();
+  Con().Write(" Num   Source        MS       F       ET     Estimates");
+  Con().LineEnd();
+  Con().Write("----   ------    -------- -------    -----   ------------------------->");
+  Con().LineEnd();
+  // "=", "C", "N", "P" and the digits of the terms on the page.
+  editor.keys = std::string("=CNP0123456789").substr(0, static_cast<size_t>(editor.last - editor.first + 5));
+  for (int t = editor.first; t <= editor.last; ++t) {
+    Con().GotoXY(1, TermRow(t));
+    Con().SetColor(2);
+    Con().Write("  " + std::string(1, static_cast<char>('0' + (t - editor.first))));
+    Con().SetColor(15);
+    std::string name = Name(t);
+    if (name.size() < 14) name.resize(14, ' ');
+    Con().Write(":   " + name);
+    WriteMeanSquare(t);
+    WriteFTestCell(t);
+    WriteEstimatesCell(t);
+  }
+  // The prompt stands on its own rows even when a long estimates cell wrapped.
+  Con().GotoXY(1, PagePromptRow() - 2);
+  Con().Write("Type green number to change estimate(s) for corresponding source, or");
+  Con().LineEnd();
+  Con().Write("type C, N, or P to view Cell means, Next page, or Previous page, or");
+  Con().LineEnd();
+  Con().Write("type Ctrl-Q to proceed: ");
+  Con().LineEnd();
+}
+
+// Blanks the start of the prompt row; wider than 20 columns when the label
+// and its value were wider.
+void BlankPromptRow(size_t used) {
+  BlankField(0, kPromptRow - 1, static_cast<int>(std::max<size_t>(kPromptBlank, used)));
+}
+
+// Random entry of a subject term: a Maximum from 0 to 32766, then each
+// parameter drawn uniformly from -Maximum, -Maximum + 2, ..., Maximum.
+void EnterRandomEstimates(int t) {
+  const std::string refusal = "Maximum must be from 0 to 32766; type another.";
+  bool refused = false;
+  int maximum = 0;
+  for (;;) {
+    BlankPromptRow(kPromptBlank);
+    maximum = ReadIntField("Maximum: ");
+    if (maximum >= 0 && maximum <= kMaxRandomMaximum) break;
+    refused = true;
+    Con().GotoXY(1, kPromptRow + 1);
+    Con().Write(refusal);
+  }
+  if (refused) BlankField(0, kPromptRow, static_cast<int>(refusal.size()));
+  const int start = Model.TermStart[t];
+  for (int j = start; j < start + Model.TermDf[t]; ++j) {
+    const int r = RandomInt(static_cast<int16_t>(maximum + 1));
+    Model.Estimates[j] = static_cast<int16_t>(2 * r - 2 - maximum);
+  }
+}
+
+void EnterTypedEstimates(int t) {
+  const int start = Model.TermStart[t];
+  size_t used = kPromptBlank;
+  for (int k = 0; k < Model.TermDf[t]; ++k) {
+    BlankPromptRow(used);
+    const std::string prompt = ParameterLabel(t, k) + ": ";
+    used = prompt.size() + 7;  // the prompt, a 16-bit value and its blank
+    Model.Estimates[start + k] = ReadIntField(prompt);
+  }
+  BlankPromptRow(used);
+}
+
+void EnterTermEstimates(int t) {
+  const int row = TermRow(t);
+  Con().GotoXY(kColEstimates, row);
+  Con().Write(std::string(32, ' '));
+  Con().GotoXY(kColEstimates, row);
+  if (Model.TermDf[t] > editor.typed[t]) {
+    EnterRandomEstimates(t);
+  } else {
+    EnterTypedEstimates(t);
+  }
+  BlankPromptRow(kPromptBlank);
+  ComputeTermSS(t);
+  WriteMeanSquare(t);
+  WriteFTestCell(t);
+  WriteEstimatesCell(t);
+  // Fixed terms may use a subject term as their error term.
+  if (t > Model.NumFixedTerms) {
+    for (int u = editor.first; u <= editor.last; ++u) WriteFTestCell(u);
+  }
+}
+
+// The cell means below the page, on a fresh page count, with the pause at
+// once after them so that they can be read before the page comes back.
+void ShowCellMeans() {
+  Con().LineEnd();
+  PageLines = 0;
+  WriteCellMeans(ScreenDest(), true);
+  PageLines = 25;
+  CountLine();
+}
+}  // namespace
+
+std::string ParameterLabel(int t, int index) {
+  if (t == 1) return "u";
+  // The factor letters of the name; the parenthesised between letters of a
+  // subject term only name its nesting.
+  struct Letter {
+    char letter;
+    int limit;
+  };
+  std::vector<Letter> letters;
+  int depth = 0;
+  for (char c : Name(t)) {
+    if (c == '(') ++depth;
+    if (c == ')') --depth;
+    if (depth > 0 || c < 'A' || c > 'Z') continue;
+    int limit = 1;
+    for (int s = 1; s <= t; ++s) {
+      if (Name(s) == std::string(1, c)) {
+        limit = std::max(1, static_cast<int>(Model.TermDf[s]));
+        break;
+      }
+    }
+    letters.push_back({c, limit});
+  }
+  // The index-th combination with the last letter fastest.
+  std::vector<int> idx(letters.size(), 1);
+  for (size_t i = letters.size(); i-- > 0;) {
+    idx[i] = index % letters[i].limit + 1;
+    index /= letters[i].limit;
+  }
+  std::string label;
+  for (size_t i = 0; i < letters.size(); ++i) {
+    label += letters[i].letter;
+    label += static_cast<char>('0' + idx[i]);
+  }
+  return label;
+}
+
+void EstimateEditor() {
+  const int terms = Model.NumTerms;
+  if (!IntArAlloc(editor.typed, terms)) Fatal("Out of RAM");
+  for (int t = 1; t <= terms; ++t) {
+    editor.typed[t] = t <= Model.NumFixedTerms ? Model.TermDf[t] : int16_t{1};
+  }
+  editor.num_pages = (terms - 1) / kTermsPerPage + 1;
+  editor.page = 0;
+  ShowEstimatesPage(1);
+  const std::string quit(1, Run.QuitKey);
+  for (;;) {
+    Con().GotoXY(26, PagePromptRow());
+    Con().Write(" ");
+    Con().GotoXY(25, PagePromptRow());
+    const char key = GetLegit("", editor.keys + quit);
+    if (key == Run.QuitKey) break;
+    switch (key) {
+      case 'P':
+        ShowEstimatesPage(editor.page - 1);
+        break;
+      case 'N':
+        ShowEstimatesPage(editor.page + 1);
+        break;
+      case 'C':
+        ShowCellMeans();
+        ShowEstimatesPage(editor.page);
+        break;
+      case '=':
+        break;
+      default:
+        if (key >= '0' && key <= '9') EnterTermEstimates(editor.first + (key - '0'));
+        break;
+    }
+  }
+  IntArDealloc(editor.typed, terms);
+}
