@@ -50,17 +50,19 @@ namespace {
 /// e_a for a <= d and all -1 for a = d + 1, at out[0 ..]; returns the end.
 int16_t* AppendProduct(const int16_t* prefix, int32_t len, int32_t d, int32_t a, int16_t* out) {
   const auto width = static_cast<size_t>(d);
-  for (int32_t p = 1; p <= len; ++p) {
-    const int16_t x = prefix[p];
-    if (a <= d) {
-      std::fill_n(out, width, int16_t{0});
-      out[a - 1] = x;
-    } else {
-      std::fill_n(out, width, static_cast<int16_t>(-x));
+  const size_t total = static_cast<size_t>(len) * width;
+  if (a <= d) {
+    std::fill_n(out, total, int16_t{0});
+    for (int32_t p = 1; p <= len; ++p) {
+      out[static_cast<size_t>(p - 1) * width + static_cast<size_t>(a - 1)] = prefix[p];
     }
-    out += width;
+  } else {
+    for (int32_t p = 1; p <= len; ++p) {
+      std::fill_n(out + static_cast<size_t>(p - 1) * width, width,
+                  static_cast<int16_t>(-prefix[p]));
+    }
   }
-  return out;
+  return out + total;
 }
 
 }  // namespace
@@ -87,19 +89,21 @@ void BuildDecompMatrix() {
       len *= d + 1;
     }
     if (per_group > 0) {
-      // R_W (x) v_subject: v_subject is zero outside this group's block.
+      // R_W (x) v_subject: v_subject is zero outside this group's block, so
+      // the subject columns are cleared at once and only that block is set.
       const auto width = static_cast<size_t>(groups) * static_cast<size_t>(per_group);
       const auto offset = static_cast<size_t>(at.group - 1) * static_cast<size_t>(per_group);
-      for (int32_t p = 1; p <= within; ++p) {
-        const int16_t x = row[p];
-        std::fill_n(out, width, int16_t{0});
-        int16_t* block = out + offset;
-        if (at.subject <= per_group) {
-          block[at.subject - 1] = x;
-        } else {
-          std::fill_n(block, static_cast<size_t>(per_group), static_cast<int16_t>(-x));
+      std::fill_n(out, static_cast<size_t>(within) * width, int16_t{0});
+      int16_t* block = out + offset;
+      if (at.subject <= per_group) {
+        block += at.subject - 1;
+        for (int32_t p = 1; p <= within; ++p, block += width) *block = row[p];
+      } else {
+        const auto n = static_cast<size_t>(per_group);
+        for (int32_t p = 1; p <= within; ++p, block += width) {
+          const auto x = static_cast<int16_t>(-row[p]);
+          for (size_t q = 0; q < n; ++q) block[q] = x;
         }
-        out += width;
       }
     }
   }

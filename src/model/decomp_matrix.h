@@ -25,7 +25,15 @@ void BuildDecompMatrix();
 /// a code (-1, 0, +1) and a 16-bit value is at most 32768 in size and n is
 /// at most 32767 columns, so the sum stays within 32 bits.
 inline int32_t CodeDot(const int16_t* codes, const int16_t* values, int32_t n) {
+  // Eight independent partial sums, so that the compiler can form them side
+  // by side in vector registers; the partial sums are exact as well.
+  int32_t part[8] = {};
+  int32_t j = 0;
+  for (; j + 8 <= n; j += 8) {
+    for (int k = 0; k < 8; ++k) part[k] += int32_t{codes[j + k]} * values[j + k];
+  }
   int32_t sum = 0;
-  for (int32_t j = 0; j < n; ++j) sum += int32_t{codes[j]} * values[j];
+  for (; j < n; ++j) sum += int32_t{codes[j]} * values[j];
+  for (int k = 0; k < 8; ++k) sum += part[k];
   return sum;
 }

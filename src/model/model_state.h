@@ -34,7 +34,10 @@ class DecompMatrixStore {
   size_t Stride() const { return static_cast<size_t>(n_) + 1; }
 
  private:
-  std::unique_ptr<int16_t[]> block_;
+  struct FreeBlock {
+    void operator()(int16_t* p) const;
+  };
+  std::unique_ptr<int16_t[], FreeBlock> block_;
   int32_t n_ = 0;
 };
 
