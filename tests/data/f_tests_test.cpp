@@ -45,7 +45,7 @@ TEST_F(FTestsTest, MarksFollowTheThresholds) {
     const char* mark;
   };
   const Case cases[] = {
-      {1.0, "   "},   {0.5, "   "},    {0.0501, "   "}, {0.0499, "*  "}, {0.0101, "*  "},
+      {1.0, "   "},    {0.5, "   "},    {0.0501, "   "}, {0.0499, "*  "},       {0.0101, "*  "},
       {0.0099, "** "}, {1e-300, "** "}, {0.0, "** "},    {std::nan(""), "   "},
   };
   for (const auto& c : cases) EXPECT_EQ(SignificanceMark(c.p), c.mark) << c.p;

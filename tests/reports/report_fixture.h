@@ -46,7 +46,8 @@ inline void BuildReportDesign(int16_t W, int16_t B, int16_t S, const std::vector
 inline void SetParameters(const std::vector<int>& values) {
   const int n = Model.NumObs;
   ASSERT_EQ(static_cast<int>(values.size()), n);
-  for (int j = 1; j <= n; ++j) Model.Estimates[j] = static_cast<int16_t>(values[static_cast<size_t>(j - 1)]);
+  for (int j = 1; j <= n; ++j)
+    Model.Estimates[j] = static_cast<int16_t>(values[static_cast<size_t>(j - 1)]);
   for (int t = 0; t <= Model.NumTerms; ++t) Model.TermSS[t] = 0.0;
   for (int obs = 1; obs <= n; ++obs) {
     int64_t score = 0;

@@ -1,0 +1,231 @@
+// Factor list, decomposition matrix (plain and LaTeX), effect codes, the
+// signed value writer and the continuation rule.
+#include "reports/design_reports.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "reports/report_fixture.h"
+#include "screen/paging.h"
+#include "settings/output_settings.h"
+
+class DesignReportsTest : public ConsoleTest {
+ protected:
+  static std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+  }
+};
+
+const char* const kDecompositionPlain =
+    "Decomposition Matrix:\n"
+    " 71 =  60 +  4 +  2 +    1 +      3 +     1\n"
+    " 64 =  60 -  1 +  2 +    0 +      3 +     0\n"
+    " 60 =  60 -  3 +  2 -    1 +      3 -     1\n"
+    " 66 =  60 +  4 +  2 +    1 -      1 +     0\n"
+    " 62 =  60 -  1 +  2 +    0 -      1 +     2\n"
+    " 55 =  60 -  3 +  2 -    1 -      1 -     2\n"
+    " 64 =  60 +  4 +  2 +    1 -      2 -     1\n"
+    " 57 =  60 -  1 +  2 +    0 -      2 -     2\n"
+    " 59 =  60 -  3 +  2 -    1 -      2 +     3\n"
+    " 61 =  60 +  4 -  2 -    1 +      0 +     0\n"
+    " 57 =  60 -  1 -  2 +    0 +      0 +     0\n"
+    " 56 =  60 -  3 -  2 +    1 +      0 +     0\n"
+    " 62 =  60 +  4 -  2 -    1 +      2 -     1\n"
+    " 59 =  60 -  1 -  2 +    0 +      2 +     0\n"
+    " 59 =  60 -  3 -  2 +    1 +      2 +     1\n"
+    " 60 =  60 +  4 -  2 -    1 -      2 +     1\n"
+    " 55 =  60 -  1 -  2 +    0 -      2 +     0\n"
+    " 53 =  60 -  3 -  2 +    1 -      2 -     1\n";
+
+TEST_F(DesignReportsTest, FactorList) {
+  BuildWorkedExampleOne();
+  StringDest dest;
+  WriteFactorList(dest, true);
+  EXPECT_EQ(dest.Text(),
+            "Design:\n"
+            "  Factor A:  3 levels, Within-Ss.\n"
+            "  Factor B:  2 levels, Between-Ss.\n"
+            "     3 Subjects per group.\n");
+  BuildReportDesign(0, 0, 12, {});
+  StringDest none;
+  WriteFactorList(none, false);
+  EXPECT_EQ(none.Text(),
+            "Design:\n"
+            "    12 Subjects per group.\n");
+}
+
+TEST_F(DesignReportsTest, DecompositionPlainOnScreenAndInFile) {
+  BuildWorkedExampleOne();
+  StringDest screen;
+  WriteDecomposition(screen, true);
+  EXPECT_EQ(screen.Text(), kDecompositionPlain);
+  EXPECT_EQ(PageLines, 19);
+  StringDest file;
+  WriteDecomposition(file, false);
+  EXPECT_EQ(file.Text(), std::string("\n") + kDecompositionPlain);
+}
+
+TEST_F(DesignReportsTest, DecompositionLatex) {
+  BuildWorkedExampleOne();
+  Out.OutputFormat = OutputFormats::LaTex;
+  StringDest dest;
+  WriteDecomposition(dest, false);
+  EXPECT_EQ(dest.Text(),
+            "\n"
+            "Decomposition Matrix:\n"
+            " 71 & = &  60 & +  4 & +  2 & +    1 & +      3 & +     1 \\\\\n"
+            " 64 & = &  60 & -  1 & +  2 & +    0 & +      3 & +     0 \\\\\n"
+            " 60 & = &  60 & -  3 & +  2 & -    1 & +      3 & -     1 \\\\\n"
+            " 66 & = &  60 & +  4 & +  2 & +    1 & -      1 & +     0 \\\\\n"
+            " 62 & = &  60 & -  1 & +  2 & +    0 & -      1 & +     2 \\\\\n"
+            " 55 & = &  60 & -  3 & +  2 & -    1 & -      1 & -     2 \\\\\n"
+            " 64 & = &  60 & +  4 & +  2 & +    1 & -      2 & -     1 \\\\\n"
+            " 57 & = &  60 & -  1 & +  2 & +    0 & -      2 & -     2 \\\\\n"
+            " 59 & = &  60 & -  3 & +  2 & -    1 & -      2 & +     3 \\\\\n"
+            " 61 & = &  60 & +  4 & -  2 & -    1 & +      0 & +     0 \\\\\n"
+            " 57 & = &  60 & -  1 & -  2 & +    0 & +      0 & +     0 \\\\\n"
+            " 56 & = &  60 & -  3 & -  2 & +    1 & +      0 & +     0 \\\\\n"
+            " 62 & = &  60 & +  4 & -  2 & -    1 & +      2 & -     1 \\\\\n"
+            " 59 & = &  60 & -  1 & -  2 & +    0 & +      2 & +     0 \\\\\n"
+            " 59 & = &  60 & -  3 & -  2 & +    1 & +      2 & +     1 \\\\\n"
+            " 60 & = &  60 & +  4 & -  2 & -    1 & -      2 & +     1 \\\\\n"
+            " 55 & = &  60 & -  1 & -  2 & +    0 & -      2 & +     0 \\\\\n"
+            " 53 & = &  60 & -  3 & -  2 & +    1 & -      2 & -     1 \\\\\n");
+}
+
+TEST_F(DesignReportsTest, EffectCodes) {
+  BuildWorkedExampleOne();
+  StringDest dest;
+  WriteEffectCodes(dest, false);
+  EXPECT_EQ(dest.Text(),
+            "71 =   1 +1 +0 +1 +1 +0 +1 +0 +0 +0 +1 +0 +0 +0 +0 +0 +0 +0\n"
+            "64 =   1 +0 +1 +1 +0 +1 +1 +0 +0 +0 +0 +0 +0 +0 +1 +0 +0 +0\n"
+            "60 =   1 -1 -1 +1 -1 -1 +1 +0 +0 +0 -1 +0 +0 +0 -1 +0 +0 +0\n"
+            "66 =   1 +1 +0 +1 +1 +0 +0 +1 +0 +0 +0 +1 +0 +0 +0 +0 +0 +0\n"
+            "62 =   1 +0 +1 +1 +0 +1 +0 +1 +0 +0 +0 +0 +0 +0 +0 +1 +0 +0\n"
+            "55 =   1 -1 -1 +1 -1 -1 +0 +1 +0 +0 +0 -1 +0 +0 +0 -1 +0 +0\n"
+            "64 =   1 +1 +0 +1 +1 +0 -1 -1 +0 +0 -1 -1 +0 +0 +0 +0 +0 +0\n"
+            "57 =   1 +0 +1 +1 +0 +1 -1 -1 +0 +0 +0 +0 +0 +0 -1 -1 +0 +0\n"
+            "59 =   1 -1 -1 +1 -1 -1 -1 -1 +0 +0 +1 +1 +0 +0 +1 +1 +0 +0\n"
+            "61 =   1 +1 +0 -1 -1 +0 +0 +0 +1 +0 +0 +0 +1 +0 +0 +0 +0 +0\n"
+            "57 =   1 +0 +1 -1 +0 -1 +0 +0 +1 +0 +0 +0 +0 +0 +0 +0 +1 +0\n"
+            "56 =   1 -1 -1 -1 +1 +1 +0 +0 +1 +0 +0 +0 -1 +0 +0 +0 -1 +0\n"
+            "62 =   1 +1 +0 -1 -1 +0 +0 +0 +0 +1 +0 +0 +0 +1 +0 +0 +0 +0\n"
+            "59 =   1 +0 +1 -1 +0 -1 +0 +0 +0 +1 +0 +0 +0 +0 +0 +0 +0 +1\n"
+            "59 =   1 -1 -1 -1 +1 +1 +0 +0 +0 +1 +0 +0 +0 -1 +0 +0 +0 -1\n"
+            "60 =   1 +1 +0 -1 -1 +0 +0 +0 -1 -1 +0 +0 -1 -1 +0 +0 +0 +0\n"
+            "55 =   1 +0 +1 -1 +0 -1 +0 +0 -1 -1 +0 +0 +0 +0 +0 +0 -1 -1\n"
+            "53 =   1 -1 -1 -1 +1 +1 +0 +0 -1 -1 +0 +0 +1 +1 +0 +0 +1 +1\n");
+}
+
+TEST_F(DesignReportsTest, LongRowsContinueOnIndentedLines) {
+  // A, B within (2 and 3 levels), C between (2), 2 subjects: N = 24,
+  // TermWidth[0] = 8, continuation lines start with 13 blanks.
+  BuildReportDesign(2, 1, 2, {2, 3, 2});
+  std::vector<int> values(24, 0);
+  values[0] = 60;
+  SetParameters(values);
+
+  // Effect codes: codes 1..23 on the first line (the counter then stands at
+  // 77), the 24th on the continuation line.
+  StringDest codes;
+  WriteEffectCodes(codes, false);
+  const std::vector<std::string> code_lines = Lines(codes.Text());
+  ASSERT_EQ(code_lines.size(), 48u);
+  EXPECT_EQ(code_lines[0],
+            " 60 =   1 +1 +1 +0 +1 +0 +1 +1 +1 +0 +1 +0 +1 +0 +1 +0 +1 +0 +0 +0 +1 +0 +0");
+  EXPECT_EQ(code_lines[1], "              +0");
+  for (size_t i = 0; i < code_lines.size(); i += 2) {
+    EXPECT_EQ(code_lines[i].size(), 75u) << i;
+    EXPECT_EQ(code_lines[i + 1].substr(0, 14), std::string(13, ' ') + " ") << i;
+    EXPECT_EQ(code_lines[i + 1].size(), 16u) << i;
+  }
+
+  // Plain decomposition: the counter starts at 14 and reaches exactly 79
+  // after term 10, which still fits; terms 11 and 12 continue.
+  StringDest decomposition;
+  WriteDecomposition(decomposition, false);
+  const std::vector<std::string> lines = Lines(decomposition.Text());
+  ASSERT_EQ(lines.size(), 2u + 48u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], "Decomposition Matrix:");
+  for (size_t i = 2; i < lines.size(); i += 2) {
+    EXPECT_EQ(lines[i],
+              "  60 =  60 +  0 +  0 +    0 +  0 +    0 +    0 +      0 +      0 +        0")
+        << i;
+    EXPECT_EQ(lines[i + 1], "              +        0 +       0") << i;
+  }
+
+  // A wider term moves the break: with A at 9 columns the first line ends
+  // after term 9.
+  Model.TermWidth[2] = 9;
+  StringDest wider;
+  WriteDecomposition(wider, false);
+  EXPECT_EQ(Lines(wider.Text())[2],
+            "  60 =  60 +      0 +  0 +    0 +  0 +    0 +    0 +      0 +      0");
+  EXPECT_EQ(Lines(wider.Text())[3], "              +        0 +        0 +       0");
+}
+
+TEST_F(DesignReportsTest, DecimalPlacesScaleScoresAndComponentsButNotCodes) {
+  BuildWorkedExampleOne();
+  SetDecimalPlaces(1);
+  StringDest decomposition;
+  WriteDecomposition(decomposition, true);
+  const std::vector<std::string> lines = Lines(decomposition.Text());
+  // Wider values are written whole and push the row to the right.
+  EXPECT_EQ(lines[1], "7.1 = 6.0 +0.4 +0.2 +  0.1 +    0.3 +   0.1");
+  EXPECT_EQ(lines[3], "6.0 = 6.0 -0.3 +0.2 -  0.1 +    0.3 -   0.1");
+  StringDest codes;
+  WriteEffectCodes(codes, false);
+  EXPECT_EQ(Lines(codes.Text())[0], "7.1 =   1 +1 +0 +1 +1 +0 +1 +0 +0 +0 +1 +0 +0 +0 +0 +0 +0 +0");
+}
+
+TEST_F(DesignReportsTest, PagedEffectCodesPauseEvery24Lines) {
+  BuildReportDesign(2, 1, 2, {2, 3, 2});
+  SetParameters(std::vector<int>(24, 0));
+  Keys("  ");
+  WriteEffectCodes(ScreenDest(), true);  // 48 lines: two pauses
+  EXPECT_EQ(console().KeysLeft(), 0u);
+  EXPECT_EQ(PageLines, 0);
+  Keys(" ");
+  const ProgramExit e = ExpectExit([] { WriteEffectCodes(ScreenDest(), true); });
+  EXPECT_NE(e.code, 0);
+}
+
+TEST_F(DesignReportsTest, SignedValues) {
+  struct Case {
+    int value, width, decimals;
+    double divisor;
+    const char* text;
+  };
+  const Case cases[] = {
+      {4, 5, 0, 1.0, " +  4"},       {-3, 5, 0, 1.0, " -  3"},         {0, 3, 0, 1.0, " +0"},
+      {-1, 3, 0, 1.0, " -1"},        {-32768, 9, 0, 1.0, " -  32768"}, {-25, 7, 1, 10.0, " -  2.5"},
+      {12345, 5, 0, 1.0, " +12345"},
+  };
+  for (const auto& c : cases) {
+    StringDest dest;
+    WriteSigned(dest, static_cast<int16_t>(c.value), c.width, c.decimals, c.divisor);
+    EXPECT_EQ(dest.Text(), c.text) << c.value;
+  }
+}
+
+TEST_F(DesignReportsTest, ContinueLineBreaksOnlyPastTheLineWidth) {
+  BuildWorkedExampleOne();  // TermWidth[0] = 7: continuation of 12 blanks
+  StringDest dest;
+  int32_t column = 74;
+  ContinueLine(dest, column, 5, false);  // 74 + 5 = 79 fits
+  EXPECT_EQ(column, 74);
+  EXPECT_EQ(dest.Text(), "");
+  column = 75;
+  ContinueLine(dest, column, 5, false);
+  EXPECT_EQ(column, 12);
+  EXPECT_EQ(dest.Text(), "\n" + std::string(12, ' '));
+}
