@@ -137,11 +137,15 @@ void LevelsDialog() {
   Con().LineEnd();
   prompt += " to change number of factor levels, or Ctrl-Q to proceed: ";
   Con().Write(prompt);
+  // With many factors the prompt runs onto a second row; the cursor waits
+  // where it ended, and errors go on the row below it.
+  const int wait_col = Con().WhereX();
+  const int wait_row = Con().WhereY();
   const std::string keys = letters + Run.ExtraKeys;
-  const int error_row = TopRow + 6 + f;  // the row below the prompt
+  const int error_row = wait_row + 1;
   bool error_shown = false;
   for (;;) {
-    BlankField(static_cast<int>(prompt.size()), TopRow + 4 + f, 1);
+    BlankField(wait_col - 1, wait_row - 1, 1);
     char answer = GetLegit("", keys);
     if (answer == Run.QuitKey) break;
     const int i = answer - 64;
@@ -169,7 +173,7 @@ void LevelsDialog() {
   // error line may still stand.
   if (error_shown) {
     BlankField(0, error_row - 1, 79);
-    BlankField(static_cast<int>(prompt.size()), TopRow + 4 + f, 1);
+    BlankField(wait_col - 1, wait_row - 1, 1);
   }
   BuildModel();
 }

@@ -154,3 +154,16 @@ TEST_F(LevelsDialogTest, EveryPassStartsAtTwoLevels) {
   EXPECT_EQ(Row(7), "Factor A (within) : Levels = 2");
   EXPECT_EQ(Row(8), "Factor B (within) : Levels = 2");
 }
+
+TEST_F(LevelsDialogTest, LongPromptWrapsAndTheCursorWaitsWhereItEnds) {
+  Design(7, 4, 1);
+  Keys("");
+  ExpectExit([this] { LevelsDialog(); });
+  const std::string prompt =
+      "Type A, B, C, D, E, F, G, H, I, J, or K to change number of factor levels, or Ctrl-Q to "
+      "proceed: ";
+  EXPECT_EQ(console().Screen().Row(19), prompt.substr(0, 80));
+  EXPECT_EQ(console().WhereY(), 20);
+  EXPECT_EQ(console().WhereX(), static_cast<int>(prompt.size()) - 80 + 1);
+  EXPECT_EQ(console().Screen().OutOfRangeMoves(), 0u);
+}

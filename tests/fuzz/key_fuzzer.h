@@ -1,0 +1,28 @@
+// A key-sequence fuzzer: whole sessions of Kestra on the scripted console,
+// driven by a seeded random source of keys, each session ended by running
+// out of keys. It reports crashes (through the sanitizers), runaway output
+// (output that goes on without a key being read), moves outside the screen
+// and files without CR LF line ends.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct FuzzFinding {
+  uint64_t seed;
+  std::string what;
+};
+
+struct FuzzStats {
+  uint64_t sessions = 0;
+  uint64_t keys = 0;
+  std::vector<FuzzFinding> findings;
+};
+
+/// The key script of one session, made from the seed.
+std::string FuzzKeyScript(uint64_t seed);
+
+/// Runs one session from the seed in a fresh temporary folder and adds its
+/// findings to stats.
+void RunFuzzSession(uint64_t seed, FuzzStats& stats);

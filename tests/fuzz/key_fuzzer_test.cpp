@@ -1,0 +1,23 @@
+// A short fixed-seed run of the key-sequence fuzzer: whole sessions of both
+// modes must end cleanly at end of input, with no runaway output, no move
+// outside the screen and every written file in CR LF lines.
+#include "fuzz/key_fuzzer.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+TEST(KeyFuzzerTest, ScriptsAreReproducibleAndVaried) {
+  EXPECT_EQ(FuzzKeyScript(42), FuzzKeyScript(42));
+  EXPECT_NE(FuzzKeyScript(42), FuzzKeyScript(43));
+}
+
+TEST(KeyFuzzerTest, FixedSeedSessionsHaveNoFindings) {
+  FuzzStats stats;
+  for (uint64_t seed = 1; seed <= 150; ++seed) {
+    ResetProgramState();
+    RunFuzzSession(seed, stats);
+  }
+  EXPECT_EQ(stats.sessions, 150u);
+  for (const auto& f : stats.findings) ADD_FAILURE() << "seed " << f.seed << ": " << f.what;
+}
