@@ -16,6 +16,7 @@
 
 void ChooseRandomEstimates() {
   if (!Model.Built) return;
+  Model.DataReady = false;  // the table no longer matches the values
   const int32_t N = Model.NumObs;
   // Columns before the first subject term belong to the fixed terms.
   const int32_t first_subject = Model.TermStart[Model.NumFixedTerms + 1];

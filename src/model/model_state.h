@@ -71,7 +71,10 @@ struct ModelState {
   IntArPtr DataDecomp;  ///< index t * N + obs; term 0 holds the scores
 
   bool Built = false;      ///< a model has been built
-  bool DataReady = false;  ///< DataDecomp holds the data set of the current Estimates
+  /// DataDecomp and TermSS[0] hold the data set of the current Estimates: set
+  /// by an accepted ComputeData; cleared by the build, by new random values
+  /// and by a data set that ComputeData refuses.
+  bool DataReady = false;
 };
 
 extern ModelState Model;

@@ -49,6 +49,9 @@ TEST_F(ComputeDataTest, WorkedExampleScoresAndComponents) {
   // Three dots after observations 5, 10 and 15; the line is left open.
   EXPECT_EQ(Row(row_before), "Computing data .....");
   EXPECT_EQ(console().WhereY(), row_before);
+  // New values leave the table stale until the next computation.
+  ChooseRandomEstimates();
+  EXPECT_FALSE(Model.DataReady);
 }
 
 TEST_F(ComputeDataTest, DotsAfterEveryFifthObservation) {
