@@ -80,7 +80,12 @@ void MainLoop() {
 }
 
 void ExitSequence() {
-  if (Out.OutputFileOpen) CloseOutputFile();
+  // A failed write is told after the terminal is restored, since the screen
+  // is cleared next.
+  std::string farewell;
+  if (Out.OutputFileOpen && !OutputFile.Close()) {
+    farewell = "kestra: output file \"" + OutputFile.Name() + "\" is incomplete: " + OutputFile.Error();
+  }
   Con().Clear();
   Con().LineEnd();
   if (Run.RecordOn && !Run.TeacherMode) CloseUsageRecord();
@@ -88,7 +93,7 @@ void ExitSequence() {
   Con().Write("Kestra terminated normally.");
   Con().LineEnd();
   Con().LineEnd();
-  EndProgram(0, true);
+  EndProgram(0, true, farewell);
 }
 
 }  // namespace
