@@ -1,0 +1,91 @@
+// Whole Teacher sessions on the scripted console: design, levels, the
+// estimate editor, a report copied to the output file, both exports, and the
+// restart menu.
+#include <gtest/gtest.h>
+
+#include "driver/kestra_main.h"
+#include "model/model_state.h"
+#include "output/temp_files.h"
+#include "settings/environment.h"
+#include "test_support.h"
+
+using script_key::kCtrlQ;
+using script_key::kEsc;
+
+namespace {
+
+class TeacherSessionTest : public ConsoleTest {
+ protected:
+  RunResult Session(const std::string& keys) {
+    Keys(keys);
+    Env = EnvironmentSettings{};
+    Env.Seeds = std::array<int, 3>{1, 2, 3};
+    Env.RecordDir = dir_.Path("");  // exists, but Teacher mode keeps no record
+    return RunKestra({}, nullptr);
+  }
+  TempDir dir_;
+};
+
+// The design of one within and one between factor at 2 levels, 2 subjects,
+// with u = 50, A = 3, B = -2, AB = 1 typed and the subject terms drawn with
+// a Maximum of 0 (all zero).
+std::string DesignAndEstimates() {
+  return "t" "w1\rb1\rs2\r" + kCtrlQ + kCtrlQ + "050\r" "13\r" "2-2\r" "31\r" "40\r" "50\r" + kCtrlQ;
+}
+
+TEST_F(TeacherSessionTest, ReportToTheOutputFileExportsAndRestarts) {
+  const std::string out = dir_.Path("out.txt");
+  const std::string tab = dir_.Path("data.tab");
+  const std::string wyr = dir_.Path("data.wyr");
+  const std::string keys = DesignAndEstimates() +
+                           // Options: open the output file with one note, back to the menu.
+                           "o" "f" + out + "\r" "first data set\r" + kEsc + kCtrlQ +
+                           // The ANOVA table to the screen and the file.
+                           "a" + " " +
+                           // Both exports.
+                           "it" + tab + "\r" "iw" + wyr + "\r" + kEsc + kCtrlQ +
+                           // Restart 4: the same data again; then leave.
+                           "4" "r" + kCtrlQ + kCtrlQ;
+  RunResult result = Session(keys);
+  EXPECT_EQ(result.code, 0) << console().Text();
+  EXPECT_EQ(console().KeysLeft(), 0u);
+  EXPECT_EQ(Row(3), "Kestra terminated normally.");
+
+  EXPECT_EQ(ReadFile(tab), "52\t44\r\n52\t44\r\n54\t50\r\n54\t50\r\n");
+  EXPECT_EQ(ReadFile(wyr), "* first data set\r\n  2 2 1\r\n 50\r\n 50\r\n 50\r\n 50\r\n 56\r\n 40\r\n 56\r\n 40\r\n");
+  const std::string text = ReadFile(out);
+  EXPECT_EQ(text.substr(0, 19), "* first data set\r\n ");
+  EXPECT_NE(text.find("\r\nANOVA Table:\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("A              1       72.0       72.0 1000.00**  AS(B)"), std::string::npos)
+      << text;
+  // The raw data of the second pass (restart 4) went to the file too.
+  EXPECT_NE(text.find("Group B1:\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.back(), '\n');
+}
+
+TEST_F(TeacherSessionTest, RestartThreeKeepsTheEstimatesInTheEditor) {
+  RunResult result = Session(DesignAndEstimates() + kCtrlQ + "3");
+  EXPECT_EQ(result.code, 1);  // end of input inside the editor
+  EXPECT_EQ(Row(5).substr(0, 39), "Specification of Terms in Linear Model:");
+  EXPECT_EQ(Row(9).substr(46), "50");
+  EXPECT_EQ(Row(11).substr(46), "-2");
+}
+
+TEST_F(TeacherSessionTest, RestartTwoShowsTwoLevelsAgainAndKeepsTheDesign) {
+  RunResult result = Session("t" "w2\rs4\r" + kCtrlQ + "a3\r" + kCtrlQ + kCtrlQ + kCtrlQ + "2");
+  EXPECT_EQ(result.code, 1);
+  EXPECT_EQ(Row(7), "Factor A (within) : Levels = 2");
+  EXPECT_EQ(Model.NumWithin, 2);
+  EXPECT_EQ(Model.SubjectsPerGroup, 4);
+}
+
+TEST_F(TeacherSessionTest, EstimatesTooLargeForSixteenBitsGoBackToTheEditor) {
+  // u = 30000 and A = 20000 give a score of 50000 at level 1.
+  RunResult result = Session("t" "w1\r" + kCtrlQ + kCtrlQ + "030000\r" "120000\r" + kCtrlQ + " " +
+                             "010\r" "11\r" + kCtrlQ + kCtrlQ + kCtrlQ);
+  EXPECT_EQ(result.code, 0) << console().Text();
+  EXPECT_EQ(Model.Estimates[1], 10);
+  EXPECT_EQ(Model.DataDecomp[1], 11);
+}
+
+}  // namespace
