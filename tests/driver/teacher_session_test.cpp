@@ -52,7 +52,7 @@ TEST_F(TeacherSessionTest, ReportToTheOutputFileExportsAndRestarts) {
   EXPECT_EQ(Row(3), "Kestra terminated normally.");
 
   EXPECT_EQ(ReadFile(tab), "52\t44\r\n52\t44\r\n54\t50\r\n54\t50\r\n");
-  EXPECT_EQ(ReadFile(wyr), "* first data set\r\n  2 2 1\r\n 50\r\n 50\r\n 50\r\n 50\r\n 56\r\n 40\r\n 56\r\n 40\r\n");
+  EXPECT_EQ(ReadFile(wyr), "* first data set\r\n  2 2 1\r\n 52\r\n 44\r\n 52\r\n 44\r\n 54\r\n 50\r\n 54\r\n 50\r\n");
   const std::string text = ReadFile(out);
   EXPECT_EQ(text.substr(0, 19), "* first data set\r\n ");
   EXPECT_NE(text.find("\r\nANOVA Table:\r\n"), std::string::npos) << text;
