@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -35,6 +36,16 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
+}
+
+/// Starts a new peak: Linux resets the resident-set high-water mark, which
+/// ru_maxrss reports, when "5" is written to clear_refs. Elsewhere the peak
+/// stays that of the whole run.
+void ResetPeak() {
+  if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w"); f != nullptr) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
 }
 
 double PeakMegabytes() {
@@ -84,6 +95,7 @@ void DataSet(benchmark::State& state, int16_t W, int16_t B, int16_t S,
   InitModelState();
   InitRunSettings();
   Run.RecordOn = false;
+  ResetPeak();
   double build = 0, estimates = 0, data = 0, pass = 0;
   for (auto _ : state) {
     console.Screen().Clear();
@@ -137,7 +149,8 @@ void EightFactor(benchmark::State& state) {
 
 }  // namespace
 
-// Sizes in ascending order, so that each peak_MB is the peak of its own size.
+// peak_MB: the largest resident set during one benchmark (the data set or the
+// plain pass, never both at once).
 BENCHMARK(OneFactor)->Arg(333)->Arg(2667)->Arg(10922)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(EightFactor)->Arg(4)->Arg(31)->Arg(127)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
