@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <new>
 #include <vector>
@@ -151,7 +151,19 @@ void EightFactor(benchmark::State& state) {
 
 // peak_MB: the largest resident set during one benchmark (the data set or the
 // plain pass, never both at once).
-BENCHMARK(OneFactor)->Arg(333)->Arg(2667)->Arg(10922)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(EightFactor)->Arg(4)->Arg(31)->Arg(127)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OneFactor)
+    ->Arg(333)
+    ->Arg(2667)
+    ->Arg(10922)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(EightFactor)
+    ->Arg(4)
+    ->Arg(31)
+    ->Arg(127)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -70,7 +70,7 @@ struct ModelState {
   DecompMatrixStore DecompMatrix;
   IntArPtr DataDecomp;  ///< index t * N + obs; term 0 holds the scores
 
-  bool Built = false;      ///< a model has been built
+  bool Built = false;  ///< a model has been built
   /// DataDecomp and TermSS[0] hold the data set of the current Estimates: set
   /// by an accepted ComputeData; cleared by the build, by new random values
   /// and by a data set that ComputeData refuses.

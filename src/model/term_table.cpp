@@ -47,8 +47,8 @@ void CheckDesign() {
   if (F != Model.NumWithin + Model.NumBetween || (F > 0 && Model.Levels.Length() < F)) {
     Halt("the design is not valid");
   }
-  const char* refusal = DesignRefusal(Model.NumWithin, Model.NumBetween, Model.SubjectsPerGroup,
-                                      Model.Levels.Data());
+  const char* refusal =
+      DesignRefusal(Model.NumWithin, Model.NumBetween, Model.SubjectsPerGroup, Model.Levels.Data());
   if (refusal != nullptr) Halt(refusal);
 }
 

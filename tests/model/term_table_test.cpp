@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "model/model_state.h"
 #include "model/model_fixture.h"
+#include "model/model_state.h"
 #include "test_support.h"
 
 namespace {
@@ -102,6 +102,7 @@ TEST_F(TermTableTest, EdgeDesigns) {
     Sizes sizes;
     std::vector<TermRow> rows;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"no factors", 0, 0, 3, {}, {1, 1, 2, 1, 1, 1, 3},
        {{"Y", "i", 3, -1, 5}, {"u", "", 1, 1, 6}, {"S", "i", 2, 2, 2}}},
@@ -131,6 +132,7 @@ TEST_F(TermTableTest, EdgeDesigns) {
         {"AB", "ij", 2, 5, 7},
         {"S(AB)", "ijk", 6, 7, 8}}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     BuildDesign(c.W, c.B, c.S, c.levels);
@@ -222,7 +224,11 @@ TEST_F(TermTableTest, RefusesDesignsOutsideTheLimits) {
        "problem is too large!"},
       {"11 factors, 8 within: 2304 terms", 8, 3, 1, std::vector<int16_t>(11, 2),
        "problem is too large!"},
-      {"S = 1 and N = 32767: subject terms would start at 32768", 1, 0, 1, {32767},
+      {"S = 1 and N = 32767: subject terms would start at 32768",
+       1,
+       0,
+       1,
+       {32767},
        "problem is too large!"},
       {"negative W", -1, 1, 3, {2}, "the design is not valid"},
       {"S of 0", 1, 0, 0, {3}, "the design is not valid"},
@@ -255,8 +261,8 @@ TEST(DesignRefusalTest, AcceptsTheLargestDesignsAndNamesWhatItRefuses) {
 }
 
 TEST(ObservationCountTest, CountsWideAndNeverWraps) {
-  const int16_t big[] = {0, 32767, 32767, 32767, 32767, 32767, 32767, 32767,
-                         32767, 32767, 32767, 32767};
+  const int16_t big[] = {0,     32767, 32767, 32767, 32767, 32767,
+                         32767, 32767, 32767, 32767, 32767, 32767};
   EXPECT_GT(ObservationCount(11, 0, 32767, big), 32767);
   EXPECT_EQ(ObservationCount(11, 0, 32767, big), kTooLargeCount + 1);
   const int16_t levels[] = {0, 3, 2};
