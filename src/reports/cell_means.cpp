@@ -10,9 +10,12 @@
 #include "settings/output_settings.h"
 
 // The mean of a cell of fixed term s is the grand mean plus the effect, at
-// that cell, of every term whose factors are a subset of those of s (they all
-// lie between terms 2 and s in Yates's order). A term's parameters form a
-// block indexed by its factors, first letter slowest, each factor with its
+// that cell, of every term whose factors are a subset of those of s. Fixed
+// term t stands for the factors whose bits are set in t - 1 (bit k - 1 for
+// factor k), so those terms are 1 + m for the non-empty submasks m of s - 1;
+// the factor sets are taken from the bits, not from the names, which are cut
+// to 10 letters in the largest designs. A term's parameters form a block
+// indexed by its factors, first factor slowest, each factor with its
 // levels - 1 indices; the effect at a level below the last is the entry of
 // that index, and at the last level it is minus the sum over the other
 // levels, since the effects of a factor sum to zero. The block is narrowed
@@ -22,16 +25,25 @@
 
 namespace {
 
-int FactorOf(char letter) { return letter - 'A' + 1; }
+// The factors (1-based, increasing) of the fixed term with factor mask m.
+std::vector<int> FactorsOf(uint32_t mask) {
+  std::vector<int> factors;
+  for (int k = 1; mask != 0; ++k, mask >>= 1) {
+    if (mask & 1u) factors.push_back(k);
+  }
+  return factors;
+}
 
-// Effect of term c at the cell whose levels (by factor number) are given.
-int64_t EffectAt(int c, const std::vector<int>& level_of_factor, std::vector<int64_t>& v) {
+// Effect of fixed term c, whose factors are given, at the cell whose levels
+// (by factor number) are given; v is the working vector, large enough for
+// any fixed term.
+int64_t EffectAt(int c, const std::vector<int>& factors_of_c,
+                 const std::vector<int>& level_of_factor, std::vector<int64_t>& v) {
   const int32_t start = Model.TermStart[c];
   int32_t size = Model.TermDf[c];
   if (size <= 0) return 0;
   for (int32_t i = 1; i <= size; ++i) v[static_cast<size_t>(i)] = Model.Estimates[start + i - 1];
-  for (char letter : Model.TermName[static_cast<size_t>(c)]) {
-    const int k = FactorOf(letter);
+  for (int k : factors_of_c) {
     const int n = Model.Levels[k];
     const int32_t j = n - 1;
     if (j <= 0) return 0;
@@ -53,14 +65,6 @@ int64_t EffectAt(int c, const std::vector<int>& level_of_factor, std::vector<int
   return v[1];
 }
 
-// True when every letter of a occurs in b.
-bool LettersWithin(const std::string& a, const std::string& b) {
-  for (char ch : a) {
-    if (b.find(ch) == std::string::npos) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 void WriteCellMeans(TextDest& dest, bool paged) {
@@ -80,26 +84,26 @@ void WriteCellMeans(TextDest& dest, bool paged) {
   }
   std::vector<int64_t> v(static_cast<size_t>(largest) + 1, 0);
   std::vector<int> level_of_factor(static_cast<size_t>(Model.NumFactors) + 1, 1);
+  std::vector<std::vector<int>> term_factors(static_cast<size_t>(Model.NumFixedTerms) + 1);
+  for (int t = 1; t <= Model.NumFixedTerms; ++t)
+    term_factors[static_cast<size_t>(t)] = FactorsOf(static_cast<uint32_t>(t - 1));
 
   for (int s = 2; s <= Model.NumFixedTerms; ++s) {
-    const std::string& name = Model.TermName[static_cast<size_t>(s)];
-    std::vector<int> factors;
-    for (char letter : name) factors.push_back(FactorOf(letter));
-    // The cells run with the last letter fastest.
+    const uint32_t mask = static_cast<uint32_t>(s - 1);
+    const std::vector<int>& factors = term_factors[static_cast<size_t>(s)];
+    // The cells run with the last factor fastest.
     std::vector<int> counter(factors.size(), 1);
     for (;;) {
       std::string label;
       for (size_t h = 0; h < factors.size(); ++h) {
-        label += name[h];
+        label += static_cast<char>('A' + factors[h] - 1);
         label += std::to_string(counter[h]);
         label += ' ';
         level_of_factor[static_cast<size_t>(factors[h])] = counter[h];
       }
       int64_t mean = Model.Estimates[1];
-      for (int c = 2; c <= s; ++c) {
-        if (LettersWithin(Model.TermName[static_cast<size_t>(c)], name))
-          mean += EffectAt(c, level_of_factor, v);
-      }
+      for (uint32_t m = mask; m != 0; m = (m - 1) & mask)
+        mean += EffectAt(static_cast<int>(m) + 1, term_factors[m + 1], level_of_factor, v);
       dest.Write(label);
       WriteWideValue(dest, mean, 19 - static_cast<int>(label.size()), decimals, divisor);
       EndLine(dest, paged);

@@ -10,35 +10,37 @@ std::string Spaces(int n) { return std::string(static_cast<size_t>(std::clamp(n,
 
 LinePieces SplitLinePair(std::string a, std::string b) {
   const size_t line_width = static_cast<size_t>(std::max<int>(Run.LineWidth, 1));
-  const size_t indent_width = static_cast<size_t>(
-      std::clamp<int>(Model.TermWidth.Empty() ? 0 : Model.TermWidth[0] + 5, 0, 255));
+  const int first_width = Model.TermWidth.Empty() ? 0 : Model.TermWidth[0];
+  const size_t indent_width = static_cast<size_t>(std::clamp(first_width + 5, 0, 255));
   if (a.size() < b.size()) a.append(b.size() - a.size(), ' ');
   if (b.size() < a.size()) b.append(a.size() - b.size(), ' ');
 
+  // The remainder is `indent` blanks followed by a[start..] (and b[start..]);
+  // it is walked by an offset so that long equations split in linear time.
   LinePieces pieces;
-  size_t indent = 0;  // blanks in front of the current remainder
+  size_t start = 0;
+  size_t indent = 0;
   for (;;) {
-    size_t pos = a.size();
-    if (a.size() > line_width) {
+    const size_t rest = a.size() - start;
+    size_t take = rest;  // characters of a taken into this piece
+    if (indent + rest > line_width) {
       // The break column must lie past the indent, so that each piece takes
       // some of the text and the loop ends whatever the widths are.
-      pos = 0;
+      take = 0;
       for (size_t p = line_width; p > indent; --p) {
-        if (a[p - 1] == ' ' && b[p - 1] == ' ') {
-          pos = p;
+        const size_t i = start + p - indent - 1;
+        if (a[i] == ' ' && b[i] == ' ') {
+          take = p - indent;
           break;
         }
       }
-      if (pos == 0) pos = std::max(line_width, indent + 1);
+      if (take == 0) take = (line_width > indent) ? line_width - indent : 1;
     }
-    pieces.names.push_back(a.substr(0, pos));
-    pieces.subs.push_back(b.substr(0, pos));
+    pieces.names.push_back(std::string(indent, ' ') + a.substr(start, take));
+    pieces.subs.push_back(std::string(indent, ' ') + b.substr(start, take));
     ++pieces.count;
-    a.erase(0, pos);
-    b.erase(0, pos);
-    if (b.empty()) break;
-    a.insert(0, indent_width, ' ');
-    b.insert(0, indent_width, ' ');
+    start += take;
+    if (start >= b.size()) break;
     indent = indent_width;
   }
   return pieces;

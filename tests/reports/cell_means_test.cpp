@@ -131,3 +131,44 @@ TEST_F(CellMeansTest, EveryPrintedMeanIsTheMeanOfItsScores) {
   // u, 3 x 3 main-effect cells, 3 x 9 two-way cells, 27 three-way cells.
   EXPECT_EQ(checked, 1 + 9 + 27 + 27);
 }
+
+TEST_F(CellMeansTest, ElevenFactorInteractionKeepsAllItsFactors) {
+  // Eleven 2-level factors (7 within, 4 between), one subject per group: the
+  // stored name of the 11-factor interaction is cut to ABCDEFGHIJ, but its
+  // cells still run over all 11 factors, and each is a single observation
+  // whose score is the cell mean.
+  BuildReportDesign(7, 4, 1, std::vector<int16_t>(11, 2));
+  ASSERT_EQ(Model.NumObs, 2048);
+  ASSERT_EQ(Model.TermName[2048], "ABCDEFGHIJ");
+  std::mt19937 gen(7);
+  std::uniform_int_distribution<int> effect(-3, 3);
+  std::vector<int> values(2048);
+  values[0] = 60;
+  for (size_t j = 1; j < values.size(); ++j) values[j] = effect(gen);
+  SetParameters(values);
+
+  StringDest dest;
+  WriteCellMeans(dest, false);
+  std::vector<std::string> lines;
+  std::istringstream in(dest.Text());
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  // Empty line, head, u, and 3^11 - 1 cells over all the fixed terms.
+  ASSERT_EQ(lines.size(), 3u + 177146u);
+  for (size_t i = lines.size() - 2048; i < lines.size(); ++i) {
+    std::istringstream words(lines[i]);
+    std::string word;
+    int obs = 1, factor = 0;
+    long printed = 0;
+    while (words >> word) {
+      if (word[0] >= 'A' && word[0] <= 'Z') {
+        ASSERT_EQ(word[0], 'A' + factor) << lines[i];
+        obs += (std::stoi(word.substr(1)) - 1) << factor;
+        ++factor;
+      } else {
+        printed = std::stol(word);
+      }
+    }
+    ASSERT_EQ(factor, 11) << lines[i];
+    EXPECT_EQ(printed, Model.DataDecomp[obs]) << lines[i];
+  }
+}

@@ -240,3 +240,52 @@ TEST_F(ReportSwitchesTest, SolutionFromTheProgramsOwnDataComputation) {
                              "\n" + "\n" + kEstEquations + "\n" + "\n" + kDecomposition + "\n" +
                              "\n" + kAnova);
 }
+
+TEST_F(ReportSwitchesTest, DesignWithoutFactors) {
+  // Only u and S: three subjects with effects 1, -2 (and 1 for the last).
+  BuildReportDesign(0, 0, 3, {});
+  SetParameters({10, 1, -2});
+  StringDest problem;
+  WriteProblem(problem, true);
+  EXPECT_EQ(problem.Text(),
+            "Sub  1:   11\n"
+            "Sub  2:    8\n"
+            "Sub  3:   11\n");
+  StringDest solution;
+  WriteSolution(solution, false);
+  EXPECT_EQ(solution.Text(),
+            "\n"
+            "Design:\n"
+            "     3 Subjects per group.\n"
+            "\n"
+            "\n"
+            "Cell:        Mean:\n"
+            "u              10\n"
+            "\n"
+            "\n"
+            "Model:\n"
+            "  Y  =     u + S \n"
+            "   i            i\n"
+            "\n"
+            "\n"
+            "Estimation Equations:\n"
+            " \n"
+            "u = Y \n"
+            "     .\n"
+            " \n"
+            "S  = Y  - u\n"
+            " i    i    \n"
+            "\n"
+            "\n"
+            "Decomposition Matrix:\n"
+            "11 =  10 +1\n"
+            "8 =  10 -2\n"
+            "11 =  10 +1\n"
+            "\n"
+            "\n"
+            "ANOVA Table:\n"
+            "Source        df       SS         MS        F     ET\n"
+            "u              1      300.0      300.0  100.00**  S\n"
+            "S              2        6.0        3.0\n"
+            "TOTAL          3      306.0\n");
+}
