@@ -1,7 +1,131 @@
-// Entry point: hands the arguments to the driver on the terminal console.
-#include <cstdio>
+// Entry point: answers --help and --version, reads the environment settings,
+// takes the terminal, hands the arguments and the KESTRA variable to the
+// driver, and gives the terminal back on every way out before it returns the
+// driver's exit code.
+#include <strings.h>
+#include <unistd.h>
 
-int main() {
-  std::puts("kestra: not yet assembled");
-  return 1;
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/kestra_main.h"
+#include "platform/program_exit.h"
+#include "platform/terminal_console.h"
+#include "screen/screen_header.h"
+#include "settings/environment.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: kestra [OPTION-WORD...]\n"
+    "       kestra --help | --version\n"
+    "\n"
+    "Kestra generates data sets for practice in the analysis of variance. You\n"
+    "describe a factorial design (within- and between-subjects factors, subjects\n"
+    "per group, levels); Kestra builds its full linear model and integer scores\n"
+    "that decompose exactly into the chosen effects. Student mode draws the\n"
+    "effects at random and shows the problem and its solution; Teacher mode lets\n"
+    "you set every effect and write single reports, notes and data files.\n"
+    "It needs a terminal of at least 80 columns and 25 rows.\n"
+    "\n"
+    "Keys:\n"
+    "  letters    choose from a menu or the value to change (either case)\n"
+    "  Ctrl-Q     proceed to the next step; leaves every dialog\n"
+    "  space      continues a paged report\n"
+    "  ESC        ends notepad entry\n"
+    "  Ctrl-C     stops the program at once\n"
+    "\n"
+    "Option words (read from the environment variable KESTRA, then from the\n"
+    "command line, so the command line wins; either case, anywhere in the text):\n"
+    "  MODEL+ MODEL-          the Student solution includes the model (default +)\n"
+    "  ESTEQ+ ESTEQ-          ... the estimation equations (default +)\n"
+    "  DECOMP+ DECOMP-        ... the decomposition of the scores (default +)\n"
+    "  CORRECTED+ CORRECTED-  the ANOVA table in its corrected form (default -)\n"
+    "\n"
+    "Settings:\n"
+    "  KESTRA_SEED=s1,s2,s3   fixes the random seeds (each 0..29999), so that\n"
+    "                         Student mode repeats the same data sets\n"
+    "  KESTRA_RECORD_DIR=dir  directory of the usage record (Student mode)\n"
+    "\n"
+    "Exit codes:\n"
+    "  0      normal end, or Q\n"
+    "  1      fatal stop, end of input, or a terminal too small\n"
+    "  2      a bad setting\n"
+    "  128+n  stopped by signal n (130 for Ctrl-C)\n";
+
+/// The value of the environment variable KESTRA: the entry of exactly that
+/// name if there is one, otherwise the first whose name matches it in any
+/// case (null when there is none).
+const char* KestraVariable() {
+  if (const char* value = std::getenv("KESTRA"); value != nullptr) return value;
+  constexpr std::string_view kName = "KESTRA";
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    std::string_view text(*entry);
+    size_t eq = text.find('=');
+    if (eq == kName.size() && strncasecmp(*entry, kName.data(), kName.size()) == 0) {
+      return *entry + eq + 1;
+    }
+  }
+  return nullptr;
+}
+
+void PrintLine(std::FILE* to, const std::string& text) {
+  if (text.empty()) return;
+  std::fputs(text.c_str(), to);
+  std::fputc('\n', to);
+  std::fflush(to);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (arg == "--version") {
+      std::printf("kestra %s\n", KestraVersion());
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+  }
+
+  std::string error;
+  if (!ReadEnvironmentSettings(error)) {
+    PrintLine(stderr, "kestra: " + error);
+    return 2;
+  }
+
+  TerminalConsole term;
+  if (!term.Start(error)) {
+    PrintLine(stderr, error);
+    return 1;
+  }
+  SetConsole(&term);
+  RunResult result;
+  try {
+    result = RunKestra(args, KestraVariable());
+  } catch (const ProgramExit& e) {
+    result = RunResult{e.code, e.keep_screen, e.message};
+  } catch (const std::bad_alloc&) {
+    result = RunResult{1, true, "kestra: out of memory"};
+  } catch (const std::exception& e) {
+    result = RunResult{1, true, std::string("kestra: internal error: ") + e.what()};
+  } catch (...) {
+    result = RunResult{1, true, "kestra: internal error"};
+  }
+  term.Stop(result.keep_screen);
+  SetConsole(nullptr);
+  PrintLine(stderr, result.message);
+  return result.code;
 }
