@@ -15,7 +15,10 @@
 // cannot clash with these in the one test binary.
 namespace test_files {
 
-/// A fresh folder, removed with everything in it when the test ends.
+/// A fresh folder that is the current folder while the test runs, removed
+/// with everything in it when the test ends. Names in it are given relative
+/// to it and so stay short: a name typed in a screen test fits on one row
+/// wherever the tests are run from.
 class TempDir {
  public:
   TempDir() {
@@ -25,19 +28,27 @@ class TempDir {
     std::filesystem::create_directories(root);
     std::string pattern = (root / "kestra-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    if (!path_.empty()) {
+      old_dir_ = std::filesystem::current_path();
+      std::filesystem::current_path(path_);
+    }
   }
   ~TempDir() {
     std::error_code ec;
+    if (!old_dir_.empty()) std::filesystem::current_path(old_dir_, ec);
     if (!path_.empty()) std::filesystem::remove_all(path_, ec);
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
   bool Ok() const { return !path_.empty(); }
-  std::string Path(const std::string& name) const { return path_ + "/" + name; }
+  std::string Path(const std::string& name) const { return name.empty() ? "." : name; }
+  /// The folder's absolute name.
+  const std::string& Absolute() const { return path_; }
 
  private:
   std::string path_;
+  std::filesystem::path old_dir_;
 };
 
 inline std::string ReadFile(const std::string& path) {
