@@ -154,36 +154,50 @@ void OnResize(int) {
   errno = saved_errno;
 }
 
-void OnCrash(int sig) {
+void OnCrash(int sig, siginfo_t* info, void*) {
   RestoreTerminalNow();
   // Hand the signal to whoever handled it before (the default action, or a
-  // sanitizer): a fault repeats when the handler returns, abort() raises
-  // again.
+  // sanitizer). A fault the hardware raised repeats when the handler
+  // returns; a signal sent by raise() or kill() is sent again, and arrives
+  // as soon as this handler returns.
   if (sig > 0 && sig < kMaxSignal && g.installed[sig]) {
     ::sigaction(sig, &g.old_actions[sig], nullptr);
+    g.installed[sig] = false;
   } else {
     ::signal(sig, SIG_DFL);
   }
+  if (info == nullptr || info->si_code <= 0) ::raise(sig);
 }
 
-// Installs handler for sig, remembering the old action; a signal the program
-// inherited as ignored stays ignored unless force is set.
-void Install(int sig, void (*handler)(int), bool force) {
+// Installs the handler for sig, remembering the old action; a signal the
+// program inherited as ignored stays ignored unless force is set.
+void InstallAction(int sig, struct sigaction& act, bool force) {
   struct sigaction old{};
   if (::sigaction(sig, nullptr, &old) != 0) return;
   if (!force && old.sa_handler == SIG_IGN) return;
-  struct sigaction act{};
-  act.sa_handler = handler;
   sigemptyset(&act.sa_mask);
-  act.sa_flags = SA_RESTART;  // file writes elsewhere must not fail with EINTR
+  act.sa_flags |= SA_RESTART;  // file writes elsewhere must not fail with EINTR
   if (::sigaction(sig, &act, nullptr) != 0) return;
   g.old_actions[sig] = old;
   g.installed[sig] = true;
 }
 
+void Install(int sig, void (*handler)(int), bool force) {
+  struct sigaction act{};
+  act.sa_handler = handler;
+  InstallAction(sig, act, force);
+}
+
+void InstallCrash(int sig) {
+  struct sigaction act{};
+  act.sa_sigaction = OnCrash;
+  act.sa_flags = SA_SIGINFO;
+  InstallAction(sig, act, true);
+}
+
 void InstallHandlers() {
   for (int sig : kExitSignals) Install(sig, OnExitSignal, false);
-  for (int sig : kCrashSignals) Install(sig, OnCrash, true);
+  for (int sig : kCrashSignals) InstallCrash(sig);
   Install(SIGTSTP, OnStop, false);
   Install(SIGCONT, OnContinue, true);
   Install(SIGWINCH, OnResize, true);

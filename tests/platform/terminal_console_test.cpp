@@ -281,3 +281,38 @@ TEST_F(PtyConsoleTest, DestructorGivesTheTerminalBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// These run in a child process: the program ends there.
+using PipeConsoleDeathTest = PipeConsoleTest;
+
+TEST_F(PipeConsoleDeathTest, SecondInterruptBeforeTheFirstIsSeenLeavesAtOnce) {
+  // A computation that neither reads keys nor writes never sees the first
+  // Ctrl-C; the second one must still get the user out, terminal restored.
+  EXPECT_EXIT(
+      {
+        Start();
+        ::raise(SIGINT);
+        ::raise(SIGINT);
+        std::abort();  // not reached
+      },
+      ::testing::ExitedWithCode(130), "kestra: interrupted");
+  EXPECT_NE(Output().find("\x1b[?1049l"), std::string::npos);
+}
+
+TEST_F(PipeConsoleDeathTest, CrashRestoresTheTerminalAndStillCrashes) {
+  // SIGABRT, as an uncaught exception or a failed assertion raises it (and
+  // one that sanitizers leave to the default action).
+  EXPECT_EXIT(
+      {
+        Start();
+        ::raise(SIGABRT);
+        ::_exit(0);  // a handler that swallowed the signal would get here
+      },
+      ::testing::KilledBySignal(SIGABRT), "");
+  std::string out = Output();
+  EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos);
+}
+
+}  // namespace
