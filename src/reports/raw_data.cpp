@@ -70,7 +70,13 @@ void WriteRawData(TextDest& dest, bool paged) {
       dest.Write("Sub " + PadLeft(std::to_string(s), 2) + ": ");
       for (int c = 1; c <= Model.WithinCells; ++c) {
         ++obs;
-        WriteValue(dest, Model.DataDecomp[obs], width, decimals, Out.ValueDivisor);
+        // A value that fills its field would run into the one before it
+        // ("50755075"); one blank keeps the scores apart.
+        std::string text = ValueText(Model.DataDecomp[obs], width, decimals, Out.ValueDivisor);
+        if (c > 1 && text.size() >= static_cast<size_t>(width - 2) && text.front() != ' ') {
+          dest.Write(" ");
+        }
+        dest.Write(text);
       }
       EndLine(dest, paged);
     }

@@ -113,3 +113,21 @@ TEST_F(RawDataTest, PagedListingPausesAfter24Lines) {
   const ProgramExit e = ExpectExit([] { WriteRawData(ScreenDest(), true); });
   EXPECT_NE(e.code, 0);
 }
+
+TEST_F(RawDataTest, ValuesThatFillTheirFieldStayApart) {
+  // One within factor at 2 levels: a 4-column field. u = 5000, A = 75 gives
+  // 5075 and 4925; u = -900, A = 99 would give -801 and -999.
+  BuildReportDesign(1, 0, 1, {2});
+  SetParameters({5000, 75});
+  StringDest dest;
+  WriteRawData(dest, false);
+  EXPECT_EQ(dest.Text(),
+            "          A1  A2\n"
+            "Sub  1: 5075 4925\n");
+  SetParameters({-900, 99});
+  dest.Clear();
+  WriteRawData(dest, false);
+  EXPECT_EQ(dest.Text(),
+            "          A1  A2\n"
+            "Sub  1: -801 -999\n");
+}
