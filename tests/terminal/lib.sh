@@ -20,7 +20,8 @@ command -v tmux >/dev/null || { echo "tmux is not installed" >&2; exit 1; }
 
 TEST_NAME=$(basename "$0" .sh)
 TMP=$(mktemp -d "${TMPDIR:-/tmp}/kestra-$TEST_NAME.XXXXXX")
-SOCK=$TMP/sock
+SESSIONS=0
+SOCK=$TMP/sock0
 DEADLINE_SECONDS=${KESTRA_TEST_DEADLINE:-10}
 
 # Commands run under bash whatever the login shell is, so that a shell
@@ -33,7 +34,10 @@ set -g default-shell $BASH_PATH
 EOF
 
 cleanup() {
-  tmux -S "$SOCK" kill-server 2>/dev/null
+  local sock
+  for sock in "$TMP"/sock*; do
+    [ -S "$sock" ] && tmux -S "$sock" kill-server 2>/dev/null
+  done
   rm -rf "$TMP"
 }
 trap cleanup EXIT
@@ -44,8 +48,13 @@ tm() { tmux -S "$SOCK" "$@"; }
 # Starts the session with a pane of the given size running a shell command.
 # The command runs under a plain environment: TERM of an xterm, HOME in the
 # test directory, no KESTRA settings unless the command sets them.
+# A test may start several sessions one after the other: each gets a server
+# of its own, and the one before is ended.
 start_session() {
   local cols=$1 rows=$2 cmd=$3
+  if [ "$SESSIONS" -gt 0 ]; then tm kill-server 2>/dev/null; fi
+  SESSIONS=$((SESSIONS + 1))
+  SOCK=$TMP/sock$SESSIONS
   env -u KESTRA -u KESTRA_SEED -u KESTRA_RECORD_DIR HOME="$TMP" TERM=xterm-256color \
     tmux -S "$SOCK" -f "$TMP/conf" new-session -d -s t -x "$cols" -y "$rows" \
     "export TERM=xterm-256color HOME='$TMP'; $cmd" ||
