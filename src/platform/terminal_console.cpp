@@ -54,7 +54,7 @@ struct SignalShared {
   volatile sig_atomic_t exit_signal = 0;    // interrupt not yet acted on
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t resumed = 0;
-  struct sigaction old_actions[kMaxSignal]{};
+  struct sigaction old_actions[kMaxSignal] {};
   bool installed[kMaxSignal]{};
 };
 
@@ -118,10 +118,10 @@ void OnStop(int) {
   RestoreTerminalNow();
   g.suspended = 1;
   // Stop for real: default action, unblocked, raised.
-  struct sigaction dfl{};
+  struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
-  struct sigaction mine{};
+  struct sigaction mine {};
   ::sigaction(SIGTSTP, &dfl, &mine);
   sigset_t set;
   sigemptyset(&set);
@@ -172,7 +172,7 @@ void OnCrash(int sig, siginfo_t* info, void*) {
 // Installs the handler for sig, remembering the old action; a signal the
 // program inherited as ignored stays ignored unless force is set.
 void InstallAction(int sig, struct sigaction& act, bool force) {
-  struct sigaction old{};
+  struct sigaction old {};
   if (::sigaction(sig, nullptr, &old) != 0) return;
   if (!force && old.sa_handler == SIG_IGN) return;
   sigemptyset(&act.sa_mask);
@@ -183,13 +183,13 @@ void InstallAction(int sig, struct sigaction& act, bool force) {
 }
 
 void Install(int sig, void (*handler)(int), bool force) {
-  struct sigaction act{};
+  struct sigaction act {};
   act.sa_handler = handler;
   InstallAction(sig, act, force);
 }
 
 void InstallCrash(int sig) {
-  struct sigaction act{};
+  struct sigaction act {};
   act.sa_sigaction = OnCrash;
   act.sa_flags = SA_SIGINFO;
   InstallAction(sig, act, true);
@@ -203,9 +203,9 @@ void InstallHandlers() {
   Install(SIGWINCH, OnResize, true);
   // A closed output pipe is a failed write, not a death that leaves the
   // terminal in raw mode.
-  struct sigaction old{};
+  struct sigaction old {};
   if (::sigaction(SIGPIPE, nullptr, &old) == 0) {
-    struct sigaction ign{};
+    struct sigaction ign {};
     ign.sa_handler = SIG_IGN;
     sigemptyset(&ign.sa_mask);
     if (::sigaction(SIGPIPE, &ign, nullptr) == 0) {
@@ -353,8 +353,10 @@ void TerminalConsole::Paint() {
   last_paint_ = Clock::now();
   if (too_small_) {
     if (!small_notice_shown_) {
-      WriteAll("\x1b[0m\x1b[2J\x1b[HKestra needs at least 80 columns and 25 rows; this terminal is now " +
-               std::to_string(cols_) + " x " + std::to_string(rows_) + ". Please enlarge it.");
+      WriteAll(
+          "\x1b[0m\x1b[2J\x1b[HKestra needs at least 80 columns and 25 rows; this terminal is "
+          "now " +
+          std::to_string(cols_) + " x " + std::to_string(rows_) + ". Please enlarge it.");
       small_notice_shown_ = true;
     }
     return;
@@ -401,7 +403,8 @@ void TerminalConsole::EndOfInput() { EndProgram(1, false, "kestra: end of input;
 void TerminalConsole::AfterOutput() {
   if (!started_) return;
   HandleSignals();
-  if (Screen().Version() != painted_version_ && Clock::now() - last_paint_ >= kPaintInterval) Paint();
+  if (Screen().Version() != painted_version_ && Clock::now() - last_paint_ >= kPaintInterval)
+    Paint();
 }
 
 int TerminalConsole::NextByte() {
@@ -418,8 +421,8 @@ int TerminalConsole::NextByte() {
 
     int timeout_ms = -1;
     if (decoder_.Pending()) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(escape_deadline_ -
-                                                                        Clock::now());
+      auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(escape_deadline_ - Clock::now());
       if (left.count() <= 0) {
         decoder_.Timeout(decoded);
         keys_.insert(keys_.end(), decoded.begin(), decoded.end());

@@ -20,49 +20,57 @@ void PushExtended(int code, std::vector<int>& keys) {
   keys.push_back(code);
 }
 
-/// DOS code of ESC [ n ~, or 0 for a number that names no key.
-int TildeKey(int n) {
-  switch (n) {
-    case 1: case 7: return dos_key::kHome;
-    case 2: return dos_key::kIns;
-    case 3: return dos_key::kDel;
-    case 4: case 8: return dos_key::kEnd;
-    case 5: return dos_key::kPgUp;
-    case 6: return dos_key::kPgDn;
-    case 11: case 12: case 13: case 14: return dos_key::kF1 + (n - 11);  // F1-F4
-    case 15: return dos_key::kF1 + 4;                                   // F5
-    case 17: case 18: case 19: case 20: case 21: return dos_key::kF1 + 5 + (n - 17);  // F6-F10
-    case 23: return dos_key::kF11;
-    case 24: return dos_key::kF12;
-    default: return 0;
-  }
-}
+struct KeyCode {
+  int seq;   // the number before '~', or the final letter
+  int code;  // its DOS code
+};
 
-/// DOS code of a sequence whose final byte is a letter (CSI or SS3), or 0.
-int LetterKey(unsigned char final_byte) {
-  switch (final_byte) {
-    case 'A': return dos_key::kUp;
-    case 'B': return dos_key::kDown;
-    case 'C': return dos_key::kRight;
-    case 'D': return dos_key::kLeft;
-    case 'H': return dos_key::kHome;
-    case 'F': return dos_key::kEnd;
-    case 'P': case 'Q': case 'R': case 'S': return dos_key::kF1 + (final_byte - 'P');  // F1-F4
-    default: return 0;
+// ESC [ n ~ (VT220 style; 1 and 4 are Home and End, 7 and 8 too on rxvt).
+constexpr KeyCode kTildeKeys[] = {
+    {1, dos_key::kHome},    {7, dos_key::kHome},    {2, dos_key::kIns},     {3, dos_key::kDel},
+    {4, dos_key::kEnd},     {8, dos_key::kEnd},     {5, dos_key::kPgUp},    {6, dos_key::kPgDn},
+    {11, dos_key::kF1},     {12, dos_key::kF1 + 1}, {13, dos_key::kF1 + 2}, {14, dos_key::kF1 + 3},
+    {15, dos_key::kF1 + 4}, {17, dos_key::kF1 + 5}, {18, dos_key::kF1 + 6}, {19, dos_key::kF1 + 7},
+    {20, dos_key::kF1 + 8}, {21, dos_key::kF10},    {23, dos_key::kF11},    {24, dos_key::kF12},
+};
+
+// ESC [ <letter> and ESC O <letter> (cursor keys in either mode, F1-F4).
+constexpr KeyCode kLetterKeys[] = {
+    {'A', dos_key::kUp},     {'B', dos_key::kDown},   {'C', dos_key::kRight},
+    {'D', dos_key::kLeft},   {'H', dos_key::kHome},   {'F', dos_key::kEnd},
+    {'P', dos_key::kF1},     {'Q', dos_key::kF1 + 1}, {'R', dos_key::kF1 + 2},
+    {'S', dos_key::kF1 + 3},
+};
+
+/// The DOS code for seq in the table, or 0 when it names no key.
+template <size_t N>
+int Lookup(const KeyCode (&table)[N], int seq) {
+  for (const KeyCode& k : table) {
+    if (k.seq == seq) return k.code;
   }
+  return 0;
 }
 
 }  // namespace
 
 void KeyDecoder::Ground(unsigned char byte, std::vector<int>& keys) {
   switch (byte) {
-    case kEsc: state_ = State::kEscape; return;
-    case 127: keys.push_back(8); return;   // Backspace sends DEL
-    case 10: keys.push_back(13); return;   // a line feed is Enter
+    case kEsc:
+      state_ = State::kEscape;
+      return;
+    case 127:
+      keys.push_back(8);
+      return;  // Backspace sends DEL
+    case 10:
+      keys.push_back(13);
+      return;  // a line feed is Enter
     // A NUL (Ctrl-Space) would be taken as the start of an extended key and
     // swallow the next key as its code, so it is dropped.
-    case 0: return;
-    default: keys.push_back(byte); return;
+    case 0:
+      return;
+    default:
+      keys.push_back(byte);
+      return;
   }
 }
 
@@ -142,12 +150,12 @@ void KeyDecoder::FinishCsi(unsigned char final_byte, std::vector<int>& keys) {
       return;
     }
   }
-  int code = final_byte == '~' ? TildeKey(first) : LetterKey(final_byte);
+  int code = final_byte == '~' ? Lookup(kTildeKeys, first) : Lookup(kLetterKeys, final_byte);
   if (code != 0) PushExtended(code, keys);
 }
 
 void KeyDecoder::FinishSs3(unsigned char final_byte, std::vector<int>& keys) {
-  int code = LetterKey(final_byte);
+  int code = Lookup(kLetterKeys, final_byte);
   if (code != 0) PushExtended(code, keys);
 }
 

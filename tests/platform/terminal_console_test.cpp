@@ -4,12 +4,11 @@
 #include "platform/terminal_console.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
@@ -155,11 +154,11 @@ class PipeConsoleSignalTest : public PipeConsoleTest,
 
 TEST_P(PipeConsoleSignalTest, SignalEndsTheProgramAtTheNextReadAndHandlersAreRestored) {
   const SignalCase c = GetParam();
-  struct sigaction before{};
+  struct sigaction before {};
   ASSERT_EQ(::sigaction(c.sig, nullptr, &before), 0);
   ASSERT_EQ(before.sa_handler, SIG_DFL) << "the test runner must not ignore the signal";
   Start();
-  struct sigaction during{};
+  struct sigaction during {};
   ::sigaction(c.sig, nullptr, &during);
   ASSERT_NE(during.sa_handler, SIG_DFL) << "no handler: raising would end the test binary";
   ::raise(c.sig);
@@ -169,7 +168,7 @@ TEST_P(PipeConsoleSignalTest, SignalEndsTheProgramAtTheNextReadAndHandlersAreRes
   // While the stack unwinds, output must not throw a second time.
   console_->Write("closing files");
   console_->Stop(false);
-  struct sigaction after{};
+  struct sigaction after {};
   ::sigaction(c.sig, nullptr, &after);
   EXPECT_EQ(after.sa_handler, SIG_DFL);
 }
@@ -232,7 +231,8 @@ TEST_F(PtyConsoleTest, TooSmallTerminalIsRefusedAndLeftUntouched) {
   TerminalConsole console(slave_, slave_);
   std::string error;
   EXPECT_FALSE(console.Start(error));
-  EXPECT_EQ(error, "kestra: this terminal is 70 x 20; Kestra needs at least 80 columns and 25 rows.");
+  EXPECT_EQ(error,
+            "kestra: this terminal is 70 x 20; Kestra needs at least 80 columns and 25 rows.");
   termios now{};
   ASSERT_EQ(::tcgetattr(slave_, &now), 0);
   EXPECT_EQ(now.c_lflag, original_.c_lflag);

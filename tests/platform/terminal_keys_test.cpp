@@ -80,7 +80,10 @@ const SequenceCase kSequences[] = {
     // ESC alone, and ESC before a key that starts no sequence.
     {"LoneEscape", "\x1b", {27}},
     {"EscapeEscape", "\x1b\x1b", {27, 27}},
-    {"AltLetter", "\x1b" "a", {27, 'a'}},
+    {"AltLetter",
+     "\x1b"
+     "a",
+     {27, 'a'}},
     {"EscapeThenEnter", "\x1b\r", {27, 13}},
     {"EscapeBeforeSequence", "\x1b\x1b[B", {27, 0, 80}},
     // Unknown and foreign sequences are swallowed whole.

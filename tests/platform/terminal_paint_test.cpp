@@ -110,10 +110,13 @@ class Emulator {
       }
       case 'm':
         for (int v : nums) {
-          if (v <= 0) fg_ = 37;
-          else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) fg_ = v;
+          if (v <= 0)
+            fg_ = 37;
+          else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97))
+            fg_ = v;
           else if (v == 40) {
-          } else faults.push_back("unexpected SGR " + std::to_string(v));
+          } else
+            faults.push_back("unexpected SGR " + std::to_string(v));
         }
         break;
       case 'J':
@@ -122,8 +125,10 @@ class Emulator {
         break;
       case 'h':
       case 'l':
-        if (priv && !nums.empty() && nums[0] == 25) cursor_visible = final_byte == 'h';
-        else faults.push_back("unexpected mode " + params);
+        if (priv && !nums.empty() && nums[0] == 25)
+          cursor_visible = final_byte == 'h';
+        else
+          faults.push_back("unexpected mode " + params);
         break;
       default:
         faults.push_back(std::string("unexpected final ") + final_byte);
@@ -241,12 +246,24 @@ TEST(TerminalPaintTest, RandomChangesAlwaysLeaveTheTerminalShowingTheModel) {
     int ops = static_cast<int>(rng() % 20);
     for (int k = 0; k < ops; ++k) {
       switch (rng() % 6) {
-        case 0: m.GotoXY(static_cast<int>(rng() % 82), static_cast<int>(rng() % 27)); break;
-        case 1: m.SetColor(static_cast<int>(rng() % 16)); break;
-        case 2: m.LineEnd(); break;
-        case 3: m.Write(std::string(rng() % 100, static_cast<char>('a' + rng() % 26))); break;
-        case 4: m.Write(std::string(1, static_cast<char>(rng() % 256))); break;
-        case 5: if (rng() % 20 == 0) m.Clear(); break;
+        case 0:
+          m.GotoXY(static_cast<int>(rng() % 82), static_cast<int>(rng() % 27));
+          break;
+        case 1:
+          m.SetColor(static_cast<int>(rng() % 16));
+          break;
+        case 2:
+          m.LineEnd();
+          break;
+        case 3:
+          m.Write(std::string(rng() % 100, static_cast<char>('a' + rng() % 26)));
+          break;
+        case 4:
+          m.Write(std::string(1, static_cast<char>(rng() % 256)));
+          break;
+        case 5:
+          if (rng() % 20 == 0) m.Clear();
+          break;
       }
     }
     if (round % 50 == 49) p.Invalidate();
