@@ -1,25 +1,6 @@
 #include "test_support.h"
 
-#include "data/usage_record.h"
-#include "model/model_state.h"
-#include "output/output_file.h"
-#include "screen/paging.h"
-#include "settings/environment.h"
-#include "settings/output_settings.h"
-#include "settings/run_settings.h"
-#include "units/random.h"
-#include "units/unotepad.h"
-
-void ResetProgramState() {
-  InitRunSettings();
-  InitOutputSettings();
-  InitModelState();
-  InitNotepad();
-  CloseOutputFileAtExit();
-  InitRandom();
-  InitUsageRecord();
-  PageLines = 0;
-}
+#include "platform/console.h"
 
 void ConsoleTest::SetUp() {
   ResetProgramState();

@@ -9,12 +9,10 @@
 
 #include "platform/program_exit.h"
 #include "platform/scripted_console.h"
+#include "program_state.h"
 
 // Inside TEST_F bodies the run settings must be named ::Run, since
 // testing::Test has a member function Run().
-
-/// Sets every global of the program back to its start value.
-void ResetProgramState();
 
 class ConsoleTest : public ::testing::Test {
  protected:

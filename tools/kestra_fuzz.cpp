@@ -3,31 +3,14 @@
 // keys typed and every finding. Exit code 1 when anything was found.
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "fuzz/key_fuzzer.h"
-#include "model/model_state.h"
-#include "output/output_file.h"
-#include "screen/paging.h"
-#include "settings/output_settings.h"
-#include "settings/run_settings.h"
-#include "units/random.h"
-#include "units/unotepad.h"
-#include "data/usage_record.h"
 
 int main(int argc, char** argv) {
   const uint64_t first = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1;
   const uint64_t count = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1000;
   FuzzStats stats;
   for (uint64_t seed = first; seed < first + count; ++seed) {
-    InitRunSettings();
-    InitOutputSettings();
-    InitModelState();
-    InitNotepad();
-    CloseOutputFileAtExit();
-    InitRandom();
-    InitUsageRecord();
-    PageLines = 0;
     const size_t before = stats.findings.size();
     RunFuzzSession(seed, stats);
     for (size_t i = before; i < stats.findings.size(); ++i) {

@@ -65,7 +65,9 @@ TEST_F(StudentSessionTest, SavedProblemAndSolutionAreConsistent) {
   const std::string text = ReadFile(file);
   ASSERT_FALSE(text.empty());
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "bare LF at " << i;
+    if (text[i] == '\n') {
+      ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "bare LF at " << i;
+    }
   }
   const auto lines = SplitCrLf(text);
   ASSERT_GE(lines.size(), 3u);

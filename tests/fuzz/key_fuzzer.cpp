@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "driver/kestra_main.h"
+#include "program_state.h"
 #include "platform/console.h"
 #include "platform/scripted_console.h"
 #include "settings/environment.h"
@@ -125,6 +126,11 @@ bool HasOnlyCrLf(const fs::path& file) {
 std::string FuzzKeyScript(uint64_t seed) { return ScriptMaker(seed).Make(); }
 
 void RunFuzzSession(uint64_t seed, FuzzStats& stats) {
+  RunKeySession(FuzzKeyScript(seed), seed, stats);
+}
+
+void RunKeySession(const std::string& keys, uint64_t seed, FuzzStats& stats) {
+  ResetProgramState();
   const fs::path old_dir = fs::current_path();
   const fs::path dir = fs::temp_directory_path() / ("kestra-fuzz-" + std::to_string(getpid()) + "-" +
                                                     std::to_string(seed));
@@ -132,7 +138,6 @@ void RunFuzzSession(uint64_t seed, FuzzStats& stats) {
   fs::create_directories(dir / "record");
   fs::current_path(dir);
 
-  const std::string keys = FuzzKeyScript(seed);
   ScriptedConsole console(keys);
   // Output that goes on this long without reading a key is a runaway loop.
   console.SetRunawayLimit(5'000'000);

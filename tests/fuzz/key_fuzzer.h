@@ -26,3 +26,8 @@ std::string FuzzKeyScript(uint64_t seed);
 /// Runs one session from the seed in a fresh temporary folder and adds its
 /// findings to stats.
 void RunFuzzSession(uint64_t seed, FuzzStats& stats);
+
+/// Runs one whole session on the given keys (the random seeds from seed) in
+/// a fresh temporary folder, starting from the start values of every global,
+/// and adds its findings to stats.
+void RunKeySession(const std::string& keys, uint64_t seed, FuzzStats& stats);

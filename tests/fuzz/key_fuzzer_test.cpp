@@ -15,7 +15,6 @@ TEST(KeyFuzzerTest, ScriptsAreReproducibleAndVaried) {
 TEST(KeyFuzzerTest, FixedSeedSessionsHaveNoFindings) {
   FuzzStats stats;
   for (uint64_t seed = 1; seed <= 150; ++seed) {
-    ResetProgramState();
     RunFuzzSession(seed, stats);
   }
   EXPECT_EQ(stats.sessions, 150u);
