@@ -43,6 +43,10 @@ void ToggleOutputFile() {
   } else {
     Out.DiskFileOn = true;
     OpenOutputFile();
+    // A file that took the open but not the notes (a full device) is told
+    // at once, not first after the next report.
+    Con().GotoXY(1, MessageRow());
+    FlushOutputFile();
   }
   Out.OutputFileOpen = !Out.OutputFileOpen;
   Out.OutputFileStatus = Out.OutputFileOpen ? "Open  " : "Closed";
