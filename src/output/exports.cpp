@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/model_state.h"
+#include "output/output_file.h"
 #include "platform/console.h"
 #include "platform/text_dest.h"
 #include "settings/run_settings.h"
@@ -12,11 +13,18 @@
 namespace {
 // Asks with the prompt until a file of the typed name can be created; a name
 // that cannot (an empty one, a missing folder, no permission) is answered with
-// the reason in one line and the prompt comes again.
+// the reason in one line and the prompt comes again. So is the name of the
+// open output file: replacing it would truncate the reports it holds under
+// the file's own writes.
 void CreateExportFile(TextFile& file, const char* prompt) {
   for (;;) {
     Con().Write(prompt);
     const std::string name = Con().ReadLine(255);
+    if (OutputFile.IsSameFile(name)) {
+      Con().Write("Cannot create file \"" + name + "\": it is the open output file");
+      Con().LineEnd();
+      continue;
+    }
     if (file.Open(name, TextFile::Mode::kRewrite)) return;
     Con().Write("Cannot create file \"" + name + "\": " + file.Error());
     Con().LineEnd();

@@ -1,5 +1,7 @@
 #include "platform/text_dest.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -61,6 +63,14 @@ bool TextFile::Close() {
   if (std::fclose(file_) != 0) NoteFailure();
   file_ = nullptr;
   return !failed_;
+}
+
+bool TextFile::IsSameFile(const std::string& name) const {
+  if (file_ == nullptr) return false;
+  struct stat mine{};
+  struct stat other{};
+  if (::fstat(fileno(file_), &mine) != 0 || ::stat(name.c_str(), &other) != 0) return false;
+  return mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
 }
 
 bool FileCanBeRead(const std::string& name) {

@@ -49,6 +49,8 @@ class TextFile final : public TextDest {
   void Flush();
   const std::string& Error() const { return error_; }
   const std::string& Name() const { return name_; }
+  /// True while open when name is this very file on disk, by whatever name.
+  bool IsSameFile(const std::string& name) const;
 
   void Write(std::string_view text) override;
   void LineEnd() override;

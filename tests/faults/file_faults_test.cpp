@@ -165,6 +165,34 @@ TEST_F(FileFaultsTest, FailedExportsLeaveTheOutputFileWhole) {
   EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 }
 
+// An export under the name of the open output file would truncate it under
+// the reports it holds, and the next report would land after a hole of zero
+// bytes. It is refused like any name that cannot be created.
+TEST_F(FileFaultsTest, AnExportNeverReplacesTheOpenOutputFile) {
+  ASSERT_TRUE(dir_.Ok());
+  for (const char* format : {"t", "w"}) {
+    SCOPED_TRACE(format);
+    const std::string keys = kTeacherMenu + "of" "out.txt\r" "note\r" + kEsc + kCtrlQ + "a" + "i" +
+                             format + "./out.txt\r" "data.txt\r" + (format[0] == 'w' ? kEsc : "") +
+                             "r" + kCtrlQ + kCtrlQ;
+    RunResult result = Session(keys);
+    EXPECT_EQ(result.code, 0) << console().Text();
+    const std::string text = ReadFile("out.txt");
+    EXPECT_EQ(text.find('\0'), std::string::npos);
+    EXPECT_EQ(text.substr(0, 8), "* note\r\n");
+    EXPECT_NE(text.find("\r\nANOVA Table:\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Group B1:\r\n"), std::string::npos) << text;
+    EXPECT_NE(ReadFile("data.txt").find("52"), std::string::npos);
+    std::filesystem::remove("out.txt");
+    std::filesystem::remove("data.txt");
+    // Stopped at the prompt that asks again: the refusal stands above it.
+    Session(kTeacherMenu + "of" "out.txt\r" + kEsc + kCtrlQ + "i" + format + "./out.txt\r");
+    EXPECT_EQ(RowsEqualTo("Cannot create file \"./out.txt\": it is the open output file"), 1)
+        << console().Text();
+    std::filesystem::remove("out.txt");
+  }
+}
+
 // An output file that failed and is still open at the end: the exit says so
 // on standard error instead of passing it over.
 TEST_F(FileFaultsTest, AFailedOutputFileStillOpenAtTheEndIsToldAtExit) {
