@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/compute_data.h"
 #include "model/decomp_matrix.h"
 #include "model/model_state.h"
 #include "units/random.h"
@@ -42,18 +43,4 @@ void ComputeTermSS(int t) {
   Model.TermSS[t] = total;
 }
 
-void ComputeAllTermSS() {
-  if (!Model.Built) return;
-  const int T = Model.NumTerms;
-  std::vector<double> total(static_cast<size_t>(T) + 1, 0.0);
-  const int16_t* values = Model.Estimates.Data();
-  for (int32_t obs = 1; obs <= Model.NumObs; ++obs) {
-    const int16_t* row = Model.DecompMatrix.Row(obs);
-    for (int t = 1; t <= T; ++t) {
-      const int32_t start = Model.TermStart[t];
-      const auto c = static_cast<double>(CodeDot(row + start, values + start, Model.TermDf[t]));
-      total[static_cast<size_t>(t)] += c * c;
-    }
-  }
-  for (int t = 1; t <= T; ++t) Model.TermSS[t] = total[static_cast<size_t>(t)];
-}
+void ComputeAllTermSS() { DecomposeScores(); }

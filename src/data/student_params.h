@@ -11,5 +11,6 @@ void ChooseRandomEstimates();
 /// of term t's component, from the current Estimates. Other t: no effect.
 void ComputeTermSS(int t);
 
-/// ComputeTermSS for every term 1..T in one walk over the matrix.
+/// ComputeTermSS for every term 1..T in one walk over the matrix, which also
+/// fills the data decomposition (see DecomposeScores).
 void ComputeAllTermSS();
