@@ -54,6 +54,14 @@ std::string Number(double value, int width) {
   return PadLeft(FormatFixed(value / Out.SSDivisor, SSDecimals()), width);
 }
 
+// A number of the plain table that fills its field (a df of four digits
+// before a sum of squares of 100000000.0) would run into the cell before it
+// and read as one number; one blank keeps the cells apart.
+std::string Apart(std::string cell) {
+  if (!cell.empty() && cell.front() != ' ') cell.insert(cell.begin(), ' ');
+  return cell;
+}
+
 }  // namespace
 
 void WriteAnovaPlain(TextDest& dest, bool paged) {
@@ -68,10 +76,10 @@ void WriteAnovaPlain(TextDest& dest, bool paged) {
         (row.t == 0) ? std::string("TOTAL") : Model.TermName[static_cast<size_t>(row.t)];
     dest.Write(SourceCell(name));
     dest.Write(PadLeft(std::to_string(row.df), 4));
-    dest.Write(Number(row.ss, w));
+    dest.Write(Apart(Number(row.ss, w)));
     if (row.t > 0) {
       // A term without df has no mean square: its cell stays blank.
-      dest.Write(row.has_ms ? Number(row.ms, w) : std::string(static_cast<size_t>(w), ' '));
+      dest.Write(row.has_ms ? Apart(Number(row.ms, w)) : std::string(static_cast<size_t>(w), ' '));
       WriteFTest(dest, row.t);
     }
     EndLine(dest, paged);
