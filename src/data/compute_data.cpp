@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "data/usage_record.h"
@@ -21,17 +20,9 @@ namespace {
 
 bool Fits16(int64_t v) { return v >= INT16_MIN && v <= INT16_MAX; }
 
-// True when the table was computed from exactly the current Estimates.
-bool DecompositionIsCurrent() {
-  if (!Model.Decomposed) return false;
-  const size_t bytes = (static_cast<size_t>(Model.NumObs) + 1) * sizeof(int16_t);
-  return std::memcmp(Model.DecomposedFrom.Data(), Model.Estimates.Data(), bytes) == 0;
-}
-
 }  // namespace
 
-bool DecomposeScores() {
-  Model.Decomposed = false;
+bool DecomposeScores(bool progress) {
   if (!Model.Built) return false;
   const int32_t N = Model.NumObs;
   const int T = Model.NumTerms;
@@ -67,6 +58,7 @@ bool DecomposeScores() {
         score = 0;
       }
       out[0] = static_cast<int32_t>(score);
+      if (progress && (first + b) % 5 == 0) Con().Write(".");
     }
     for (int t = 0; t <= T; ++t) {
       int16_t* dest = table + DataIndex(t, first);
@@ -78,10 +70,6 @@ bool DecomposeScores() {
     }
   }
   for (int t = 0; t <= T; ++t) Model.TermSS[t] = sums[static_cast<size_t>(t)];
-  if (Model.DecomposedFrom.Length() != N && !IntArAlloc(Model.DecomposedFrom, N)) return fits;
-  std::memcpy(Model.DecomposedFrom.Data(), values, (static_cast<size_t>(N) + 1) * sizeof(int16_t));
-  Model.Decomposed = true;
-  Model.DecomposedFits = fits;
   return fits;
 }
 
@@ -89,9 +77,7 @@ bool ComputeData() {
   Model.DataReady = false;
   if (!Model.Built) return false;
   Con().Write("Computing data ..");
-  const bool fits = DecompositionIsCurrent() ? Model.DecomposedFits : DecomposeScores();
-  if (!fits) return false;
-  for (int32_t obs = 5; obs <= Model.NumObs; obs += 5) Con().Write(".");
+  if (!DecomposeScores(true)) return false;
   Model.DataReady = true;
   // One record line per accepted data set (the record is silent, so writing
   // it after the computation changes nothing the user sees).

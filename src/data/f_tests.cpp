@@ -1,6 +1,7 @@
 #include "data/f_tests.h"
 
 #include <cmath>
+#include <string>
 
 #include "model/model_state.h"
 #include "units/number_format.h"
@@ -47,7 +48,11 @@ std::string SignificanceMark(double p) {
 void WriteFTest(TextDest& dest, int t) {
   if (t < 1 || t > Model.NumFixedTerms) return;
   const FTestResult r = ComputeFTest(t);
-  dest.Write(PadLeft(FormatFixed(r.F, 2), 8));
+  // An F of 10000 or more fills its field and would run into the mean
+  // square written before it; one blank keeps them apart.
+  const std::string f = PadLeft(FormatFixed(r.F, 2), 8);
+  if (f.front() != ' ') dest.Write(" ");
+  dest.Write(f);
   dest.Write(SignificanceMark(r.p));
   dest.Write(" ");
   dest.Write(Model.TermName[static_cast<size_t>(ErrorTerm(t))]);

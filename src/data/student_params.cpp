@@ -28,7 +28,6 @@ void ChooseRandomEstimates() {
   for (int32_t j = first_subject; j <= N; ++j) {
     Model.Estimates[j] = static_cast<int16_t>(RandomInt(20) - 10);
   }
-  ComputeAllTermSS();
 }
 
 void ComputeTermSS(int t) {
@@ -43,4 +42,4 @@ void ComputeTermSS(int t) {
   Model.TermSS[t] = total;
 }
 
-void ComputeAllTermSS() { DecomposeScores(); }
+void ComputeAllTermSS() { DecomposeScores(false); }

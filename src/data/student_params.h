@@ -4,13 +4,16 @@
 
 /// Draws every parameter value (one generator step per column, in column
 /// order): the grand mean in 51..100, the fixed effects in -19..20 and the
-/// subject effects in -9..10; then sets TermSS[1..T]. Needs a built model.
+/// subject effects in -9..10. Needs a built model. The sums of squares of the
+/// new values, TermSS[1..T], are formed by ComputeData, which always follows,
+/// in the same walk over the matrix that computes the scores (so a data set
+/// costs one walk, and the dots of "Computing data" show its progress).
 void ChooseRandomEstimates();
 
 /// Sets TermSS[t] (t = 1..T) to the sum over all observations of the square
 /// of term t's component, from the current Estimates. Other t: no effect.
 void ComputeTermSS(int t);
 
-/// ComputeTermSS for every term 1..T in one walk over the matrix, which also
-/// fills the data decomposition (see DecomposeScores).
+/// ComputeTermSS for every term 1..T in one walk over the matrix (see
+/// DecomposeScores, which also fills the data decomposition).
 void ComputeAllTermSS();

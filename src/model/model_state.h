@@ -75,12 +75,6 @@ struct ModelState {
   /// by an accepted ComputeData; cleared by the build, by new random values
   /// and by a data set that ComputeData refuses.
   bool DataReady = false;
-  /// DataDecomp and the term sums of squares were last computed from the
-  /// Estimates kept here, in one walk over the matrix of this build;
-  /// DecomposedFits tells whether every component and score fit 16 bits.
-  bool Decomposed = false;
-  bool DecomposedFits = false;
-  IntArPtr DecomposedFrom;
 };
 
 extern ModelState Model;

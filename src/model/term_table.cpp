@@ -206,7 +206,6 @@ int64_t TermCount(int16_t W, int16_t B) {
 void BuildModel() {
   Model.Built = false;
   Model.DataReady = false;
-  Model.Decomposed = false;
   Con().LineEnd();
   Con().Write("Computing model ..");
   CheckDesign();

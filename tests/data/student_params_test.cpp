@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "data/compute_data.h"
 #include "model/model_fixture.h"
 #include "model/model_state.h"
 #include "test_support.h"
@@ -51,6 +52,8 @@ TEST_F(StudentParamsTest, RandomValuesLieInTheirRangesOneDrawPerColumn) {
     BuildDesign(2, 1, 3, {3, 2, 4});
     SetRandomSeeds(s[0], s[1], s[2]);
     ChooseRandomEstimates();
+  ASSERT_TRUE(ComputeData());  // forms the sums of squares of the new values
+    ASSERT_TRUE(ComputeData());  // forms the sums of squares of the new values
     const auto after = RandomSeeds();
     SetRandomSeeds(s[0], s[1], s[2]);
     for (int i = 0; i < Model.NumObs; ++i) RandomReal(0, 1);
@@ -78,6 +81,7 @@ TEST_F(StudentParamsTest, FirstDrawFromOnesIsGrandMean51) {
   BuildWorkedExample();
   SetRandomSeeds(1, 1, 1);
   ChooseRandomEstimates();
+  ASSERT_TRUE(ComputeData());  // forms the sums of squares of the new values
   EXPECT_EQ(Model.Estimates[1], 51);
   EXPECT_EQ(Model.TermSS[1], 18.0 * 51 * 51);
 }
@@ -86,6 +90,7 @@ TEST_F(StudentParamsTest, OneSubjectPerGroupDrawsNoSubjectValues) {
   BuildDesign(1, 1, 1, {3, 2});
   SetRandomSeeds(4, 5, 6);
   ChooseRandomEstimates();
+  ASSERT_TRUE(ComputeData());  // forms the sums of squares of the new values
   const auto after = RandomSeeds();
   SetRandomSeeds(4, 5, 6);
   for (int i = 0; i < 6; ++i) RandomReal(0, 1);
@@ -98,6 +103,7 @@ TEST_F(StudentParamsTest, TwoLevelFactorHasSumOfSquaresNTimesPSquared) {
   BuildDesign(1, 1, 2, {2, 3});  // N = 12
   SetRandomSeeds(9, 99, 999);
   ChooseRandomEstimates();
+  ASSERT_TRUE(ComputeData());  // forms the sums of squares of the new values
   const int p = Model.Estimates[Model.TermStart[2]];
   EXPECT_EQ(Model.TermSS[2], 12.0 * p * p);
 }
