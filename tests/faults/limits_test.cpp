@@ -137,10 +137,15 @@ void CheckAnovaDf(const std::vector<std::string_view>& lines, int32_t n, int16_t
     std::istringstream words{std::string(line)};
     std::string name;
     int64_t df = -1;
-    words >> name >> df;
+    double ss = -1, ms = -1;
+    words >> name >> df >> ss;
     if (name == "TOTAL") {
       total = df;
       break;
+    }
+    // Each cell reads as its own number: the mean square is SS / df.
+    if (df > 0 && words >> ms) {
+      EXPECT_NEAR(ms, ss / static_cast<double>(df), 0.05 + 1e-9 * ss) << line;
     }
     sum += df;
     ++rows;
