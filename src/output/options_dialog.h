@@ -8,5 +8,5 @@
 /// Shows the settings screen and changes one setting per key (P, F, D, W, O)
 /// until Ctrl-Q; leaves a fresh screen header. F opens or closes the output
 /// file and rewrites the disk-file state in the header in place, in yellow.
-/// A negative number of decimal places is refused and asked again.
+/// A number of decimal places below 0 or above 154 is refused and asked again.
 void OutputOptionsDialog();

@@ -86,7 +86,7 @@ TEST_F(OptionsDialogTest, DecimalPlacesSetTheDivisors) {
 TEST_F(OptionsDialogTest, NegativeDecimalPlacesAreRefusedAndAskedAgain) {
   RunUntilKeysEnd("p-1\r");
   EXPECT_EQ(Out.DecimalPlaces, 0);
-  EXPECT_EQ(Row(14), "Decimal places must be 0 or more; type another number.");
+  EXPECT_EQ(Row(14), "Decimal places must be from 0 to 154; type another number.");
   EXPECT_EQ(Row(7), "P = decimal Places      :");
   EXPECT_EQ(console().WhereX(), 30);
   EXPECT_EQ(console().WhereY(), 7);
