@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     for (size_t i = before; i < stats.findings.size(); ++i) {
       std::printf("seed %llu: %s\n", static_cast<unsigned long long>(stats.findings[i].seed),
                   stats.findings[i].what.c_str());
+      std::printf("%s\n", stats.findings[i].screen.c_str());
     }
   }
   std::printf("sessions: %llu, keys: %llu, findings: %zu\n",

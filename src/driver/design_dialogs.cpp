@@ -166,6 +166,16 @@ void LevelsDialog() {
         error_shown = true;
         continue;
       }
+      // Whatever else the model build would refuse (with one subject per
+      // group the column after the last must still be a 16-bit number).
+      if (DesignRefusal(Model.NumWithin, Model.NumBetween, Model.SubjectsPerGroup,
+                        Model.Levels.Data()) != nullptr) {
+        ShowError(error_row, "ERROR: With 1 subject per group at most " +
+                                 std::to_string(kMaxSize - 1) + " observations fit!");
+        Model.Levels[i] = old_level;
+        error_shown = true;
+        continue;
+      }
       break;
     }
   }

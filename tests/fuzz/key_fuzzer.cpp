@@ -146,12 +146,15 @@ void RunKeySession(const std::string& keys, uint64_t seed, FuzzStats& stats) {
   Env.Seeds = std::array<int, 3>{static_cast<int>(seed % 30000), 7, 11};
   Env.RecordDir = (dir / "record").string();
 
-  auto finding = [&](const std::string& what) { stats.findings.push_back({seed, what}); };
+  auto finding = [&](const std::string& what) {
+    stats.findings.push_back({seed, what, console.Text()});
+  };
   try {
     RunResult result = RunKestra({}, nullptr);
     const bool out_of_keys = console.KeysLeft() == 0;
     if (result.code != 0 && !(result.code == 1 && out_of_keys)) {
-      finding("ended with code " + std::to_string(result.code) + " with keys left");
+      finding("ended with code " + std::to_string(result.code) + " with keys left: " +
+              result.message);
     }
   } catch (const ScriptRunaway& r) {
     finding("runaway output: " + std::to_string(r.writes) + " writes without a key");

@@ -12,6 +12,7 @@
 struct FuzzFinding {
   uint64_t seed;
   std::string what;
+  std::string screen;  ///< the screen when the session ended
 };
 
 struct FuzzStats {

@@ -167,3 +167,14 @@ TEST_F(LevelsDialogTest, LongPromptWrapsAndTheCursorWaitsWhereItEnds) {
   EXPECT_EQ(console().WhereX(), static_cast<int>(prompt.size()) - 80 + 1);
   EXPECT_EQ(console().Screen().OutOfRangeMoves(), 0u);
 }
+
+TEST_F(LevelsDialogTest, OneSubjectPerGroupLeavesRoomForTheColumnAfterTheLast) {
+  // With S = 1 the subject terms start one past the last column, which must
+  // still be a 16-bit number: 32767 observations are refused, 32766 taken.
+  Design(1, 0, 1);
+  Keys("a32767\r32766\r" + kCtrlQ);
+  LevelsDialog();
+  EXPECT_EQ(Model.NumObs, 32766);
+  EXPECT_EQ(Row(11), "Computing model ......");
+  EXPECT_EQ(Row(12), "");
+}
