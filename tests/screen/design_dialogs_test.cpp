@@ -175,6 +175,6 @@ TEST_F(LevelsDialogTest, OneSubjectPerGroupLeavesRoomForTheColumnAfterTheLast) {
   Keys("a32767\r32766\r" + kCtrlQ);
   LevelsDialog();
   EXPECT_EQ(Model.NumObs, 32766);
-  EXPECT_EQ(Row(11), "Computing model ......");
-  EXPECT_EQ(Row(12), "");
+  EXPECT_EQ(Row(10), "Computing model ......");  // the error line was blanked for it
+  EXPECT_EQ(Row(11), "");
 }
