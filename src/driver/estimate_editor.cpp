@@ -57,20 +57,26 @@ void WriteFTestCell(int t) {
   WriteFTest(ScreenDest(), t);
 }
 
-// The estimates cell from column 47: each value of a fixed term and a blank,
-// or "random " for a subject term. A long cell wraps as the console wraps,
+// Columns from the estimates cell to the end of its row.
+constexpr size_t kCellRoom = ScreenModel::kCols - kColEstimates + 1;
+
+// The text of the estimates cell: each value of a fixed term and a blank, or
+// "random " for a subject term.
+std::string EstimatesCellText(int t) {
+  if (t > Model.NumFixedTerms) return "random ";
+  std::string text;
+  const int start = Model.TermStart[t];
+  for (int j = start; j < start + Model.TermDf[t]; ++j) {
+    text += std::to_string(Model.Estimates[j]) + " ";
+  }
+  return text;
+}
+
+// The estimates cell from column 47. A long cell wraps as the console wraps,
 // but stops short of the screen's last cell so that the screen never scrolls.
 void WriteEstimatesCell(int t) {
   const int row = TermRow(t);
-  std::string text;
-  if (t > Model.NumFixedTerms) {
-    text = "random ";
-  } else {
-    const int start = Model.TermStart[t];
-    for (int j = start; j < start + Model.TermDf[t]; ++j) {
-      text += std::to_string(Model.Estimates[j]) + " ";
-    }
-  }
+  std::string text = EstimatesCellText(t);
   const auto room = static_cast<size_t>((ScreenModel::kRows - row) * ScreenModel::kCols +
                                         (ScreenModel::kCols - kColEstimates));
   if (text.size() > room) text.resize(room);
@@ -161,8 +167,13 @@ void EnterTypedEstimates(int t) {
 
 void EnterTermEstimates(int t) {
   const int row = TermRow(t);
+  // A cell that ran past its row wrote over the rows below it; those rows
+  // are drawn again with the whole page once the new values are in.
+  const bool wrapped_before = EstimatesCellText(t).size() > kCellRoom;
+  // The cell is cleared to the end of its row, so that no digit of the old
+  // values stays beside shorter new ones.
   Con().GotoXY(kColEstimates, row);
-  Con().Write(std::string(32, ' '));
+  Con().Write(std::string(kCellRoom, ' '));
   Con().GotoXY(kColEstimates, row);
   if (Model.TermDf[t] > editor.typed[t]) {
     EnterRandomEstimates(t);
@@ -170,6 +181,10 @@ void EnterTermEstimates(int t) {
     EnterTypedEstimates(t);
   }
   BlankPromptRow(kPromptBlank);
+  if (wrapped_before || EstimatesCellText(t).size() > kCellRoom) {
+    ShowEstimatesPage(editor.page);
+    return;
+  }
   ComputeTermSS(t);
   WriteMeanSquare(t);
   WriteFTestCell(t);

@@ -2,6 +2,7 @@
 #include "platform/console.h"
 
 #include <cassert>
+#include <utility>
 
 namespace {
 Console* g_console = nullptr;
@@ -41,8 +42,22 @@ int Console::ReadKey() {
   return NextByte();
 }
 
-std::string Console::ReadLine(size_t max) {
-  std::string line;
+void Console::EraseLastEcho() {
+  if (WhereX() > 1) {
+    Write("\b \b");
+    return;
+  }
+  // The character stands in the last column of the row above: the echo
+  // wrapped there.
+  const int row = WhereY() - 1;
+  if (row < 1) return;
+  GotoXY(ScreenModel::kCols, row);
+  Write(" ");
+  GotoXY(ScreenModel::kCols, row);
+}
+
+std::string Console::ReadLine(size_t max, std::string start) {
+  std::string line = std::move(start);
   for (;;) {
     int key = ReadKey();
     if (key == 0) {  // extended key: read and drop its code
@@ -56,7 +71,7 @@ std::string Console::ReadLine(size_t max) {
     if (key == 8) {
       if (!line.empty()) {
         line.pop_back();
-        Write("\b \b");
+        EraseLastEcho();
       }
       continue;
     }

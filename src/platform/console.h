@@ -37,8 +37,9 @@ class Console {
   int ReadKey();
   /// Reads a line with echo: printable keys are added and echoed, Backspace
   /// removes the last one, Enter ends the line (echoed as a line end); other
-  /// keys are ignored. At most max characters are taken.
-  std::string ReadLine(size_t max = 255);
+  /// keys are ignored. At most max characters are taken. The line starts as
+  /// start, which the caller has already echoed and which can be erased too.
+  std::string ReadLine(size_t max = 255, std::string start = {});
 
   /// Makes the display show the screen model now.
   virtual void Present() {}
@@ -51,6 +52,10 @@ class Console {
   virtual void AfterOutput() {}
 
  private:
+  /// Blanks the last echoed character of a line and puts the cursor on it,
+  /// also when the echo had wrapped to the next row.
+  void EraseLastEcho();
+
   ScreenModel screen_;
 };
 

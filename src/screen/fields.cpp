@@ -47,9 +47,10 @@ int16_t ReadIntField(std::string_view message) {
   const int col = Con().WhereX();
   const int row = Con().WhereY();
   std::string text;
-  // Columns written by the longest failed attempt: its text, the echoed
-  // terminator and the 28-column message. The final blanking covers them
-  // all, also when the accepted entry is shorter than a failed one.
+  // Columns written from the field start by the longest failed attempt: the
+  // prompt, its text, the echoed terminator and the 28-column message. The
+  // final blanking covers them all, also when the accepted entry is shorter
+  // than a failed one or a prompt stands before it.
   size_t failed_width = 0;
   std::optional<int16_t> value;
   for (;;) {
@@ -70,7 +71,7 @@ int16_t ReadIntField(std::string_view message) {
     value = ParseInt16(text);
     if (value) break;
     Con().Write(" Illegal integer, try again.");
-    failed_width = std::max(failed_width, text.size() + 1 + 28);
+    failed_width = std::max(failed_width, message.size() + text.size() + 1 + 28);
   }
   const size_t width = failed_width == 0 ? text.size() + 2
                                          : std::max(text.size() + 30, failed_width + 1);

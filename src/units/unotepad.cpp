@@ -9,9 +9,9 @@ void InitNotepad() { NotePad = NotepadState{}; }
 namespace {
 constexpr int kEnter = 13;
 constexpr int kEsc = 27;
-// A line holds at most 255 characters: the note character, a blank, the
-// first key and the rest.
-constexpr size_t kRestLength = 252;
+// A line holds at most 255 characters: the note character, a blank and
+// what was typed.
+constexpr size_t kTypedLength = 253;
 
 void NotepadHeading() {
   Con().LineEnd();
@@ -39,9 +39,13 @@ bool AnotherLine(std::string& s) {
     s = std::string(1, NotePad.NoteChar);
     return true;
   }
+  // The first key is the start of an ordinary line entry, so Backspace can
+  // take it back like any other; a line erased to nothing is an empty line.
   const char first = static_cast<char>(key);
   Con().Write(std::string_view(&first, 1));
-  s = std::string(1, NotePad.NoteChar) + " " + first + Con().ReadLine(kRestLength);
+  const std::string typed = Con().ReadLine(kTypedLength, std::string(1, first));
+  s = std::string(1, NotePad.NoteChar);
+  if (!typed.empty()) s += " " + typed;
   return true;
 }
 

@@ -25,7 +25,8 @@ extern NotepadState NotePad;
 void InitNotepad();
 
 /// Reads one notepad line from the keyboard into s: "*" for an empty line,
-/// otherwise "* " and the text typed. ESC as the first key ends the entry
+/// otherwise "* " and the text typed (Backspace edits it from its first
+/// key on). ESC as the first key ends the entry
 /// (false). Extended keys and control keys other than Enter and ESC are
 /// ignored as a first key, so they never become part of the line.
 bool AnotherLine(std::string& s);

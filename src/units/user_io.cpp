@@ -17,8 +17,10 @@ char GetELegit(std::string_view message, std::string_view keys, std::string_view
     int key = Con().ReadKey();
     if (key == 0) {
       char code = static_cast<char>(Con().ReadKey());
-      if (ext_keys.find(code) != std::string_view::npos) return code;
-      continue;
+      if (ext_keys.find(code) == std::string_view::npos) continue;
+      // An extended key is never echoed, but the prompt's line is ended.
+      if (!message.empty()) Con().LineEnd();
+      return code;
     }
     char c = Upper(static_cast<char>(key));
     if (upper.find(c) == std::string::npos) continue;
