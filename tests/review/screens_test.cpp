@@ -6,9 +6,12 @@
 #include <string>
 
 #include "driver/estimate_editor.h"
+#include "driver/kestra_main.h"
 #include "model/model_fixture.h"
+#include "output/temp_files.h"
 #include "platform/console.h"
 #include "screen/fields.h"
+#include "settings/environment.h"
 #include "test_support.h"
 #include "units/unotepad.h"
 #include "units/user_io.h"
@@ -21,6 +24,19 @@ namespace {
 
 class ScreensTest : public ConsoleTest {
  protected:
+  // A whole run whose key script ends at some prompt: the screen stays as
+  // that prompt shows it.
+  RunResult Session(const std::string& keys) {
+    Keys(keys);
+    Env = EnvironmentSettings{};
+    Env.Seeds = std::array<int, 3>{1, 2, 3};
+    Env.RecordDir = dir_.Path("no-such-dir");
+    return RunKestra({}, nullptr);
+  }
+  // The row the cursor waits on.
+  std::string CursorRow() { return Row(console().WhereY()); }
+  test_files::TempDir dir_;
+
   // The script ends inside the dialog: the screen stays as the keys left it.
   template <typename F>
   void RunUntilKeysEnd(const std::string& keys, F&& dialog) {
@@ -151,6 +167,126 @@ TEST_F(ScreensTest, NotepadFirstKeyCanBeErased) {
     EXPECT_EQ(NotePad.Notes[1], c.line);
     EXPECT_EQ(Row(3), c.row);
   }
+}
+
+// Teacher mode: the action menu below a fresh header, the letter echoed,
+// and the restart menu with its digit echoed and Ctrl-Q not.
+TEST_F(ScreensTest, TeacherActionAndRestartMenus) {
+  const std::string to_menu = "t" + kCtrlQ + kCtrlQ + kCtrlQ;
+  Session(to_menu);
+  const std::string menu =
+      "\n"
+      "which of the following actions do you want?\n"
+      "-------------------------------------------\n"
+      "    write Raw data\n"
+      "    write Cell means\n"
+      "    write Anova table\n"
+      "    write Factor list\n"
+      "    write Model\n"
+      "    write Estimation equations\n"
+      "    write Decomposition matrix\n"
+      "    write effecTs codes\n"
+      "    write Notepad line\n"
+      "    write Input file\n"
+      "    set Options\n"
+      "\n"
+      "to select an action, type its capitalized letter, or Ctrl-Q to proceed :";
+  std::string rows;
+  for (int r = 5; r <= 20; ++r) rows += Row(r) + (r < 20 ? "\n" : "");
+  EXPECT_EQ(rows, menu);
+  EXPECT_EQ(console().WhereX(), 74);
+  EXPECT_EQ(console().WhereY(), 20);
+
+  // An illegal letter and an arrow are ignored; 'i' is echoed as I.
+  Session(to_menu + "x" + Ext(72) + "i");
+  EXPECT_EQ(Row(5), "Tab-delimited or Wyr format :");
+  EXPECT_EQ(console().WhereX(), 31);
+
+  Session(to_menu + kCtrlQ);
+  const std::string restart =
+      "Restart from:\n"
+      "  1:  Numbers of factors and subjects.\n"
+      "  2:  Numbers of levels of each factor.\n"
+      "  3:  Estimates of variance sources.\n"
+      "  4:  More output of same data.\n"
+      "\n"
+      "       or Ctrl-Q to exit program :";
+  rows.clear();
+  for (int r = 5; r <= 11; ++r) rows += Row(r) + (r < 11 ? "\n" : "");
+  EXPECT_EQ(rows, restart);
+  EXPECT_EQ(console().WhereX(), 36);
+  EXPECT_EQ(console().WhereY(), 11);
+
+  // '4' is echoed and the menu comes back; Ctrl-Q ends the run with nothing echoed.
+  Session(to_menu + kCtrlQ + "4");
+  EXPECT_EQ(Row(5), "");
+  EXPECT_EQ(Row(6), "which of the following actions do you want?");
+  const RunResult end = Session(to_menu + kCtrlQ + kCtrlQ);
+  EXPECT_EQ(end.code, 0);
+  EXPECT_EQ(console().Text(), "\n\nKestra terminated normally." + std::string(22, '\n'));
+}
+
+// The pause before the Teacher menu comes back: a report of more than 10
+// lines is followed by one, a shorter one is not, and a report longer than a
+// page pauses inside and then only if more than 10 lines followed the pause.
+// Each case is run with one space fewer than it needs (it must then wait at
+// a pause) and with exactly as many (it must then wait at the menu).
+TEST_F(ScreensTest, TeacherMenuPausesAfterLongReports) {
+  struct Case {
+    const char* label;
+    std::string design;  // keys of the design and levels dialogs
+    char key;
+    int pauses;
+  };
+  const std::string w1b1s2 = "w1\rb1\rs2\r" + kCtrlQ + kCtrlQ;
+  const std::string b1s13 = "b1\rs13\r" + kCtrlQ + kCtrlQ;
+  const Case cases[] = {
+      {"factor list, 4 lines", w1b1s2, 'F', 0},
+      {"cell means, 10 lines", w1b1s2, 'C', 0},
+      {"estimation equations, 19 lines", w1b1s2, 'E', 1},
+      {"raw data, 29 lines", b1s13, 'R', 1},
+      {"effect codes, 52 lines", b1s13, 'T', 2},
+  };
+  const std::string menu_prompt =
+      "to select an action, type its capitalized letter, or Ctrl-Q to proceed :";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string to_menu = "t" + c.design + kCtrlQ;
+    if (c.pauses > 0) {
+      Session(to_menu + c.key + std::string(static_cast<size_t>(c.pauses - 1), ' '));
+      EXPECT_EQ(CursorRow(), "Type space to continue :");
+    }
+    Session(to_menu + c.key + std::string(static_cast<size_t>(c.pauses), ' '));
+    EXPECT_EQ(CursorRow(), menu_prompt);
+  }
+}
+
+// Student mode: the menu prompt on row 6 below a fresh header, the report
+// below the echoed letter with no pause of its own, and the start-over
+// question on row 5 with " ? " and its answer echoed.
+TEST_F(ScreensTest, StudentMenuAndStartOverQuestion) {
+  const std::string to_menu = "s" + kCtrlQ + kCtrlQ;
+  const std::string prompt =
+      "Type P,S, or F to display Problem or Solution, or save to File; Ctrl-Q to Quit :";
+  Session(to_menu);
+  EXPECT_EQ(Row(5), "");
+  EXPECT_EQ(Row(6), prompt);
+  // The prompt's blank wraps: the cursor waits in column 2 of row 7.
+  EXPECT_EQ(console().WhereX(), 2);
+  EXPECT_EQ(console().WhereY(), 7);
+
+  Session(to_menu + "p");
+  EXPECT_EQ(Row(7), " P");
+  EXPECT_EQ(Row(8), "Sub  1:   78");
+  EXPECT_EQ(Row(10), "Sub  3:   61");
+  EXPECT_EQ(Row(11), "");
+  EXPECT_EQ(Row(12), prompt);
+
+  Session(to_menu + kCtrlQ);
+  EXPECT_EQ(Row(5), "Start over again (y/n) ?");
+  EXPECT_EQ(console().WhereX(), 26);
+  Session(to_menu + kCtrlQ + "x" + kCtrlQ + "y");
+  EXPECT_EQ(Row(5), "Design Specifications:") << "'y' starts over at the design";
 }
 
 }  // namespace
