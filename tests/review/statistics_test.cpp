@@ -1046,6 +1046,10 @@ const Design kStudentDesigns[] = {
     {1, 2, 2, {3, 4, 2}},    // one within, two between
     {3, 0, 2, {2, 3, 2}},    // three within factors
     {0, 3, 2, {2, 3, 2}},    // three between factors
+    {1, 1, 2, {12, 10}},     // levels of two digits
+    {2, 2, 2, {2, 2, 2, 2}}, // four factors: the model and equations break into pieces
+    {4, 0, 2, {2, 2, 2, 2}}, // four within factors: raw data cells of one blank
+    {0, 0, 1, {}},           // a single score
 };
 
 TEST_F(ReviewStatisticsTest, StudentSolutionsAgreeWithTheirRawScores) {
