@@ -1,7 +1,9 @@
 #include "driver/estimate_editor.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/f_tests.h"
@@ -44,17 +46,54 @@ int PagePromptRow() { return TopRow + 10 + (editor.last - editor.first); }
 
 const std::string& Name(int t) { return Model.TermName[static_cast<size_t>(t)]; }
 
-// The mean square cell: 10 columns from column 16, one decimal, in stored
-// units. A term without parameters has no mean square and a blank cell.
+constexpr int kMeanSquareWidth = kColFTest - kColMeanSquare;
+constexpr size_t kFTestWidth = kColEstimates - kColFTest;
+
+// A mean square in the 10 columns of its cell: with one decimal when that
+// fits, else as a whole number, else in exponent form. The F test follows at
+// once, so a wider text would lose its last digits under it.
+std::string MeanSquareText(double ms) {
+  std::string text = FormatFixed(ms, 1);
+  if (text.size() > kMeanSquareWidth) text = FormatFixed(ms, 0);
+  if (text.size() > kMeanSquareWidth) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3e", ms);
+    text = buf;
+  }
+  return PadLeft(text, kMeanSquareWidth);
+}
+
+// The mean square cell: 10 columns from column 16, in stored units. A term
+// without parameters has no mean square and a blank cell.
 void WriteMeanSquare(int t) {
   Con().GotoXY(kColMeanSquare, TermRow(t));
   const int df = Model.TermDf[t];
-  Con().Write(df > 0 ? PadLeft(FormatFixed(Model.TermSS[t] / df, 1), 10) : std::string(10, ' '));
+  Con().Write(df > 0 ? MeanSquareText(Model.TermSS[t] / df) : std::string(kMeanSquareWidth, ' '));
 }
 
+// Collects what a report piece writes, to be placed on the screen.
+class PieceText final : public TextDest {
+ public:
+  void Write(std::string_view text) override { text_ += text; }
+  void LineEnd() override {}
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// The F test cell, columns 26 to 46. A wide F or a long error-term name
+// would run into the estimates cell; the piece stops one blank before it, so
+// that the cell is never written over when the F tests are brought up to date
+// in place. The rest of the cell is blanked, so that a narrower F leaves
+// nothing of a wider one.
 void WriteFTestCell(int t) {
+  PieceText piece;
+  WriteFTest(piece, t);
+  std::string text = piece.Text().substr(0, kFTestWidth - 1);
+  text.resize(kFTestWidth, ' ');
   Con().GotoXY(kColFTest, TermRow(t));
-  WriteFTest(ScreenDest(), t);
+  Con().Write(text);
 }
 
 // Columns from the estimates cell to the end of its row.

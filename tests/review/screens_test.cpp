@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "driver/estimate_editor.h"
 #include "driver/kestra_main.h"
@@ -111,6 +112,49 @@ TEST_F(ScreensTest, EditorCellEndingInTheLastColumnIsClearedWhole) {
   RunUntilKeysEnd(wide + "12\r2\r2\r2\r2\r2\r2\r", [] { EstimateEditor(); });
   EXPECT_EQ(Row(10), "  1:   A             64.0 1000.00**  AS       2 2 2 2 2 2 2");
   EXPECT_EQ(Row(11), "  2:   S              0.0                     random");
+}
+
+// A mean square too wide for its 10 columns with one decimal is shown
+// whole, or in exponent form, but never loses digits under the F test.
+TEST_F(ScreensTest, EditorMeanSquareAlwaysFitsItsCell) {
+  struct Case {
+    const char* label;
+    int16_t subjects;
+    std::vector<int16_t> levels;
+    std::string row;
+  };
+  const Case cases[] = {
+      {"200000000.0 shown whole", 2, {2, 2}, "  0:   u        200000000 1000.00**  S(B)     5000"},
+      {"1e10 in exponent form", 20, {10, 2}, "  0:   u        1.000e+10 1000.00**  S(B)     5000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    InitModelState();
+    BuildDesign(1, 1, c.subjects, c.levels);
+    Model.Estimates[1] = 5000;
+    RunUntilKeysEnd("", [] { EstimateEditor(); });
+    EXPECT_EQ(Row(9), c.row);
+  }
+}
+
+// The F test cell ends one blank before the estimates: a wide F shortens
+// the error-term name instead of running into the values, and a narrower F
+// written in place leaves nothing of the wider one.
+TEST_F(ScreensTest, EditorFTestCellStopsBeforeTheEstimates) {
+  BuildDesign(1, 1, 2, {2, 2});
+  SetEstimates({32767, 0, 0, 0, 1, 0, 0, 0});  // S(B) = 1, 0: its mean square is 2
+  RunUntilKeysEnd("", [] { EstimateEditor(); });
+  EXPECT_EQ(Row(9), "  0:   u       8589410312 4294705156.00**  S( 32767");
+
+  // No between factor: S has one parameter and is typed. S1 = 1 makes the
+  // F of u wide; S1 = 100 makes it narrower, and the u row is refreshed in place.
+  InitModelState();
+  BuildDesign(1, 0, 2, {2});
+  Model.Estimates[1] = 32767;
+  RunUntilKeysEnd("21\r", [] { EstimateEditor(); });
+  EXPECT_EQ(Row(9), "  0:   u       4294705156 1073676289.00**  S  32767");
+  RunUntilKeysEnd("21\r2100\r", [] { EstimateEditor(); });
+  EXPECT_EQ(Row(9), "  0:   u       4294705156 107367.63**  S      32767");
 }
 
 // A legal extended key at a prompt: nothing is echoed, and the prompt's line
