@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "screen/fields.h"
 #include "settings/environment.h"
+#include "settings/output_settings.h"
 #include "test_support.h"
 #include "units/unotepad.h"
 #include "units/user_io.h"
@@ -331,6 +332,49 @@ TEST_F(ScreensTest, StudentMenuAndStartOverQuestion) {
   EXPECT_EQ(console().WhereX(), 26);
   Session(to_menu + kCtrlQ + "x" + kCtrlQ + "y");
   EXPECT_EQ(Row(5), "Design Specifications:") << "'y' starts over at the design";
+}
+
+// Teacher mode with the disk file on: the raw data go to the file right
+// after the space that ends its notes, the model after one empty line of its
+// own; both also stand on the screen.
+TEST_F(ScreensTest, TeacherReportsCopiedToTheOutputFile) {
+  const std::string keys = "tw1\rb1\rs2\r" + kCtrlQ + kCtrlQ + kCtrlQ +
+                           "of" "out.txt\r" + kEsc + kCtrlQ + "r" "m";
+  Session(keys);
+  EXPECT_EQ(Row(5), "Model:") << "the model stands on a fresh screen";
+  Session(keys + kCtrlQ + kCtrlQ);
+  EXPECT_EQ(test_files::ReadFile("out.txt"),
+            " Group B1:\r\n"
+            "          A1  A2\r\n"
+            "Sub  1:    0   0\r\n"
+            "Sub  2:    0   0\r\n"
+            "\r\n"
+            "Group B2:\r\n"
+            "          A1  A2\r\n"
+            "Sub  1:    0   0\r\n"
+            "Sub  2:    0   0\r\n"
+            "\r\n"
+            "Model:\r\n"
+            "  Y    =     u + A  + B  + AB   + S(B)   + AS(B)   \r\n"
+            "   ijk            i    j     ij       jk        ijk\r\n");
+}
+
+// Student mode: the saved problem and solution leave no output file open,
+// and the next prompt follows one empty line below the name.
+TEST_F(ScreensTest, StudentSaveLeavesNoFileOpen) {
+  const std::string keys = "s" + kCtrlQ + kCtrlQ + "f" "saved.txt\r";
+  Session(keys);
+  EXPECT_EQ(Row(8), "Enter output file name: saved.txt");
+  EXPECT_EQ(Row(9), "");
+  EXPECT_EQ(Row(10),
+            "Type P,S, or F to display Problem or Solution, or save to File; Ctrl-Q to Quit :");
+  EXPECT_FALSE(Out.OutputFileOpen);
+  EXPECT_FALSE(Out.DiskFileOn);
+  const std::string text = test_files::ReadFile("saved.txt");
+  EXPECT_EQ(text.substr(0, 46), "**************** PROBLEM: ****************\r\n\r\n");
+  EXPECT_NE(text.find("\r\n\r\n**************** SOLUTION: ****************\r\n\r\nDesign:\r\n"),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace
