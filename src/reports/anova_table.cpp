@@ -5,6 +5,7 @@
 
 #include "data/f_tests.h"
 #include "model/model_state.h"
+#include "reports/screen_rows.h"
 #include "reports/value_writer.h"
 #include "screen/paging.h"
 #include "settings/output_settings.h"
@@ -64,7 +65,8 @@ std::string Apart(std::string cell) {
 
 }  // namespace
 
-void WriteAnovaPlain(TextDest& dest, bool paged) {
+void WriteAnovaPlain(TextDest& screen_or_file, bool paged) {
+  ScreenRowsDest dest(screen_or_file, paged);
   const int decimals = SSDecimals();
   const int w = (decimals > 8) ? decimals + 3 : 11;
   dest.Write("ANOVA Table:");
@@ -86,7 +88,8 @@ void WriteAnovaPlain(TextDest& dest, bool paged) {
   }
 }
 
-void WriteAnovaLatex(TextDest& dest, bool paged) {
+void WriteAnovaLatex(TextDest& screen_or_file, bool paged) {
+  ScreenRowsDest dest(screen_or_file, paged);
   dest.Write("ANOVA TABLE:");
   EndLine(dest, paged);
   dest.Write("\\startanovatable");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/model_state.h"
+#include "reports/screen_rows.h"
 #include "reports/value_writer.h"
 #include "screen/paging.h"
 #include "settings/output_settings.h"
@@ -67,7 +68,8 @@ int64_t EffectAt(int c, const std::vector<int>& factors_of_c,
 
 }  // namespace
 
-void WriteCellMeans(TextDest& dest, bool paged) {
+void WriteCellMeans(TextDest& screen_or_file, bool paged) {
+  ScreenRowsDest dest(screen_or_file, paged);
   const int decimals = PrintDecimals();
   const double divisor = Out.ValueDivisor;
   if (!paged) EndLine(dest, paged);

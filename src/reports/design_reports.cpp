@@ -4,13 +4,15 @@
 #include <string>
 
 #include "model/model_state.h"
+#include "reports/screen_rows.h"
 #include "reports/value_writer.h"
 #include "screen/paging.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/number_format.h"
 
-void WriteFactorList(TextDest& dest, bool paged) {
+void WriteFactorList(TextDest& screen_or_file, bool paged) {
+  ScreenRowsDest dest(screen_or_file, paged);
   dest.Write("Design:");
   EndLine(dest, paged);
   for (int k = 1; k <= Model.NumFactors; ++k) {
@@ -86,7 +88,8 @@ void WriteDecompositionLatex(TextDest& dest, bool paged) {
 
 }  // namespace
 
-void WriteDecomposition(TextDest& dest, bool paged) {
+void WriteDecomposition(TextDest& screen_or_file, bool paged) {
+  ScreenRowsDest dest(screen_or_file, paged);
   if (!paged) EndLine(dest, paged);
   if (Out.OutputFormat == OutputFormats::LaTex) {
     WriteDecompositionLatex(dest, paged);
@@ -97,7 +100,8 @@ void WriteDecomposition(TextDest& dest, bool paged) {
 
 // The counter runs two ahead on the first line (the score is written three
 // columns narrower than TermWidth[0], " = " and the first code add six).
-void WriteEffectCodes(TextDest& dest, bool paged) {
+void WriteEffectCodes(TextDest& screen_or_file, bool paged) {
+  ScreenRowsDest dest(screen_or_file, paged);
   const int n = Model.NumObs;
   for (int obs = 1; obs <= n; ++obs) {
     const int16_t* row = Model.DecompMatrix.Row(obs);

@@ -4,6 +4,7 @@
 
 #include "model/model_state.h"
 #include "reports/model_equation.h"
+#include "reports/screen_rows.h"
 #include "screen/paging.h"
 
 std::string MeanPattern(int k) {
@@ -43,7 +44,8 @@ bool IsSubscriptLetter(char c) { return c == '.' || (c >= 'i' && c <= 't'); }
 // mean of the scores over the subscripts k lacks, minus every earlier term
 // whose subscripts k carries. The names stand on the top line and the
 // subscript letters and dots on the bottom line, each in its own columns.
-void WriteEstEquationsPlain(TextDest& dest, bool paged) {
+void WriteEstEquationsPlain(TextDest& screen_or_file, bool paged) {
+  ScreenRowsDest dest(screen_or_file, paged);
   dest.Write("Estimation Equations:");
   EndLine(dest, paged);
   for (int k = 1; k <= Model.NumTerms; ++k) {
@@ -81,7 +83,8 @@ void WriteEstEquationsPlain(TextDest& dest, bool paged) {
   }
 }
 
-void WriteEstEquationsLatex(TextDest& dest, bool paged) {
+void WriteEstEquationsLatex(TextDest& screen_or_file, bool paged) {
+  ScreenRowsDest dest(screen_or_file, paged);
   dest.Write("Estimation Equations:");
   EndLine(dest, paged);
   dest.Write("\\begin{eqnarray*}");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/model_state.h"
+#include "reports/screen_rows.h"
 #include "screen/paging.h"
 #include "settings/run_settings.h"
 
@@ -54,7 +55,8 @@ std::string LatexName(const std::string& name) {
   return text;
 }
 
-void WriteModelPlain(TextDest& dest, bool paged) {
+void WriteModelPlain(TextDest& screen_or_file, bool paged) {
+  ScreenRowsDest dest(screen_or_file, paged);
   const std::string& y_sub = Model.TermSubscript[0];
   // The gap after "=" is TermWidth[1] - 1 columns in the names line and
   // three more in the subscripts line (under " =" and the opening blank).
@@ -82,7 +84,8 @@ void WriteModelPlain(TextDest& dest, bool paged) {
   }
 }
 
-void WriteModelLatex(TextDest& dest, bool paged) {
+void WriteModelLatex(TextDest& screen_or_file, bool paged) {
+  ScreenRowsDest dest(screen_or_file, paged);
   dest.Write("Model:");
   EndLine(dest, paged);
   dest.Write("$ " + LatexName(Model.TermName[0]) + "{" + Model.TermSubscript[0] + "} = \\mu");

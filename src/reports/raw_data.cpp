@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/model_state.h"
+#include "reports/screen_rows.h"
 #include "reports/value_writer.h"
 #include "screen/paging.h"
 #include "settings/output_settings.h"
@@ -37,7 +38,8 @@ std::string CellLabel(const std::vector<int>& levels, int first_factor) {
 
 }  // namespace
 
-void WriteRawData(TextDest& dest, bool paged) {
+void WriteRawData(TextDest& screen_or_file, bool paged) {
+  ScreenRowsDest dest(screen_or_file, paged);
   const int w = Model.NumWithin;
   const int b = Model.NumBetween;
   const int decimals = PrintDecimals();

@@ -4,10 +4,10 @@
 // (model, estimation equations, decomposition, ANOVA table) opening with one
 // empty line and the others (raw data, factor list, effect codes) with none;
 // and on the screen every line must be counted for the pause that comes
-// after 24 lines, so that nothing scrolls away unread.
+// after 24 lines, so that nothing scrolls away unread. A line wider than the
+// screen wraps onto further rows, and those rows count too.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,8 +56,32 @@ const DesignCase kDesigns[] = {
     {0, 0, 4, {}},            // no factors
 };
 
-size_t LineCount(const std::string& text) {
-  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+struct PageCount {
+  uint64_t pauses = 0;
+  int rows_left = 0;  ///< rows counted since the last pause
+};
+
+/// The pauses of a text on the 80-column screen: a line of n characters
+/// takes n / 80 + 1 rows; the pause comes when 24 rows are counted, and
+/// before a line of several rows that would not fit below the rows counted.
+PageCount CountPages(const std::string& text) {
+  PageCount c;
+  size_t start = 0;
+  for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+    const int rows = static_cast<int>((end - start) / 80) + 1;
+    if (rows > 1 && c.rows_left > 0 && c.rows_left + rows > 24) {
+      ++c.pauses;
+      c.rows_left = 0;
+    }
+    for (int r = 0; r < rows; ++r) {
+      if (++c.rows_left == 24) {
+        ++c.pauses;
+        c.rows_left = 0;
+      }
+    }
+    start = end + 1;
+  }
+  return c;
 }
 
 class ReviewReportsTest : public ConsoleTest {
@@ -96,22 +120,26 @@ TEST_F(ReviewReportsTest, ScreenAndFileCopiesHoldTheSameLines) {
         Out.OutputFormat = format;
         SetDecimalPlaces(places);
         for (const ReportCase& r : kReports) {
-          SCOPED_TRACE(std::string(r.name) + " W=" + std::to_string(d.W) + " B=" +
-                       std::to_string(d.B) + (format == OutputFormats::LaTex ? " LaTeX" : " plain") +
+          SCOPED_TRACE(std::string(r.name) + " W=" + std::to_string(d.W) +
+                       " B=" + std::to_string(d.B) +
+                       (format == OutputFormats::LaTex ? " LaTeX" : " plain") +
                        " P=" + std::to_string(places));
           uint64_t pauses = 0;
           const std::string screen = OnScreen(r.write, &pauses);
           ASSERT_FALSE(screen.empty());
           EXPECT_NE(screen.front(), '\n') << "the screen copy starts with an empty line";
           EXPECT_EQ(InFile(r.write), (r.file_opens_with_empty_line ? "\n" : "") + screen);
-          // One pause for every 24 lines counted; a plain model or equation
-          // set may pause early to keep a piece on one screen.
-          const bool may_reserve = r.keeps_blocks_together && format == OutputFormats::OriginalAscii;
+          // A pause after every 24 rows, and before a wide line that would
+          // not fit below the rows of its page; a plain model or equation set
+          // may pause early besides, to keep a piece on one screen.
+          const PageCount want = CountPages(screen);
+          const bool may_reserve =
+              r.keeps_blocks_together && format == OutputFormats::OriginalAscii;
           if (!may_reserve) {
-            EXPECT_EQ(pauses, LineCount(screen) / 24);
-            EXPECT_EQ(static_cast<size_t>(PageLines), LineCount(screen) % 24);
+            EXPECT_EQ(pauses, want.pauses);
+            EXPECT_EQ(PageLines, want.rows_left);
           } else {
-            EXPECT_GE(pauses, LineCount(screen) / 24);
+            EXPECT_GE(pauses, want.pauses);
           }
         }
       }
@@ -140,6 +168,60 @@ TEST_F(ReviewReportsTest, SolutionIsItsReportsWithTheEmptyLinesOfTheirFileCopies
       EXPECT_EQ(InFile(WriteSolution), file);
     }
   }
+}
+
+TEST_F(ReviewReportsTest, LinesWiderThanTheScreenCountTheirRowsBeforeThePause) {
+  struct Case {
+    const char* name;
+    DesignCase design;
+    OutputFormats format;
+    Report write;
+    const char* first_line;
+  };
+  const Case cases[] = {
+      // Twelve within cells of 7 columns: the cell line and every subject
+      // line take 92 columns, two rows each; three groups of a group line,
+      // the cell line and 3 subjects, and two empty lines, are 17 lines but
+      // 29 rows.
+      {"raw data",
+       {3, 1, 3, {2, 2, 3, 3}},
+       OutputFormats::OriginalAscii,
+       WriteRawData,
+       "Group D1:"},
+      // 20 terms in one LaTeX row of more than 80 columns.
+      {"LaTeX decomposition",
+       {2, 2, 2, {2, 2, 2, 2}},
+       OutputFormats::LaTex,
+       WriteDecomposition,
+       "Decomposition Matrix:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Build(c.design);
+    Out.OutputFormat = c.format;
+    // No key to answer the pause: the run ends there, leaving the screen as
+    // the pause showed it. The first line must still stand on the top row,
+    // and the prompt below the last full row.
+    Keys("");
+    PageLines = 0;
+    const ProgramExit e = ExpectExit([&] { c.write(ScreenDest(), true); });
+    EXPECT_NE(e.code, 0);
+    EXPECT_EQ(Row(1), c.first_line);
+    int prompt_row = 0;
+    for (int r = 1; r <= 25; ++r)
+      if (Row(r) == "Type space to continue :") prompt_row = r;
+    EXPECT_GE(prompt_row, 23);
+  }
+
+  // Paged to the end, the listing of 29 rows pauses once, before the 2 rows
+  // that would not fit, and counts the rows after the pause.
+  BuildReportDesign(3, 1, 3, {2, 2, 3, 3});
+  SetParameters(std::vector<int>(static_cast<size_t>(Model.NumObs), 50));
+  Keys(" ");
+  PageLines = 0;
+  WriteRawData(ScreenDest(), true);
+  EXPECT_EQ(console().KeysLeft(), 0u);
+  EXPECT_EQ(PageLines, 6);  // the last 3 subjects of two rows each
 }
 
 }  // namespace

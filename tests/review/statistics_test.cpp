@@ -151,16 +151,16 @@ double BetaFraction(double a, double b, double x) {
 double RegularizedBeta(double a, double b, double x) {
   if (x <= 0.0) return 0.0;
   if (x >= 1.0) return 1.0;
-  const double front =
-      std::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) + a * std::log(x) +
-               b * std::log1p(-x));
+  const double front = std::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) +
+                                a * std::log(x) + b * std::log1p(-x));
   if (x < (a + 1.0) / (a + b + 2.0)) return front * BetaFraction(a, b, x) / a;
   return 1.0 - front * BetaFraction(b, a, 1.0 - x) / b;
 }
 
 double UpperTailF(double f, int64_t d1, int64_t d2) {
   if (!(f > 0.0) || d1 <= 0 || d2 <= 0) return 1.0;
-  const double x = static_cast<double>(d2) / (static_cast<double>(d2) + static_cast<double>(d1) * f);
+  const double x =
+      static_cast<double>(d2) / (static_cast<double>(d2) + static_cast<double>(d1) * f);
   return RegularizedBeta(static_cast<double>(d2) / 2.0, static_cast<double>(d1) / 2.0, x);
 }
 
@@ -171,11 +171,10 @@ TEST(ReviewUpperTailF, PublishedValues) {
     double p;
   };
   // Values of the F distribution computed with published tables and software.
-  const Case cases[] = {{1.0, 1, 1, 0.5},          {3.0, 2, 2, 0.25},
-                        {7.0, 1, 3, 0.0772747},    {4.96, 1, 10, 0.0500881},
-                        {3.49, 3, 12, 0.0500109},  {10.0, 5, 9, 0.00179210},
-                        {2.5, 3, 5, 0.173928},     {0.5, 6, 8, 0.793047},
-                        {999.999, 2, 4, 3.98e-6}};
+  const Case cases[] = {
+      {1.0, 1, 1, 0.5},         {3.0, 2, 2, 0.25},        {7.0, 1, 3, 0.0772747},
+      {4.96, 1, 10, 0.0500881}, {3.49, 3, 12, 0.0500109}, {10.0, 5, 9, 0.00179210},
+      {2.5, 3, 5, 0.173928},    {0.5, 6, 8, 0.793047},    {999.999, 2, 4, 3.98e-6}};
   for (const Case& c : cases) {
     EXPECT_NEAR(UpperTailF(c.f, c.d1, c.d2), c.p, c.p * 2e-3) << c.f << " " << c.d1 << " " << c.d2;
   }
@@ -243,7 +242,9 @@ class Stats {
 
   int N() const { return n_; }
   const std::vector<Term>& Terms() const { return terms_; }
-  int Level(int obs, int k) const { return level_[static_cast<size_t>(obs)][static_cast<size_t>(k)]; }
+  int Level(int obs, int k) const {
+    return level_[static_cast<size_t>(obs)][static_cast<size_t>(k)];
+  }
   int64_t Score(int obs) const { return y_[static_cast<size_t>(obs)]; }
   int64_t SumOfSquares() const {
     int64_t s = 0;
@@ -341,8 +342,8 @@ class Stats {
         double v = static_cast<double>(c.first) / static_cast<double>(c.second);
         for (size_t s = 0; s < t; ++s) {
           const Term& sub = terms_[s];
-          const bool contained = sub.subject ? (term.subject && (sub.mask & ~term.mask) == 0)
-                                             : (sub.mask & ~set) == 0;
+          const bool contained =
+              sub.subject ? (term.subject && (sub.mask & ~term.mask) == 0) : (sub.mask & ~set) == 0;
           if (contained) v -= effects_[s][static_cast<size_t>(obs)];
         }
         e[static_cast<size_t>(obs)] = v;
@@ -429,8 +430,8 @@ std::vector<std::string> ExpectedRawData(const Design& d, const Stats& st, int p
     for (int s = 1; s <= d.S; ++s) {
       std::string line = "Sub " + Right(std::to_string(s), 2) + ": ";
       for (int c = 0; c < within_cells; ++c, ++obs) {
-        const std::string value =
-            Right(p == 0 ? std::to_string(st.Score(obs)) : Fraction(st.Score(obs), Pow10(p), p), field);
+        const std::string value = Right(
+            p == 0 ? std::to_string(st.Score(obs)) : Fraction(st.Score(obs), Pow10(p), p), field);
         line += c > 0 ? Apart(value) : value;
       }
       lines.push_back(line);
@@ -603,8 +604,9 @@ size_t CheckDecomposition(const std::vector<std::string>& lines, size_t first, c
       line = line.substr(0, line.size() - 3);
       std::vector<std::string> cells;
       size_t start = 0;
-      for (size_t amp = line.find('&'); ; amp = line.find('&', start)) {
-        cells.push_back(line.substr(start, amp == std::string::npos ? std::string::npos : amp - start));
+      for (size_t amp = line.find('&');; amp = line.find('&', start)) {
+        cells.push_back(
+            line.substr(start, amp == std::string::npos ? std::string::npos : amp - start));
         if (amp == std::string::npos) break;
         start = amp + 1;
       }
@@ -785,7 +787,8 @@ std::vector<int> EffectCodes(const Design& d, const Stats& st, int obs) {
       const int at = st.Level(obs, k);
       std::vector<int> next;
       for (int code : codes)
-        for (int c = 1; c < levels; ++c) next.push_back(code * (at == c ? 1 : at == levels ? -1 : 0));
+        for (int c = 1; c < levels; ++c)
+          next.push_back(code * (at == c ? 1 : at == levels ? -1 : 0));
       codes = next;
     }
     return codes;
@@ -869,7 +872,8 @@ std::string DesignKeys(const Design& d) {
   std::string keys = "w" + std::to_string(d.W) + "\rb" + std::to_string(d.B) + "\rs" +
                      std::to_string(d.S) + "\r" + kCtrlQ;
   for (int k = 0; k < d.F(); ++k)
-    keys += std::string(1, static_cast<char>('a' + k)) + std::to_string(d.levels[static_cast<size_t>(k)]) + "\r";
+    keys += std::string(1, static_cast<char>('a' + k)) +
+            std::to_string(d.levels[static_cast<size_t>(k)]) + "\r";
   return keys + kCtrlQ;
 }
 
@@ -941,7 +945,6 @@ class ReviewStatisticsTest : public ConsoleTest {
     EXPECT_EQ(Slice(lines, i + 2, lines.size()), anova);
   }
 
-
   /// A Teacher session: the estimates typed (subject terms drawn with a
   /// Maximum), the output file opened with DecimalPlaces p and every report
   /// copied to it, then both exports. Checks the file and the exports against
@@ -986,7 +989,8 @@ class ReviewStatisticsTest : public ConsoleTest {
     const Stats st(d, scores);
     ASSERT_EQ(static_cast<int>(scores.size()), st.N());
     const size_t after_decomposition = CheckDecomposition(lines, decomposition + 1, st, f);
-    const std::vector<std::string> raw = Slice(lines, after_decomposition, design - after_decomposition);
+    const std::vector<std::string> raw =
+        Slice(lines, after_decomposition, design - after_decomposition);
     EXPECT_EQ(raw, ExpectedRawData(d, st, p));
 
     size_t i = 2;
@@ -1009,7 +1013,8 @@ class ReviewStatisticsTest : public ConsoleTest {
     if (latex) {
       const auto model = ExpectedLatexModel(st, ScoreSubscript(d));
       EXPECT_EQ(Slice(lines, i + 1, equations - 1 - (i + 1)), model);
-      EXPECT_EQ(Slice(lines, equations, lines.size()), ExpectedLatexEquations(st, ScoreSubscript(d)));
+      EXPECT_EQ(Slice(lines, equations, lines.size()),
+                ExpectedLatexEquations(st, ScoreSubscript(d)));
     } else {
       CheckModel(lines, i + 2, equations - 1, st, ScoreSubscript(d));
       CheckEstimationEquations(lines, equations + 1, lines.size(), st, ScoreSubscript(d));
@@ -1034,22 +1039,22 @@ class ReviewStatisticsTest : public ConsoleTest {
 // Designs with and without within and between factors, one subject per
 // group, three factors, unequal levels.
 const Design kStudentDesigns[] = {
-    {0, 0, 3, {}},           // no factors: the grand mean and subjects alone
-    {0, 0, 5, {}},           //
-    {1, 0, 4, {3}},          // within only
-    {0, 1, 3, {4}},          // between only
-    {0, 2, 3, {2, 3}},       // two between factors
-    {1, 1, 3, {3, 2}},       // the classic mixed design
-    {1, 1, 1, {3, 2}},       // one subject per group: no subject variation
-    {2, 0, 2, {3, 2}},       // two within factors
-    {2, 1, 2, {3, 4, 2}},    // three factors, 3 x 4 x 2
-    {1, 2, 2, {3, 4, 2}},    // one within, two between
-    {3, 0, 2, {2, 3, 2}},    // three within factors
-    {0, 3, 2, {2, 3, 2}},    // three between factors
-    {1, 1, 2, {12, 10}},     // levels of two digits
-    {2, 2, 2, {2, 2, 2, 2}}, // four factors: the model and equations break into pieces
-    {4, 0, 2, {2, 2, 2, 2}}, // four within factors: raw data cells of one blank
-    {0, 0, 1, {}},           // a single score
+    {0, 0, 3, {}},            // no factors: the grand mean and subjects alone
+    {0, 0, 5, {}},            //
+    {1, 0, 4, {3}},           // within only
+    {0, 1, 3, {4}},           // between only
+    {0, 2, 3, {2, 3}},        // two between factors
+    {1, 1, 3, {3, 2}},        // the classic mixed design
+    {1, 1, 1, {3, 2}},        // one subject per group: no subject variation
+    {2, 0, 2, {3, 2}},        // two within factors
+    {2, 1, 2, {3, 4, 2}},     // three factors, 3 x 4 x 2
+    {1, 2, 2, {3, 4, 2}},     // one within, two between
+    {3, 0, 2, {2, 3, 2}},     // three within factors
+    {0, 3, 2, {2, 3, 2}},     // three between factors
+    {1, 1, 2, {12, 10}},      // levels of two digits
+    {2, 2, 2, {2, 2, 2, 2}},  // four factors: the model and equations break into pieces
+    {4, 0, 2, {2, 2, 2, 2}},  // four within factors: raw data cells of one blank
+    {0, 0, 1, {}},            // a single score
 };
 
 TEST_F(ReviewStatisticsTest, StudentSolutionsAgreeWithTheirRawScores) {
@@ -1064,7 +1069,8 @@ TEST_F(ReviewStatisticsTest, StudentSolutionsAgreeWithTheirRawScores) {
 }
 
 TEST_F(ReviewStatisticsTest, StudentSolutionsCorrectedForTheMean) {
-  for (const Design& d : {Design{1, 1, 3, {3, 2}}, Design{2, 1, 2, {3, 4, 2}}, Design{0, 0, 4, {}}}) {
+  for (const Design& d :
+       {Design{1, 1, 3, {3, 2}}, Design{2, 1, 2, {3, 4, 2}}, Design{0, 0, 4, {}}}) {
     SCOPED_TRACE("W=" + std::to_string(d.W) + " B=" + std::to_string(d.B));
     CheckStudentSession(d, {77, 88, 99}, true);
   }
