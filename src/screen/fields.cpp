@@ -35,10 +35,17 @@ std::optional<int16_t> ParseInt16(std::string_view text) {
 
 namespace {
 // Echoes a key as ReadIntField does: a carriage return as a blank, an
-// extended key's leading 0 as nothing visible.
+// extended key's leading 0 as nothing visible, and every other control key
+// (Backspace, Tab, Escape, Ctrl-Q, ...) as "?". The key is not acted on, so
+// its echo must not move the cursor either: a Backspace that stepped back
+// would let the next key overwrite the label before the field.
 void EchoKey(int key) {
-  char c = key == 13 ? ' ' : static_cast<char>(key);
-  if (key == 0) c = ' ';
+  char c = static_cast<char>(key);
+  if (key == 13 || key == 0) {
+    c = ' ';
+  } else if (key < 32 || key == 127) {
+    c = '?';
+  }
   Con().Write(std::string_view(&c, 1));
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/design_dialogs.h"
 #include "driver/estimate_editor.h"
 #include "driver/kestra_main.h"
 #include "model/model_fixture.h"
@@ -70,6 +71,17 @@ TEST_F(ScreensTest, IntegerEntryWithAPromptLeavesOnlyTheValue) {
     EXPECT_EQ(Row(23), std::to_string(c.value));
     EXPECT_EQ(console().WhereX(), 1 + static_cast<int>(std::to_string(c.value).size()));
   }
+}
+
+// Backspace is not an editing key in an integer field: it is echoed as "?"
+// and fails the attempt, and its echo never steps back over the label, which
+// would leave a stray digit beside the value taken in the end.
+TEST_F(ScreensTest, BackspaceInAnIntegerFieldStaysInTheField) {
+  RunUntilKeysEnd("w3\b", [] { DesignDialog(); });
+  EXPECT_EQ(Row(7), "number of Within-Ss factors  = 3?");
+  RunUntilKeysEnd("w3\b\b\b2\r2\r", [] { DesignDialog(); });
+  EXPECT_EQ(Row(7), "number of Within-Ss factors  = 2");
+  EXPECT_EQ(Model.NumWithin, 2);
 }
 
 // The same seen in the estimate editor: its entry row is empty again after a
