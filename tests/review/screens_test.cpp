@@ -62,6 +62,7 @@ TEST_F(ScreensTest, IntegerEntryWithAPromptLeavesOnlyTheValue) {
       {"Maximum: ", "abc\r5\r", 5},
       {"A1B1C1D1: ", "99999\r-7\r", -7},
       {"u: ", "abcdefgh\rzz\r3\r", 3},  // the longest failed attempt came first
+      {"Maximum: ", "5\r", 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -82,6 +83,15 @@ TEST_F(ScreensTest, BackspaceInAnIntegerFieldStaysInTheField) {
   RunUntilKeysEnd("w3\b\b\b2\r2\r", [] { DesignDialog(); });
   EXPECT_EQ(Row(7), "number of Within-Ss factors  = 2");
   EXPECT_EQ(Model.NumWithin, 2);
+}
+
+// A new attempt after a prompt starts on a clean field: nothing of the
+// failed text stands beside what is typed now.
+TEST_F(ScreensTest, IntegerEntryWithAPromptRetriesOnACleanField) {
+  Keys("abcdef\r5");
+  console().GotoXY(1, 23);
+  ExpectExit([] { ReadIntField("u: "); });
+  EXPECT_EQ(Row(23), "u: 5" + std::string(7, ' ') + "Illegal integer, try again.");
 }
 
 // The same seen in the estimate editor: its entry row is empty again after a
