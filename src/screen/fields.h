@@ -11,9 +11,10 @@
 void BlankField(int x, int y, int w);
 
 /// Reads an integer at the cursor: each attempt writes the message, takes
-/// keys with echo up to a blank or Enter, and converts them; a failure shows
-/// " Illegal integer, try again." and the attempt is made again in the same
-/// place. The accepted value is left written at the field start.
+/// keys with echo up to a blank or Enter (no key edits; control keys echo as
+/// "?"), and converts them; a failure shows " Illegal integer, try again."
+/// and the attempt is made again in the same place. The accepted value is
+/// left written alone at the field start.
 int16_t ReadIntField(std::string_view message);
 
 /// The conversion ReadIntField uses: leading blanks and tabs, an optional
