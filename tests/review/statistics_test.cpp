@@ -442,6 +442,10 @@ std::vector<std::string> ExpectedRawData(const Design& d, const Stats& st, int p
 
 std::string FText(const Stats& st, const Term& t, int decimals, double* p) {
   const Term& e = st.Terms()[static_cast<size_t>(t.error)];
+  if (t.nss == 0) {  // no effect: nothing to mark, whatever the error term
+    *p = 1.0;
+    return Fraction(0, 1, decimals);
+  }
   if (e.nss == 0 || e.df == 0) {
     *p = e.df > 0 ? UpperTailF(999.999, t.df, e.df) : 1.0;
     return Fraction(999999, 1000, decimals);
@@ -1091,4 +1095,10 @@ TEST_F(ReviewStatisticsTest, TeacherReportsWithoutSubjectVariation) {
   // One subject per group: no subject parameters, every error term empty.
   // A negative grand mean gives negative scores and means.
   CheckTeacherSession(Design{0, 2, 1, {2, 3}}, 1, false, false, -48, 13, 0);
+}
+
+TEST_F(ReviewStatisticsTest, TeacherReportsOfTheGrandMeanAlone) {
+  // Every effect 0, every subject drawn with a Maximum of 0: the data have no
+  // variation but the grand mean, and only the grand mean is significant.
+  CheckTeacherSession(Design{1, 1, 2, {3, 2}}, 0, false, false, 40, 0, 0);
 }
