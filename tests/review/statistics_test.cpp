@@ -189,6 +189,12 @@ struct Design {
   int F() const { return W + B; }
 };
 
+int WithinCells(const Design& d) {
+  int c = 1;
+  for (int k = 0; k < d.W; ++k) c *= d.levels[static_cast<size_t>(k)];
+  return c;
+}
+
 std::string FactorLetters(unsigned mask) {
   std::string s;
   for (int k = 0; mask >> k; ++k)
@@ -401,11 +407,7 @@ std::vector<std::string> ExpectedCellMeans(const Design& d, const Stats& st, int
 
 std::vector<std::string> ExpectedRawData(const Design& d, const Stats& st, int p) {
   std::vector<std::string> lines;
-  const int within_cells = [&] {
-    int c = 1;
-    for (int k = 0; k < d.W; ++k) c *= d.levels[static_cast<size_t>(k)];
-    return c;
-  }();
+  const int within_cells = WithinCells(d);
   const int gap = d.W > 0 ? std::max(1, 4 - 2 * (d.W - p)) : 4;
   const size_t field = static_cast<size_t>(2 * d.W + gap);
   int obs = 0;
@@ -775,11 +777,7 @@ std::vector<std::string> ExpectedLatexEquations(const Stats& st, const std::stri
 /// column (group g, subject s < S) is +1 for that subject and -1 for subject
 /// S of the group; a subject crossing takes the within column slowest.
 std::vector<int> EffectCodes(const Design& d, const Stats& st, int obs) {
-  const int within_cells = [&] {
-    int c = 1;
-    for (int k = 0; k < d.W; ++k) c *= d.levels[static_cast<size_t>(k)];
-    return c;
-  }();
+  const int within_cells = WithinCells(d);
   const int subject = obs / within_cells;  // counted over all groups
   const int groups = st.N() / (within_cells * d.S);
   // The columns of a factor set, first factor slowest.
@@ -835,12 +833,6 @@ size_t CheckEffectCodes(const std::vector<std::string>& lines, size_t first, con
 
 // ---------------------------------------------------------------------------
 // Sessions.
-
-int WithinCells(const Design& d) {
-  int c = 1;
-  for (int k = 0; k < d.W; ++k) c *= d.levels[static_cast<size_t>(k)];
-  return c;
-}
 
 /// The keys of the estimate editor: every fixed parameter typed (the grand
 /// mean, then small multiples of scale), every subject term of more than one
