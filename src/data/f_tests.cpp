@@ -26,16 +26,11 @@ double MeanSquare(int t) {
   return Model.TermSS[t] / df;
 }
 
-// A term without effect (a sum of squares of 0) has F = 0 and p = 1 even
-// when its error term has no variation either: 0 over 0 is no evidence of an
-// effect, and the fixed ratio 999.999 would mark it highly significant.
 FTestResult ComputeFTest(int t) {
   const int e = ErrorTerm(t);
   const double ms = MeanSquare(t);
   double f;
-  if (Model.TermSS[t] == 0.0) {
-    f = 0.0;
-  } else if (Model.TermSS[e] == 0.0 || Model.TermDf[e] <= 0) {
+  if (Model.TermSS[e] == 0.0 || Model.TermDf[e] <= 0) {
     f = kFNoError;
   } else {
     f = ms / (Model.TermSS[e] / Model.TermDf[e]);

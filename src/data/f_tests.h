@@ -26,8 +26,7 @@ struct FTestResult {
 double MeanSquare(int t);
 
 /// F ratio and probability of fixed term t against its error term; F is
-/// 999.999 when the error term's sum of squares is 0, and 0 (p = 1) when the
-/// term's own sum of squares is 0.
+/// 999.999 when the error term's sum of squares is 0.
 FTestResult ComputeFTest(int t);
 
 /// "   " above 0.05, "*  " above 0.01, else "** " (compared in long double).

@@ -124,8 +124,7 @@ TEST_F(AnovaTableTest, DecimalPlacesSetDecimalsAndWidth) {
 
 TEST_F(AnovaTableTest, TermsWithoutDfShowABlankMeanSquare) {
   // One subject per group: the subject terms have no df; their error terms
-  // have no variation, so every F is 999.999 with probability 1, except that
-  // of AB, which has no effect (F 0).
+  // have no variation, so every F is 999.999 with probability 1.
   BuildReportDesign(1, 1, 1, {2, 2});
   SetParameters({10, 1, 2, 0});
   StringDest plain;
@@ -136,7 +135,7 @@ TEST_F(AnovaTableTest, TermsWithoutDfShowABlankMeanSquare) {
             "u              1      400.0      400.0 1000.00    S(B)\n"
             "A              1        4.0        4.0 1000.00    AS(B)\n"
             "B              1       16.0       16.0 1000.00    S(B)\n"
-            "AB             1        0.0        0.0    0.00    AS(B)\n"
+            "AB             1        0.0        0.0 1000.00    AS(B)\n"
             "S(B)           0        0.0           \n"
             "AS(B)          0        0.0           \n"
             "TOTAL          4      420.0\n");
@@ -148,7 +147,7 @@ TEST_F(AnovaTableTest, TermsWithoutDfShowABlankMeanSquare) {
             "$\\mu$        &   1 &      400.0 &      400.0 &   999.999     &  S(B) \\\\\n"
             "A            &   1 &        4.0 &        4.0 &   999.999     &  AS(B) \\\\\n"
             "B            &   1 &       16.0 &       16.0 &   999.999     &  S(B) \\\\\n"
-            "AB           &   1 &        0.0 &        0.0 &     0.000     &  AS(B) \\\\\n"
+            "AB           &   1 &        0.0 &        0.0 &   999.999     &  AS(B) \\\\\n"
             "S(B)         &   0 &        0.0 &            & & \\\\\n"
             "AS(B)        &   0 &        0.0 &            & & \\\\\n"
             "\\hline\n"

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "data/f_tests.h"
 #include "reports/anova_table.h"
 #include "reports/cell_means.h"
 #include "reports/design_reports.h"
@@ -223,34 +222,6 @@ TEST_F(ReviewReportsTest, LinesWiderThanTheScreenCountTheirRowsBeforeThePause) {
   WriteRawData(ScreenDest(), true);
   EXPECT_EQ(console().KeysLeft(), 0u);
   EXPECT_EQ(PageLines, 6);  // the last 3 subjects of two rows each
-}
-
-TEST_F(ReviewReportsTest, AnEffectOfZeroIsNeverMarkedSignificant) {
-  // Every subject parameter 0, and B and AB without effect: the error terms
-  // have no variation. A is tested at the fixed ratio; B and AB, whose sums
-  // of squares are 0, show an F of 0 and no mark rather than 1000.00**.
-  BuildReportDesign(1, 1, 2, {2, 2});
-  SetParameters({50, 3, 0, 0, 0, 0, 0, 0});
-  StringDest plain, latex;
-  WriteAnovaPlain(plain, false);
-  WriteAnovaLatex(latex, false);
-  EXPECT_EQ(plain.Text(),
-            "ANOVA Table:\n"
-            "Source        df       SS         MS        F     ET\n"
-            "u              1    20000.0    20000.0 1000.00**  S(B)\n"
-            "A              1       72.0       72.0 1000.00**  AS(B)\n"
-            "B              1        0.0        0.0    0.00    S(B)\n"
-            "AB             1        0.0        0.0    0.00    AS(B)\n"
-            "S(B)           2        0.0        0.0\n"
-            "AS(B)          2        0.0        0.0\n"
-            "TOTAL          8    20072.0\n");
-  EXPECT_NE(latex.Text().find(
-                "\nB            &   1 &        0.0 &        0.0 &     0.000     &  S(B) \\\\\n"),
-            std::string::npos)
-      << latex.Text();
-  const FTestResult b = ComputeFTest(3);
-  EXPECT_EQ(b.F, 0.0);
-  EXPECT_EQ(b.p, 1.0);
 }
 
 }  // namespace

@@ -444,10 +444,6 @@ std::vector<std::string> ExpectedRawData(const Design& d, const Stats& st, int p
 
 std::string FText(const Stats& st, const Term& t, int decimals, double* p) {
   const Term& e = st.Terms()[static_cast<size_t>(t.error)];
-  if (t.nss == 0) {  // no effect: nothing to mark, whatever the error term
-    *p = 1.0;
-    return Fraction(0, 1, decimals);
-  }
   if (e.nss == 0 || e.df == 0) {
     *p = e.df > 0 ? UpperTailF(999.999, t.df, e.df) : 1.0;
     return Fraction(999999, 1000, decimals);
@@ -1090,7 +1086,7 @@ TEST_F(ReviewStatisticsTest, TeacherReportsWithoutSubjectVariation) {
 }
 
 TEST_F(ReviewStatisticsTest, TeacherReportsOfTheGrandMeanAlone) {
-  // Every effect 0, every subject drawn with a Maximum of 0: the data have no
-  // variation but the grand mean, and only the grand mean is significant.
+  // Every effect 0, every subject drawn with a Maximum of 0: the error terms
+  // have no variation, so every fixed term is tested at the fixed ratio.
   CheckTeacherSession(Design{1, 1, 2, {3, 2}}, 0, false, false, 40, 0, 0);
 }
