@@ -37,13 +37,12 @@ constexpr DesignField kDesignFields[] = {
     {'S', &ModelState::SubjectsPerGroup, 5, 1, "ERROR: There must be at least 1 subject per group!"},
 };
 
-// Why the model cannot hold the design, or empty when it can. The smallest
-// model has every factor at 2 levels.
-std::string DesignRefusal() {
+// Why the model cannot hold the counts of the design dialog, or empty when it
+// can. The smallest model has every factor at 2 levels.
+std::string CountsRefusal() {
   const int64_t within = Model.NumWithin;
   const int64_t between = Model.NumBetween;
-  const int64_t terms = TermCountFor(within, between);
-  if (within + between > 11 || terms > kMaxTerms) {
+  if (TermCount(Model.NumWithin, Model.NumBetween) > kMaxTerms) {
     return "ERROR: Too many factors: the model would have more than " + std::to_string(kMaxTerms) +
            " terms!";
   }
@@ -55,19 +54,7 @@ std::string DesignRefusal() {
   return {};
 }
 
-// Number of observations with the levels as they stand.
-int64_t ObservationsNow() {
-  int64_t n = Model.SubjectsPerGroup;
-  for (int k = 1; k <= Model.NumFactors; ++k) n *= Model.Levels[k];
-  return n;
-}
-
 }  // namespace
-
-int64_t TermCountFor(int64_t within, int64_t between) {
-  if (within < 0 || between < 0 || within + between > 40) return INT64_MAX;
-  return (int64_t{1} << (within + between)) + (int64_t{1} << within);
-}
 
 void DesignDialog() {
   ScreenHeader();
@@ -88,7 +75,7 @@ void DesignDialog() {
     BlankField(75, TopRow + 7, 1);
     char answer = GetLegit("", keys);
     if (answer == Run.QuitKey) {
-      std::string refusal = DesignRefusal();
+      std::string refusal = CountsRefusal();
       if (refusal.empty()) break;
       ShowError(error_row, refusal);
       continue;
@@ -158,7 +145,8 @@ void LevelsDialog() {
         error_shown = true;
         continue;
       }
-      const int64_t n = ObservationsNow();
+      const int64_t n = ObservationCount(Model.NumWithin, Model.NumBetween,
+                                         Model.SubjectsPerGroup, Model.Levels.Data());
       if (n > kMaxSize) {
         ShowError(error_row, "ERROR: Too many observations (" + std::to_string(n) +
                                  "); at most " + std::to_string(kMaxSize) + " fit!");

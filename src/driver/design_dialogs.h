@@ -3,13 +3,8 @@
 // levels of every factor. The levels dialog ends by building the model.
 #pragma once
 
-#include <cstdint>
-
 /// The design dialog; ends on Ctrl-Q with a design the model can hold.
 void DesignDialog();
 /// The levels dialog; every factor starts at 2 levels; ends on Ctrl-Q by
 /// building the model.
 void LevelsDialog();
-
-/// Number of terms of the saturated model of W within and B between factors.
-int64_t TermCountFor(int64_t within, int64_t between);
