@@ -38,12 +38,6 @@ bool ParseSeedSetting(const std::string& text, std::array<int, 3>& seeds, std::s
     error = "expected three whole numbers s1,s2,s3, each from 0 to 29999";
     return false;
   }
-  // A seed of 0 stays 0 at every step; with all three at 0 every draw is 0
-  // and every "random" value the same.
-  if (seeds[0] == 0 && seeds[1] == 0 && seeds[2] == 0) {
-    error = "the seeds 0,0,0 give the same value at every draw; at least one must be above 0";
-    return false;
-  }
   return true;
 }
 

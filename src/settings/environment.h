@@ -16,9 +16,8 @@ struct EnvironmentSettings {
 
 extern EnvironmentSettings Env;
 
-/// Parses "s1,s2,s3": three decimal integers in 0..29999, not all 0, separated
-/// by commas (blanks around them allowed). False with a reason for anything
-/// else.
+/// Parses "s1,s2,s3": three decimal integers in 0..29999 separated by commas
+/// (blanks around them allowed). False with a reason for anything else.
 bool ParseSeedSetting(const std::string& text, std::array<int, 3>& seeds, std::string& error);
 
 /// Reads KESTRA_SEED and KESTRA_RECORD_DIR into Env. False with a message

@@ -3,8 +3,7 @@
 // the editor with the estimates as typed; Student mode goes back to the
 // design. The random values of Student mode stay within -19..20 (and 51..100
 // for the grand mean), so a component leaves the range only when the values
-// come out the same at every draw: the seeds 0,0,0, which the seed setting
-// refuses and which the tests set directly.
+// come out the same at every draw: the seeds 0,0,0, which the tests set.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -98,17 +97,15 @@ TEST_F(SixteenBitTest, StudentDataSetOutOfRangeGoesBackToTheDesign) {
   EXPECT_EQ(lines, 1u) << records[0];
 }
 
-TEST(SeedSettingTest, AllThreeSeedsZeroAreRefused) {
+TEST(SeedSettingTest, EveryValueOfTheRangeIsTakenAllZeroIncluded) {
+  // All three at 0 makes every draw the same, but it is a value of the
+  // setting's range, and a user who sets it gets what it gives.
   std::array<int, 3> seeds{};
   std::string error;
-  EXPECT_FALSE(ParseSeedSetting("0,0,0", seeds, error));
-  EXPECT_EQ(error, "the seeds 0,0,0 give the same value at every draw; at least one must be above 0");
-  error.clear();
-  EXPECT_FALSE(ParseSeedSetting(" 0 , 0 , 0 ", seeds, error));
-  EXPECT_FALSE(error.empty());
-  // One seed above 0 keeps the generator running.
-  EXPECT_TRUE(ParseSeedSetting("0,0,1", seeds, error));
-  EXPECT_EQ(seeds, (std::array<int, 3>{0, 0, 1}));
+  EXPECT_TRUE(ParseSeedSetting(" 0 , 0 , 0 ", seeds, error)) << error;
+  EXPECT_EQ(seeds, (std::array<int, 3>{0, 0, 0}));
+  EXPECT_TRUE(ParseSeedSetting("0,29999,1", seeds, error)) << error;
+  EXPECT_EQ(seeds, (std::array<int, 3>{0, 29999, 1}));
 }
 
 }  // namespace
