@@ -202,4 +202,19 @@ cursor() {
   echo "$((${xy%,*} + 1)),$((${xy#*,} + 1))"
 }
 
+# From the estimate editor of a Teacher pass: leaves the editor, opens the
+# output file under NAME from the options dialog and waits for the notepad.
+# An existing NAME is answered at the question that follows.
+teacher_open_output_file() {
+  wait_for "Specification of Terms in Linear Model:"
+  send C-q
+  wait_for "which of the following actions do you want?"
+  send o
+  wait_for "OUTPUT OPTION:"
+  send f
+  wait_for "Name of output file:"
+  type_text "$1"
+  send Enter
+}
+
 pass() { echo "PASS [$TEST_NAME]"; exit 0; }

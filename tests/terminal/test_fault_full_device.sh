@@ -12,15 +12,7 @@ wait_for "Design Specifications:"
 send C-q
 wait_for "Levels Specifications:"
 send C-q
-wait_for "Specification of Terms in Linear Model:"
-send C-q
-wait_for "which of the following actions do you want?"
-send o
-wait_for "OUTPUT OPTION:"
-send f
-wait_for "Name of output file:"
-type_text /dev/full
-send Enter
+teacher_open_output_file /dev/full
 wait_for "Overwrite it, Append to it, Respecify name, or Quit program :"
 send o
 wait_for "Hit ESC at start of line to quit:"

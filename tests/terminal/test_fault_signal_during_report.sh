@@ -27,15 +27,7 @@ to_the_pause() {
   send C-q
   wait_for "Levels Specifications:"
   send C-q
-  wait_for "Specification of Terms in Linear Model:"
-  send C-q
-  wait_for "which of the following actions do you want?"
-  send o
-  wait_for "OUTPUT OPTION:"
-  send f
-  wait_for "Name of output file:"
-  type_text out.txt
-  send Enter
+  teacher_open_output_file out.txt
   wait_for "Hit ESC at start of line to quit:"
   type_text "first note"
   send Enter
