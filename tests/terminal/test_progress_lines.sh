@@ -26,13 +26,16 @@ DEADLINE_SECONDS=$((DEADLINE_SECONDS * 6))
 wait_for "Type P,S, or F to display Problem or Solution"
 tm pipe-pane -t t
 
-# The painter writes runs of changed cells; strip the escape sequences.
-plain=$(sed 's/\x1b\[[0-9;?]*[A-Za-z]/|/g' "$TMP/painted" | tr -d '\r\n')
-grep -qF "Computing model ......" <<<"$plain" || grep -qE "Computing model \.\.(\|*\.){4}" <<<"$plain" ||
+# Replay the log into the screens that each paint left: the painter skips
+# cells that already hold the right text, so "Computing " of the data line
+# may stay from the model line and never appear in the raw log.
+frames=$(perl "$(dirname "$0")/paint_frames.pl" <"$TMP/painted")
+grep -qF "Computing model ......" <<<"$frames" ||
   fail "the model's progress line with four dots was never painted"
-grep -qF "Computing data .." <<<"$plain" || fail "\"Computing data ..\" was never painted"
-after=${plain#*Computing data ..}
-# Dots that came in later paints stand after cursor moves (shown as |).
-paints=$(grep -oE '\|+\.+' <<<"${after%%Type P,S*}" | wc -l)
+grep -qF "Computing data .." <<<"$frames" || fail "\"Computing data ..\" was never painted"
+# Paints from the first screen with the data line up to the menu: the dots
+# must arrive in more than one of them.
+paints=$(awk '/^=== frame/ { n++ } /Computing data \.\./ && !first { first = n }
+  /Type P,S, or F/ && !menu { menu = n } END { print (menu ? menu : n) - first }' <<<"$frames")
 [ "$paints" -ge 2 ] || fail "the dots of the data computation came in $paints paints"
 pass
