@@ -47,7 +47,8 @@ bool DecomposeScores(bool progress) {
       for (int t = 1; t <= T; ++t) {
         const int32_t s = start[t];
         // Most terms of a many-factor design own a single column.
-        const int32_t c = df[t] == 1 ? int32_t{row[s]} * values[s] : CodeDot(row + s, values + s, df[t]);
+        const int32_t c =
+            df[t] == 1 ? int32_t{row[s]} * values[s] : CodeDot(row + s, values + s, df[t]);
         out[t] = c;
         score += c;
         sums[static_cast<size_t>(t)] += static_cast<double>(c) * static_cast<double>(c);

@@ -51,9 +51,9 @@ void InputFileAction() {
 struct TeacherAction {
   char key;
   const char* label;
-  Report report;         ///< a report written screen, then file
-  void (*action)();      ///< otherwise an action of its own
-  bool fresh_screen;     ///< the action starts on a cleared screen
+  Report report;      ///< a report written screen, then file
+  void (*action)();   ///< otherwise an action of its own
+  bool fresh_screen;  ///< the action starts on a cleared screen
 };
 
 const TeacherAction kTeacherActions[] = {
@@ -82,8 +82,9 @@ char TeacherStep() {
     Con().LineEnd();
   }
   Con().LineEnd();
-  const char key = GetLegit("to select an action, type its capitalized letter, or Ctrl-Q to proceed",
-                            std::string("FRCAMEDTNIO") + Run.ExtraKeys);
+  const char key =
+      GetLegit("to select an action, type its capitalized letter, or Ctrl-Q to proceed",
+               std::string("FRCAMEDTNIO") + Run.ExtraKeys);
   const TeacherAction* chosen = nullptr;
   for (const auto& action : kTeacherActions) {
     if (action.key == key) chosen = &action;
@@ -129,10 +130,17 @@ char StudentStep() {
                std::string("PSF") + Run.ExtraKeys);
   PageLines = 0;
   switch (key) {
-    case 'P': WriteProblem(ScreenDest(), true); break;
-    case 'S': WriteSolution(ScreenDest(), true); break;
-    case 'F': SaveToFile(); break;
-    default: break;
+    case 'P':
+      WriteProblem(ScreenDest(), true);
+      break;
+    case 'S':
+      WriteSolution(ScreenDest(), true);
+      break;
+    case 'F':
+      SaveToFile();
+      break;
+    default:
+      break;
   }
   return key;
 }

@@ -32,9 +32,12 @@ struct DesignField {
 };
 
 constexpr DesignField kDesignFields[] = {
-    {'W', &ModelState::NumWithin, 3, 0, "ERROR: The number of Within-Ss factors cannot be negative!"},
-    {'B', &ModelState::NumBetween, 4, 0, "ERROR: The number of Between-Ss factors cannot be negative!"},
-    {'S', &ModelState::SubjectsPerGroup, 5, 1, "ERROR: There must be at least 1 subject per group!"},
+    {'W', &ModelState::NumWithin, 3, 0,
+     "ERROR: The number of Within-Ss factors cannot be negative!"},
+    {'B', &ModelState::NumBetween, 4, 0,
+     "ERROR: The number of Between-Ss factors cannot be negative!"},
+    {'S', &ModelState::SubjectsPerGroup, 5, 1,
+     "ERROR: There must be at least 1 subject per group!"},
 };
 
 // Why the model cannot hold the counts of the design dialog, or empty when it
@@ -107,8 +110,8 @@ void LevelsDialog() {
     const char letter = kLetters[i - 1];
     Model.Levels[i] = 2;
     Con().Write(std::string("Factor ") + letter + " " +
-                (i <= Model.NumWithin ? "(within) " : "(between)") + ": Levels = " +
-                std::to_string(Model.Levels[i]));
+                (i <= Model.NumWithin ? "(within) " : "(between)") +
+                ": Levels = " + std::to_string(Model.Levels[i]));
     Con().LineEnd();
     if (i < f - 1) {
       prompt += letter;
@@ -145,11 +148,11 @@ void LevelsDialog() {
         error_shown = true;
         continue;
       }
-      const int64_t n = ObservationCount(Model.NumWithin, Model.NumBetween,
-                                         Model.SubjectsPerGroup, Model.Levels.Data());
+      const int64_t n = ObservationCount(Model.NumWithin, Model.NumBetween, Model.SubjectsPerGroup,
+                                         Model.Levels.Data());
       if (n > kMaxSize) {
-        ShowError(error_row, "ERROR: Too many observations (" + std::to_string(n) +
-                                 "); at most " + std::to_string(kMaxSize) + " fit!");
+        ShowError(error_row, "ERROR: Too many observations (" + std::to_string(n) + "); at most " +
+                                 std::to_string(kMaxSize) + " fit!");
         Model.Levels[i] = old_level;
         error_shown = true;
         continue;

@@ -141,7 +141,8 @@ void ShowEstimatesPage(int p) {
   Con().Write("----   ------    -------- -------    -----   ------------------------->");
   Con().LineEnd();
   // "=", "C", "N", "P" and the digits of the terms on the page.
-  editor.keys = std::string("=CNP0123456789").substr(0, static_cast<size_t>(editor.last - editor.first + 5));
+  editor.keys =
+      std::string("=CNP0123456789").substr(0, static_cast<size_t>(editor.last - editor.first + 5));
   for (int t = editor.first; t <= editor.last; ++t) {
     Con().GotoXY(1, TermRow(t));
     Con().SetColor(2);

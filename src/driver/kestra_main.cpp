@@ -84,7 +84,8 @@ void ExitSequence() {
   // is cleared next.
   std::string farewell;
   if (Out.OutputFileOpen && !OutputFile.Close()) {
-    farewell = "kestra: output file \"" + OutputFile.Name() + "\" is incomplete: " + OutputFile.Error();
+    farewell =
+        "kestra: output file \"" + OutputFile.Name() + "\" is incomplete: " + OutputFile.Error();
   }
   Con().Clear();
   Con().LineEnd();

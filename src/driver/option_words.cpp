@@ -19,9 +19,9 @@ struct OptionWord {
 
 // Searched in this order: the minus forms come last and so win.
 constexpr OptionWord kOptionWords[] = {
-    {"MODEL+", &RunSettings::ShowModel, true},   {"ESTEQ+", &RunSettings::ShowEstEq, true},
-    {"DECOMP+", &RunSettings::ShowDecomp, true}, {"CORRECTED+", &RunSettings::Corrected, true},
-    {"MODEL-", &RunSettings::ShowModel, false},  {"ESTEQ-", &RunSettings::ShowEstEq, false},
+    {"MODEL+", &RunSettings::ShowModel, true},    {"ESTEQ+", &RunSettings::ShowEstEq, true},
+    {"DECOMP+", &RunSettings::ShowDecomp, true},  {"CORRECTED+", &RunSettings::Corrected, true},
+    {"MODEL-", &RunSettings::ShowModel, false},   {"ESTEQ-", &RunSettings::ShowEstEq, false},
     {"DECOMP-", &RunSettings::ShowDecomp, false}, {"CORRECTED-", &RunSettings::Corrected, false},
 };
 

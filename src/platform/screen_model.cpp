@@ -30,7 +30,8 @@ void ScreenModel::Down() {
     return;
   }
   // Scroll: rows 2..25 move up, row 25 is blanked.
-  for (int r = 0; r + 1 < kRows; ++r) cells_[static_cast<size_t>(r)] = cells_[static_cast<size_t>(r + 1)];
+  for (int r = 0; r + 1 < kRows; ++r)
+    cells_[static_cast<size_t>(r)] = cells_[static_cast<size_t>(r + 1)];
   for (auto& cell : cells_[kRows - 1]) cell = ScreenCell{' ', color_};
   ++scrolls_;
 }
@@ -48,13 +49,20 @@ void ScreenModel::Put(char c) {
 void ScreenModel::Write(std::string_view text) {
   for (char c : text) {
     switch (c) {
-      case '\r': col_ = 1; break;
-      case '\n': Down(); break;
+      case '\r':
+        col_ = 1;
+        break;
+      case '\n':
+        Down();
+        break;
       case '\b':
         if (col_ > 1) --col_;
         break;
-      case '\a': break;
-      default: Put(c); break;
+      case '\a':
+        break;
+      default:
+        Put(c);
+        break;
     }
   }
   ++version_;

@@ -67,8 +67,8 @@ bool TextFile::Close() {
 
 bool TextFile::IsSameFile(const std::string& name) const {
   if (file_ == nullptr) return false;
-  struct stat mine{};
-  struct stat other{};
+  struct stat mine {};
+  struct stat other {};
   if (::fstat(fileno(file_), &mine) != 0 || ::stat(name.c_str(), &other) != 0) return false;
   return mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
 }

@@ -81,8 +81,9 @@ int16_t ReadIntField(std::string_view message) {
     Con().Write(" Illegal integer, try again.");
     failed_width = std::max(failed_width, message.size() + text.size() + 1 + 28);
   }
-  const size_t width = failed_width == 0 ? message.size() + text.size() + 2
-                                         : std::max(message.size() + text.size() + 30, failed_width + 1);
+  const size_t width = failed_width == 0
+                           ? message.size() + text.size() + 2
+                           : std::max(message.size() + text.size() + 30, failed_width + 1);
   BlankField(col - 1, row - 1, static_cast<int>(width));
   Con().GotoXY(col, row);
   Con().Write(std::to_string(*value));

@@ -9,11 +9,11 @@
 enum class OutputFormats : int32_t { OriginalAscii = 0, LaTex = 1 };
 
 struct OutputSettings {
-  int16_t DecimalPlaces = 0;     ///< decimals of printed values
-  double ValueDivisor = 1.0;     ///< 10^DecimalPlaces, 1.0 for 0
-  double SSDivisor = 1.0;        ///< ValueDivisor squared
-  bool DiskFileOn = false;       ///< reports are copied to the output file
-  bool OutputFileOpen = false;   ///< the output file is open
+  int16_t DecimalPlaces = 0;                ///< decimals of printed values
+  double ValueDivisor = 1.0;                ///< 10^DecimalPlaces, 1.0 for 0
+  double SSDivisor = 1.0;                   ///< ValueDivisor squared
+  bool DiskFileOn = false;                  ///< reports are copied to the output file
+  bool OutputFileOpen = false;              ///< the output file is open
   std::string OutputFileStatus = "Closed";  ///< "Open  " or "Closed", as in the header
   OutputFormats OutputFormat = OutputFormats::OriginalAscii;
 };

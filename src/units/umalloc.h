@@ -43,7 +43,7 @@ class BoundedAr {
 
 using IntAr = BoundedAr<int16_t>;
 using RealAr = BoundedAr<double>;
-using IntArPtr = IntAr;    ///< the owning handle stands for the pointer
+using IntArPtr = IntAr;  ///< the owning handle stands for the pointer
 using RealArPtr = RealAr;
 using PtrAr = BoundedAr<IntAr>;
 using PtrArPtr = PtrAr;

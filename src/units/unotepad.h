@@ -9,8 +9,8 @@
 
 #include "platform/text_dest.h"
 
-constexpr int kMaxNotes = 200;           ///< lines the notepad keeps
-constexpr size_t kMaxNoteLength = 120;   ///< a stored line is cut to this length
+constexpr int kMaxNotes = 200;          ///< lines the notepad keeps
+constexpr size_t kMaxNoteLength = 120;  ///< a stored line is cut to this length
 
 struct NotepadState {
   std::array<std::string, kMaxNotes + 1> Notes;  ///< lines 1..NNotes

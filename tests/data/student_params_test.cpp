@@ -52,7 +52,7 @@ TEST_F(StudentParamsTest, RandomValuesLieInTheirRangesOneDrawPerColumn) {
     BuildDesign(2, 1, 3, {3, 2, 4});
     SetRandomSeeds(s[0], s[1], s[2]);
     ChooseRandomEstimates();
-  ASSERT_TRUE(ComputeData());  // forms the sums of squares of the new values
+    ASSERT_TRUE(ComputeData());  // forms the sums of squares of the new values
     ASSERT_TRUE(ComputeData());  // forms the sums of squares of the new values
     const auto after = RandomSeeds();
     SetRandomSeeds(s[0], s[1], s[2]);

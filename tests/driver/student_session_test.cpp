@@ -54,7 +54,10 @@ class StudentSessionTest : public ConsoleTest {
 
 TEST_F(StudentSessionTest, SavedProblemAndSolutionAreConsistent) {
   const std::string file = dir_.Path("exercise.txt");
-  RunResult result = Session("s" "w1\rb1\r" + kCtrlQ + "a3\r" + kCtrlQ + "f" + file + "\r" + kCtrlQ + "n");
+  RunResult result = Session(
+      "s"
+      "w1\rb1\r" +
+      kCtrlQ + "a3\r" + kCtrlQ + "f" + file + "\r" + kCtrlQ + "n");
   EXPECT_EQ(result.code, 0);
   EXPECT_TRUE(result.keep_screen);
   EXPECT_EQ(Row(1), "");
@@ -169,7 +172,8 @@ TEST_F(StudentSessionTest, DecompMinusLeavesTheMatrixOutOfScreenAndFile) {
 
 TEST_F(StudentSessionTest, EveryPassDrawsNewDataAndRestartsAtTheDesign) {
   // Two passes of the default design; the second starts at the design dialog.
-  RunResult result = Session("s" + kCtrlQ + kCtrlQ + "p" + kCtrlQ + "y" + kCtrlQ + kCtrlQ + kCtrlQ + "n");
+  RunResult result =
+      Session("s" + kCtrlQ + kCtrlQ + "p" + kCtrlQ + "y" + kCtrlQ + kCtrlQ + kCtrlQ + "n");
   EXPECT_EQ(result.code, 0);
   EXPECT_EQ(console().KeysLeft(), 0u);
 }

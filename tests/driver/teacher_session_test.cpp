@@ -30,7 +30,16 @@ class TeacherSessionTest : public ConsoleTest {
 // with u = 50, A = 3, B = -2, AB = 1 typed and the subject terms drawn with
 // a Maximum of 0 (all zero).
 std::string DesignAndEstimates() {
-  return "t" "w1\rb1\rs2\r" + kCtrlQ + kCtrlQ + "050\r" "13\r" "2-2\r" "31\r" "40\r" "50\r" + kCtrlQ;
+  return "t"
+         "w1\rb1\rs2\r" +
+         kCtrlQ + kCtrlQ +
+         "050\r"
+         "13\r"
+         "2-2\r"
+         "31\r"
+         "40\r"
+         "50\r" +
+         kCtrlQ;
 }
 
 TEST_F(TeacherSessionTest, ReportToTheOutputFileExportsAndRestarts) {
@@ -39,20 +48,32 @@ TEST_F(TeacherSessionTest, ReportToTheOutputFileExportsAndRestarts) {
   const std::string wyr = dir_.Path("data.wyr");
   const std::string keys = DesignAndEstimates() +
                            // Options: open the output file with one note, back to the menu.
-                           "o" "f" + out + "\r" "first data set\r" + kEsc + kCtrlQ +
+                           "o"
+                           "f" +
+                           out +
+                           "\r"
+                           "first data set\r" +
+                           kEsc + kCtrlQ +
                            // The ANOVA table to the screen and the file.
                            "a" + " " +
                            // Both exports.
-                           "it" + tab + "\r" "iw" + wyr + "\r" + kEsc + kCtrlQ +
+                           "it" + tab +
+                           "\r"
+                           "iw" +
+                           wyr + "\r" + kEsc + kCtrlQ +
                            // Restart 4: the same data again; then leave.
-                           "4" "r" + kCtrlQ + kCtrlQ;
+                           "4"
+                           "r" +
+                           kCtrlQ + kCtrlQ;
   RunResult result = Session(keys);
   EXPECT_EQ(result.code, 0) << console().Text();
   EXPECT_EQ(console().KeysLeft(), 0u);
   EXPECT_EQ(Row(3), "Kestra terminated normally.");
 
   EXPECT_EQ(ReadFile(tab), "52\t44\r\n52\t44\r\n54\t50\r\n54\t50\r\n");
-  EXPECT_EQ(ReadFile(wyr), "* first data set\r\n  2 2 1\r\n 52\r\n 44\r\n 52\r\n 44\r\n 54\r\n 50\r\n 54\r\n 50\r\n");
+  EXPECT_EQ(
+      ReadFile(wyr),
+      "* first data set\r\n  2 2 1\r\n 52\r\n 44\r\n 52\r\n 44\r\n 54\r\n 50\r\n 54\r\n 50\r\n");
   const std::string text = ReadFile(out);
   EXPECT_EQ(text.substr(0, 19), "* first data set\r\n ");
   EXPECT_NE(text.find("\r\nANOVA Table:\r\n"), std::string::npos) << text;
@@ -72,7 +93,10 @@ TEST_F(TeacherSessionTest, RestartThreeKeepsTheEstimatesInTheEditor) {
 }
 
 TEST_F(TeacherSessionTest, RestartTwoShowsTwoLevelsAgainAndKeepsTheDesign) {
-  RunResult result = Session("t" "w2\rs4\r" + kCtrlQ + "a3\r" + kCtrlQ + kCtrlQ + kCtrlQ + "2");
+  RunResult result = Session(
+      "t"
+      "w2\rs4\r" +
+      kCtrlQ + "a3\r" + kCtrlQ + kCtrlQ + kCtrlQ + "2");
   EXPECT_EQ(result.code, 1);
   EXPECT_EQ(Row(7), "Factor A (within) : Levels = 2");
   EXPECT_EQ(Model.NumWithin, 2);
@@ -81,8 +105,16 @@ TEST_F(TeacherSessionTest, RestartTwoShowsTwoLevelsAgainAndKeepsTheDesign) {
 
 TEST_F(TeacherSessionTest, EstimatesTooLargeForSixteenBitsGoBackToTheEditor) {
   // u = 30000 and A = 20000 give a score of 50000 at level 1.
-  RunResult result = Session("t" "w1\r" + kCtrlQ + kCtrlQ + "030000\r" "120000\r" + kCtrlQ + " " +
-                             "010\r" "11\r" + kCtrlQ + kCtrlQ + kCtrlQ);
+  RunResult result = Session(
+      "t"
+      "w1\r" +
+      kCtrlQ + kCtrlQ +
+      "030000\r"
+      "120000\r" +
+      kCtrlQ + " " +
+      "010\r"
+      "11\r" +
+      kCtrlQ + kCtrlQ + kCtrlQ);
   EXPECT_EQ(result.code, 0) << console().Text();
   EXPECT_EQ(Model.Estimates[1], 10);
   EXPECT_EQ(Model.DataDecomp[1], 11);

@@ -27,19 +27,33 @@ enum class FileHolds {
 };
 
 struct Case {
-  const char* prompt;      ///< the prompt the keys stop at
-  std::string keys;        ///< every key typed before the input ends
-  const char* on_screen;   ///< a text only that prompt shows
+  const char* prompt;     ///< the prompt the keys stop at
+  std::string keys;       ///< every key typed before the input ends
+  const char* on_screen;  ///< a text only that prompt shows
   FileHolds file;
 };
 
 // Teacher mode: one within and one between factor of 2 levels, 2 subjects;
 // u = 50, A = 3, B = -2, AB = 1, the subject terms drawn with a Maximum of 0.
-const std::string kTeacherDesign = "t" "w1\rb1\rs2\r" + kCtrlQ;
+const std::string kTeacherDesign =
+    "t"
+    "w1\rb1\rs2\r" +
+    kCtrlQ;
 const std::string kTeacherLevels = kTeacherDesign + kCtrlQ;
-const std::string kTeacherMenu = kTeacherLevels + "050\r" "13\r" "2-2\r" "31\r" "40\r" "50\r" + kCtrlQ;
+const std::string kTeacherMenu = kTeacherLevels +
+                                 "050\r"
+                                 "13\r"
+                                 "2-2\r"
+                                 "31\r"
+                                 "40\r"
+                                 "50\r" +
+                                 kCtrlQ;
 // The options dialog after the output file out.txt was opened with one note.
-const std::string kFileOpen = kTeacherMenu + "of" "out.txt\r" "first note\r" + kEsc;
+const std::string kFileOpen = kTeacherMenu +
+                              "of"
+                              "out.txt\r"
+                              "first note\r" +
+                              kEsc;
 // The ANOVA table written to the screen and the file; the menu comes back.
 const std::string kMenuAfterReport = kFileOpen + kCtrlQ + "a";
 // Student mode, the default design (no factors, 3 subjects), at the menu.
@@ -52,20 +66,25 @@ std::vector<Case> Cases() {
       {"mode choice", "", "or Q to quit :", FileHolds::kNoFile},
       {"mode choice after an illegal key", "x", "or Q to quit :", FileHolds::kNoFile},
       {"design dialog key", "t", "or Ctrl-Q to proceed:", FileHolds::kNoFile},
-      {"design integer field, nothing typed", "tw", "number of Within-Ss factors  =",
-       FileHolds::kNoFile},
+      {"design integer field, nothing typed", "tw",
+       "number of Within-Ss factors  =", FileHolds::kNoFile},
       {"design integer field, half typed", "tw1", "number of Within-Ss factors  = 1",
        FileHolds::kNoFile},
       {"design integer field after an illegal integer", "twx\r", "Illegal integer",
        FileHolds::kNoFile},
       {"levels dialog key", kTeacherDesign, "Levels Specifications:", FileHolds::kNoFile},
-      {"levels integer field", kTeacherDesign + "a", "Levels Specifications:",
-       FileHolds::kNoFile},
+      {"levels integer field", kTeacherDesign + "a", "Levels Specifications:", FileHolds::kNoFile},
       {"estimate editor key", kTeacherLevels, "type Ctrl-Q to proceed:", FileHolds::kNoFile},
       {"typed estimate", kTeacherLevels + "0", "\nu:", FileHolds::kNoFile},
       {"typed estimate, half typed", kTeacherLevels + "05", "\nu: 5", FileHolds::kNoFile},
       {"random estimates Maximum", kTeacherLevels + "4", "\nMaximum:", FileHolds::kNoFile},
-      {"refused data set pause", "t" "w1\r" + kCtrlQ + kCtrlQ + "030000\r" "120000\r" + kCtrlQ,
+      {"refused data set pause",
+       "t"
+       "w1\r" +
+           kCtrlQ + kCtrlQ +
+           "030000\r"
+           "120000\r" +
+           kCtrlQ,
        "Type space to continue", FileHolds::kNoFile},
       {"Teacher menu", kTeacherMenu, "or Ctrl-Q to proceed :", FileHolds::kNoFile},
       {"options dialog", kTeacherMenu + "o", "OUTPUT OPTION:", FileHolds::kNoFile},
@@ -73,41 +92,58 @@ std::vector<Case> Cases() {
       {"output file name line", kTeacherMenu + "of", "Name of output file:", FileHolds::kNoFile},
       {"output file name, half typed", kTeacherMenu + "ofout", "Name of output file: out",
        FileHolds::kNoFile},
-      {"notepad line, first key", kTeacherMenu + "of" "out.txt\r", "Hit ESC at start of line",
-       FileHolds::kEmpty},
-      {"notepad line, rest of the line", kTeacherMenu + "of" "out.txt\r" "fir",
+      {"notepad line, first key",
+       kTeacherMenu + "of"
+                      "out.txt\r",
+       "Hit ESC at start of line", FileHolds::kEmpty},
+      {"notepad line, rest of the line",
+       kTeacherMenu + "of"
+                      "out.txt\r"
+                      "fir",
        "Hit ESC at start of line", FileHolds::kEmpty},
       {"options dialog, file open", kFileOpen, "Disk File is Open", FileHolds::kNotes},
       {"widths dialog", kFileOpen + "w", "Specification of Widths", FileHolds::kNotes},
       {"width field", kFileOpen + "w0", "Specification of Widths", FileHolds::kNotes},
-      {"pause after a long report", kMenuAfterReport + "e", "Type space to continue", FileHolds::kNotesAnova},
-      {"Teacher menu, file open", kMenuAfterReport, "or Ctrl-Q to proceed :",
+      {"pause after a long report", kMenuAfterReport + "e", "Type space to continue",
        FileHolds::kNotesAnova},
+      {"Teacher menu, file open", kMenuAfterReport,
+       "or Ctrl-Q to proceed :", FileHolds::kNotesAnova},
       {"notepad action, first key", kMenuAfterReport + "n", "Hit ESC at start of line",
        FileHolds::kNotesAnova},
       {"notepad action, rest of the line", kMenuAfterReport + "nhalf a li",
        "Hit ESC at start of line", FileHolds::kNotesAnova},
-      {"export format question", kMenuAfterReport + "i", "Tab-delimited or Wyr format :",
-       FileHolds::kNotesAnova},
-      {"tab-delimited file name", kMenuAfterReport + "it", "Name of tab-delimited data file:",
-       FileHolds::kNotesAnova},
-      {"analysis file name", kMenuAfterReport + "iw", "Name of WYR input file:",
-       FileHolds::kNotesAnova},
-      {"analysis file notepad", kMenuAfterReport + "iw" "data.wyr\r", "Hit ESC at start of line",
-       FileHolds::kNotesAnova},
-      {"restart menu", kMenuAfterReport + kCtrlQ, "or Ctrl-Q to exit program :",
-       FileHolds::kNotesAnova},
-      {"output file overwrite question", kTeacherMenu + "of" "exists.txt\r",
+      {"export format question", kMenuAfterReport + "i",
+       "Tab-delimited or Wyr format :", FileHolds::kNotesAnova},
+      {"tab-delimited file name", kMenuAfterReport + "it",
+       "Name of tab-delimited data file:", FileHolds::kNotesAnova},
+      {"analysis file name", kMenuAfterReport + "iw",
+       "Name of WYR input file:", FileHolds::kNotesAnova},
+      {"analysis file notepad",
+       kMenuAfterReport + "iw"
+                          "data.wyr\r",
+       "Hit ESC at start of line", FileHolds::kNotesAnova},
+      {"restart menu", kMenuAfterReport + kCtrlQ,
+       "or Ctrl-Q to exit program :", FileHolds::kNotesAnova},
+      {"output file overwrite question",
+       kTeacherMenu + "of"
+                      "exists.txt\r",
        "Overwrite it, Append to it, Respecify name, or Quit program :", FileHolds::kNoFile},
-      {"output file new name after Respecify", kTeacherMenu + "of" "exists.txt\r" "r",
+      {"output file new name after Respecify",
+       kTeacherMenu + "of"
+                      "exists.txt\r"
+                      "r",
        "Enter new output file name", FileHolds::kNoFile},
       {"Student design dialog key", "s", "or Ctrl-Q to proceed:", FileHolds::kNoFile},
       {"Student menu", kStudentMenu, "save to File; Ctrl-Q to Quit :", FileHolds::kNoFile},
-      {"Student save file name", kStudentMenu + "f", "Enter output file name:",
-       FileHolds::kNoFile},
-      {"Student overwrite question", kStudentMenu + "f" "exists.txt\r",
+      {"Student save file name", kStudentMenu + "f", "Enter output file name:", FileHolds::kNoFile},
+      {"Student overwrite question",
+       kStudentMenu + "f"
+                      "exists.txt\r",
        "Overwrite it, Append to it, Respecify name, or Quit program :", FileHolds::kNoFile},
-      {"Student pause inside the solution", "s" "s9\r" + kCtrlQ + kCtrlQ + "s",
+      {"Student pause inside the solution",
+       "s"
+       "s9\r" +
+           kCtrlQ + kCtrlQ + "s",
        "Type space to continue", FileHolds::kNoFile},
       {"start over question", kStudentMenu + kCtrlQ, "Start over again (y/n) ?",
        FileHolds::kNoFile},

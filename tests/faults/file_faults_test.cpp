@@ -20,7 +20,17 @@ namespace {
 
 // Teacher mode at the action menu: one within and one between factor of 2
 // levels, 2 subjects; u = 50, A = 3, B = -2, AB = 1, no subject effects.
-const std::string kTeacherMenu = "t" "w1\rb1\rs2\r" + kCtrlQ + kCtrlQ + "050\r" "13\r" "2-2\r" "31\r" "40\r" "50\r" + kCtrlQ;
+const std::string kTeacherMenu =
+    "t"
+    "w1\rb1\rs2\r" +
+    kCtrlQ + kCtrlQ +
+    "050\r"
+    "13\r"
+    "2-2\r"
+    "31\r"
+    "40\r"
+    "50\r" +
+    kCtrlQ;
 // Student mode at the menu: no factors, 3 subjects.
 const std::string kStudentMenu = "s" + kCtrlQ + kCtrlQ;
 // The scores of the Teacher data set in observation order.
@@ -104,7 +114,10 @@ TEST_F(FileFaultsTest, ANameThatCannotBeOpenedIsToldAndAskedAgain) {
       EXPECT_EQ(console().Text().find("Writing file ..."), std::string::npos);
 
       // A good name then: the run goes on to its normal end.
-      RunResult done = Session(d.to_prompt + bad.name + "\r" "good.txt\r" + d.finish);
+      RunResult done = Session(d.to_prompt + bad.name +
+                               "\r"
+                               "good.txt\r" +
+                               d.finish);
       EXPECT_EQ(done.code, 0) << console().Text();
       EXPECT_EQ(done.message, "");
       EXPECT_EQ(console().KeysLeft(), 0u);
@@ -120,21 +133,39 @@ TEST_F(FileFaultsTest, ANameThatCannotBeOpenedIsToldAndAskedAgain) {
 TEST_F(FileFaultsTest, AFullDeviceIsToldAndNeverTakenForSuccess) {
   struct Case {
     const char* what;
-    std::string keys;         ///< stop at a prompt after the failure was told
-    const char* told;         ///< the one line that tells it
+    std::string keys;  ///< stop at a prompt after the failure was told
+    const char* told;  ///< the one line that tells it
   };
   const std::vector<Case> cases = {
       {"Teacher output file, told when the file is opened",
-       kTeacherMenu + "of" "/dev/full\r" "o" + kEsc,
+       kTeacherMenu +
+           "of"
+           "/dev/full\r"
+           "o" +
+           kEsc,
        "Cannot write output file \"/dev/full\": No space left on device"},
       {"Teacher output file, closed with F",
-       kTeacherMenu + "of" "/dev/full\r" "o" + kEsc + "f",
+       kTeacherMenu +
+           "of"
+           "/dev/full\r"
+           "o" +
+           kEsc + "f",
        "Output file \"/dev/full\" is incomplete: No space left on device"},
-      {"Student save file", kStudentMenu + "f" "/dev/full\r" "o",
+      {"Student save file",
+       kStudentMenu + "f"
+                      "/dev/full\r"
+                      "o",
        "Could not write file /dev/full: No space left on device"},
-      {"tab-delimited export", kTeacherMenu + "it" "/dev/full\r",
+      {"tab-delimited export",
+       kTeacherMenu + "it"
+                      "/dev/full\r",
        "Writing file \"/dev/full\" failed: No space left on device"},
-      {"analysis-program export", kTeacherMenu + "iw" "/dev/full\r" "a note\r" + kEsc,
+      {"analysis-program export",
+       kTeacherMenu +
+           "iw"
+           "/dev/full\r"
+           "a note\r" +
+           kEsc,
        "Writing file \"/dev/full\" failed: No space left on device"},
   };
   for (const Case& c : cases) {
@@ -149,9 +180,17 @@ TEST_F(FileFaultsTest, AFullDeviceIsToldAndNeverTakenForSuccess) {
 // after two failed exports the next report still reaches it.
 TEST_F(FileFaultsTest, FailedExportsLeaveTheOutputFileWhole) {
   ASSERT_TRUE(dir_.Ok());
-  const std::string keys = kTeacherMenu + "of" "out.txt\r" "note\r" + kEsc + kCtrlQ + "a" +
-                           "it" "nodir/d.tab\r" "/dev/full\r" "iw" "/dev/full\r" + kEsc + "r" +
-                           kCtrlQ + kCtrlQ;
+  const std::string keys = kTeacherMenu +
+                           "of"
+                           "out.txt\r"
+                           "note\r" +
+                           kEsc + kCtrlQ + "a" +
+                           "it"
+                           "nodir/d.tab\r"
+                           "/dev/full\r"
+                           "iw"
+                           "/dev/full\r" +
+                           kEsc + "r" + kCtrlQ + kCtrlQ;
   RunResult result = Session(keys);
   EXPECT_EQ(result.code, 0) << console().Text();
   EXPECT_EQ(result.message, "");
@@ -172,9 +211,14 @@ TEST_F(FileFaultsTest, AnExportNeverReplacesTheOpenOutputFile) {
   ASSERT_TRUE(dir_.Ok());
   for (const char* format : {"t", "w"}) {
     SCOPED_TRACE(format);
-    const std::string keys = kTeacherMenu + "of" "out.txt\r" "note\r" + kEsc + kCtrlQ + "a" + "i" +
-                             format + "./out.txt\r" "data.txt\r" + (format[0] == 'w' ? kEsc : "") +
-                             "r" + kCtrlQ + kCtrlQ;
+    const std::string keys = kTeacherMenu +
+                             "of"
+                             "out.txt\r"
+                             "note\r" +
+                             kEsc + kCtrlQ + "a" + "i" + format +
+                             "./out.txt\r"
+                             "data.txt\r" +
+                             (format[0] == 'w' ? kEsc : "") + "r" + kCtrlQ + kCtrlQ;
     RunResult result = Session(keys);
     EXPECT_EQ(result.code, 0) << console().Text();
     const std::string text = ReadFile("out.txt");
@@ -186,7 +230,10 @@ TEST_F(FileFaultsTest, AnExportNeverReplacesTheOpenOutputFile) {
     std::filesystem::remove("out.txt");
     std::filesystem::remove("data.txt");
     // Stopped at the prompt that asks again: the refusal stands above it.
-    Session(kTeacherMenu + "of" "out.txt\r" + kEsc + kCtrlQ + "i" + format + "./out.txt\r");
+    Session(kTeacherMenu +
+            "of"
+            "out.txt\r" +
+            kEsc + kCtrlQ + "i" + format + "./out.txt\r");
     EXPECT_EQ(RowsEqualTo("Cannot create file \"./out.txt\": it is the open output file"), 1)
         << console().Text();
     std::filesystem::remove("out.txt");
@@ -196,8 +243,13 @@ TEST_F(FileFaultsTest, AnExportNeverReplacesTheOpenOutputFile) {
 // An output file that failed and is still open at the end: the exit says so
 // on standard error instead of passing it over.
 TEST_F(FileFaultsTest, AFailedOutputFileStillOpenAtTheEndIsToldAtExit) {
-  RunResult result = Session(kTeacherMenu + "of" "/dev/full\r" "o" + kEsc + kCtrlQ + "a" + kCtrlQ + kCtrlQ);
-  EXPECT_EQ(result.message, "kestra: output file \"/dev/full\" is incomplete: No space left on device");
+  RunResult result = Session(kTeacherMenu +
+                             "of"
+                             "/dev/full\r"
+                             "o" +
+                             kEsc + kCtrlQ + "a" + kCtrlQ + kCtrlQ);
+  EXPECT_EQ(result.message,
+            "kestra: output file \"/dev/full\" is incomplete: No space left on device");
   EXPECT_FALSE(OutputFile.IsOpen());
 }
 

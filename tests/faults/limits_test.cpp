@@ -222,15 +222,15 @@ TEST_F(LimitsTest, OneWithinFactorOfTenThousandNineHundredTwentyTwoLevels) {
 
 // The most terms: 2^11 fixed and 2^7 subject terms, one column each.
 TEST_F(LimitsTest, TwoThousandOneHundredSeventySixTerms) {
-  RunDesign({"W = 7, B = 4 at 2 levels, S = 1", 7, 4, 1, std::vector<int16_t>(11, 2), 2048,
-             2176, true});
+  RunDesign(
+      {"W = 7, B = 4 at 2 levels, S = 1", 7, 4, 1, std::vector<int16_t>(11, 2), 2048, 2176, true});
 }
 
 // Eight 2-level factors with the most subjects that fit: 272 narrow terms
 // over 32512 observations.
 TEST_F(LimitsTest, EightFactorsWithOneHundredTwentySevenSubjects) {
-  RunDesign({"W = 4, B = 4 at 2 levels, S = 127", 4, 4, 127, std::vector<int16_t>(8, 2), 32512,
-             272, false});
+  RunDesign({"W = 4, B = 4 at 2 levels, S = 127", 4, 4, 127, std::vector<int16_t>(8, 2), 32512, 272,
+             false});
 }
 
 }  // namespace

@@ -32,7 +32,13 @@ class SixteenBitTest : public ConsoleTest {
 };
 
 // u = 30000 and A = 20000: the score at level 1 is 50000.
-const std::string kTooLarge = "t" "w1\r" + kCtrlQ + kCtrlQ + "030000\r" "120000\r" + kCtrlQ;
+const std::string kTooLarge =
+    "t"
+    "w1\r" +
+    kCtrlQ + kCtrlQ +
+    "030000\r"
+    "120000\r" +
+    kCtrlQ;
 
 TEST_F(SixteenBitTest, TeacherEstimatesTooLargeAreToldAndKeptInTheEditor) {
   Keys(kTooLarge);
@@ -62,7 +68,10 @@ TEST_F(SixteenBitTest, TeacherEstimatesTooLargeAreToldAndKeptInTheEditor) {
 // effect at -19 the AB component of the last cell of both is the sum of all
 // 42 x 42 AB values, -33516.
 TEST_F(SixteenBitTest, StudentDataSetOutOfRangeGoesBackToTheDesign) {
-  const std::string refused = "s" "b2\rs1\r" + kCtrlQ + "a43\rb43\r" + kCtrlQ;
+  const std::string refused =
+      "s"
+      "b2\rs1\r" +
+      kCtrlQ + "a43\rb43\r" + kCtrlQ;
   Keys(refused);
   RunResult at_pause = RunWholeProgram({0, 0, 0}, dir_.Absolute());
   EXPECT_EQ(at_pause.code, 1);

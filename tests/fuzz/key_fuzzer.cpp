@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "driver/kestra_main.h"
-#include "program_state.h"
 #include "platform/console.h"
 #include "platform/scripted_console.h"
+#include "program_state.h"
 #include "settings/environment.h"
 
 namespace fs = std::filesystem;
@@ -49,60 +49,93 @@ class ScriptMaker {
   // A number as a user might type it, pushed toward the limits.
   std::string Number() {
     switch (Pick(12)) {
-      case 0: return "0";
-      case 1: return "1";
-      case 2: return "-" + std::to_string(1 + Pick(5));
-      case 3: return std::to_string(10 + Pick(40));
-      case 4: return std::to_string(100 + Pick(2000));
-      case 5: return "40000";
-      case 6: return "32767";
-      case 7: return "x" + std::to_string(Pick(9));
-      default: return std::to_string(2 + Pick(4));
+      case 0:
+        return "0";
+      case 1:
+        return "1";
+      case 2:
+        return "-" + std::to_string(1 + Pick(5));
+      case 3:
+        return std::to_string(10 + Pick(40));
+      case 4:
+        return std::to_string(100 + Pick(2000));
+      case 5:
+        return "40000";
+      case 6:
+        return "32767";
+      case 7:
+        return "x" + std::to_string(Pick(9));
+      default:
+        return std::to_string(2 + Pick(4));
     }
   }
 
   std::string End() { return Pick(4) == 0 ? " " : "\r"; }
 
   std::string Extended() {
-    static constexpr int kCodes[] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 71, 72,
-                                     73, 75, 77, 79, 80, 81, 82, 83, 133, 134};
+    static constexpr int kCodes[] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68,  71,
+                                     72, 73, 75, 77, 79, 80, 81, 82, 83, 133, 134};
     return std::string{'\0', static_cast<char>(kCodes[Pick(22)])};
   }
 
   std::string FileName() {
-    static const char* kNames[] = {"out.txt", "+out.txt", "!out.txt", "!+out.txt",
-                                   "data.txt", "missing/dir/f.txt", "", "report.tex",
+    static const char* kNames[] = {"out.txt",  "+out.txt",          "!out.txt", "!+out.txt",
+                                   "data.txt", "missing/dir/f.txt", "",         "report.tex",
                                    "+new.txt", "/dev/full"};
     return kNames[Pick(10)];
   }
 
   std::string Piece() {
     switch (Pick(24)) {
-      case 0: case 1: case 2: return "\x11";
-      case 3: return std::string(1, "wbsWBS"[Pick(6)]) + Number() + End();
-      case 4: case 5: {
+      case 0:
+      case 1:
+      case 2:
+        return "\x11";
+      case 3:
+        return std::string(1, "wbsWBS"[Pick(6)]) + Number() + End();
+      case 4:
+      case 5: {
         // Small designs mostly; sometimes many factors with one subject.
-        if (Pick(3) == 0) return "w" + std::to_string(Pick(8)) + "\rb" + std::to_string(Pick(4)) + "\rs1\r";
+        if (Pick(3) == 0)
+          return "w" + std::to_string(Pick(8)) + "\rb" + std::to_string(Pick(4)) + "\rs1\r";
         return "w" + std::to_string(Pick(3)) + "\rb" + std::to_string(Pick(3)) + "\rs" +
                std::to_string(1 + Pick(4)) + "\r";
       }
-      case 6: return std::string(1, static_cast<char>('a' + Pick(12))) + Number() + End();
-      case 7: case 8: return std::string(1, "PSFRCAMEDTNIOpsfrcamedtnio"[Pick(26)]);
-      case 9: return std::string(1, static_cast<char>('0' + Pick(10)));
-      case 10: return std::string(1, "=CNPcnp"[Pick(7)]);
-      case 11: return FileName() + "\r";
-      case 12: return std::string(1, "aorAOR"[Pick(6)]);
-      case 13: return " ";
-      case 14: return "\r";
-      case 15: return "\x1b";
-      case 16: return Pick(2) == 0 ? "\b" : "\x7f";
-      case 17: return Extended();
-      case 18: return std::string(1, static_cast<char>(1 + Pick(31)));
-      case 19: return std::string(1, "yn1234YN"[Pick(8)]);
-      case 20: return "note " + std::to_string(Pick(100)) + "\r";
-      case 21: return "m" + std::string(1, "1234"[Pick(4)]) + "\r";  // a Maximum
-      case 22: return std::string(1, "tw"[Pick(2)]) + FileName() + "\r";
-      default: return Random(1 + Pick(3));
+      case 6:
+        return std::string(1, static_cast<char>('a' + Pick(12))) + Number() + End();
+      case 7:
+      case 8:
+        return std::string(1, "PSFRCAMEDTNIOpsfrcamedtnio"[Pick(26)]);
+      case 9:
+        return std::string(1, static_cast<char>('0' + Pick(10)));
+      case 10:
+        return std::string(1, "=CNPcnp"[Pick(7)]);
+      case 11:
+        return FileName() + "\r";
+      case 12:
+        return std::string(1, "aorAOR"[Pick(6)]);
+      case 13:
+        return " ";
+      case 14:
+        return "\r";
+      case 15:
+        return "\x1b";
+      case 16:
+        return Pick(2) == 0 ? "\b" : "\x7f";
+      case 17:
+        return Extended();
+      case 18:
+        return std::string(1, static_cast<char>(1 + Pick(31)));
+      case 19:
+        return std::string(1, "yn1234YN"[Pick(8)]);
+      case 20:
+        return "note " + std::to_string(Pick(100)) + "\r";
+      case 21:
+        return "m" + std::string(1, "1234"[Pick(4)]) + "\r";  // a Maximum
+      case 22:
+        return std::string(1, "tw"[Pick(2)]) + FileName() + "\r";
+      default:
+        return Random(1 + Pick(3));
     }
   }
 
@@ -132,8 +165,8 @@ void RunFuzzSession(uint64_t seed, FuzzStats& stats) {
 void RunKeySession(const std::string& keys, uint64_t seed, FuzzStats& stats) {
   ResetProgramState();
   const fs::path old_dir = fs::current_path();
-  const fs::path dir = fs::temp_directory_path() / ("kestra-fuzz-" + std::to_string(getpid()) + "-" +
-                                                    std::to_string(seed));
+  const fs::path dir = fs::temp_directory_path() /
+                       ("kestra-fuzz-" + std::to_string(getpid()) + "-" + std::to_string(seed));
   fs::remove_all(dir);
   fs::create_directories(dir / "record");
   fs::current_path(dir);
@@ -153,8 +186,8 @@ void RunKeySession(const std::string& keys, uint64_t seed, FuzzStats& stats) {
     RunResult result = RunKestra({}, nullptr);
     const bool out_of_keys = console.KeysLeft() == 0;
     if (result.code != 0 && !(result.code == 1 && out_of_keys)) {
-      finding("ended with code " + std::to_string(result.code) + " with keys left: " +
-              result.message);
+      finding("ended with code " + std::to_string(result.code) +
+              " with keys left: " + result.message);
     }
   } catch (const ScriptRunaway& r) {
     finding("runaway output: " + std::to_string(r.writes) + " writes without a key");

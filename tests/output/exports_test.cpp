@@ -24,7 +24,8 @@ class ExportsTest : public ConsoleTest {
     BuildDesign(W, B, S, levels);
     ASSERT_EQ(static_cast<size_t>(Model.NumObs), scores.size());
     for (int32_t obs = 1; obs <= Model.NumObs; ++obs)
-      Model.DataDecomp[DataIndex(0, obs)] = static_cast<int16_t>(scores[static_cast<size_t>(obs - 1)]);
+      Model.DataDecomp[DataIndex(0, obs)] =
+          static_cast<int16_t>(scores[static_cast<size_t>(obs - 1)]);
   }
   TempDir dir;
 };
@@ -44,8 +45,9 @@ TEST_F(ExportsTest, WorkedExampleInBothFormats) {
   const std::string wyr = dir.Path("data.wyr");
   Keys(wyr + "\rfirst data set\r" + kEsc);
   WriteAnalysisInputFile();
-  EXPECT_EQ(ReadFile(wyr),
-            "* first data set\r\n  2 2 1\r\n 55\r\n 45\r\n 49\r\n 43\r\n 55\r\n 51\r\n 53\r\n 49\r\n");
+  EXPECT_EQ(
+      ReadFile(wyr),
+      "* first data set\r\n  2 2 1\r\n 55\r\n 45\r\n 49\r\n 43\r\n 55\r\n 51\r\n 53\r\n 49\r\n");
   EXPECT_EQ(Row(1), "Name of WYR input file: " + wyr);
   EXPECT_EQ(Row(3), "Enter notepad lines: Hit ESC at start of line to quit:");
   EXPECT_EQ(Row(4), "first data set");

@@ -111,7 +111,8 @@ TEST_F(ScreensTest, EditorLongEstimatesEnteredAgainLeaveNoOldDigits) {
   std::string keys = "1";
   for (int k = 0; k < 11; ++k) keys += "-100\r";
   RunUntilKeysEnd(keys, [] { EstimateEditor(); });
-  ASSERT_EQ(Row(10), "  1:   A         240000.0 1000.00**  AS       -100 -100 -100 -100 -100 -100 -100");
+  ASSERT_EQ(Row(10),
+            "  1:   A         240000.0 1000.00**  AS       -100 -100 -100 -100 -100 -100 -100");
 
   keys += "1";
   for (int k = 0; k < 11; ++k) keys += "1\r";
@@ -308,10 +309,8 @@ TEST_F(ScreensTest, TeacherMenuPausesAfterLongReports) {
   const std::string w1b1s2 = "w1\rb1\rs2\r" + kCtrlQ + kCtrlQ;
   const std::string b1s13 = "b1\rs13\r" + kCtrlQ + kCtrlQ;
   const Case cases[] = {
-      {"factor list, 4 lines", w1b1s2, 'F', 0},
-      {"cell means, 10 lines", w1b1s2, 'C', 0},
-      {"estimation equations, 19 lines", w1b1s2, 'E', 1},
-      {"raw data, 29 lines", b1s13, 'R', 1},
+      {"factor list, 4 lines", w1b1s2, 'F', 0},           {"cell means, 10 lines", w1b1s2, 'C', 0},
+      {"estimation equations, 19 lines", w1b1s2, 'E', 1}, {"raw data, 29 lines", b1s13, 'R', 1},
       {"effect codes, 52 lines", b1s13, 'T', 2},
   };
   const std::string menu_prompt =
@@ -361,7 +360,11 @@ TEST_F(ScreensTest, StudentMenuAndStartOverQuestion) {
 // own; both also stand on the screen.
 TEST_F(ScreensTest, TeacherReportsCopiedToTheOutputFile) {
   const std::string keys = "tw1\rb1\rs2\r" + kCtrlQ + kCtrlQ + kCtrlQ +
-                           "of" "out.txt\r" + kEsc + kCtrlQ + "r" "m";
+                           "of"
+                           "out.txt\r" +
+                           kEsc + kCtrlQ +
+                           "r"
+                           "m";
   Session(keys);
   EXPECT_EQ(Row(5), "Model:") << "the model stands on a fresh screen";
   Session(keys + kCtrlQ + kCtrlQ);
@@ -384,7 +387,9 @@ TEST_F(ScreensTest, TeacherReportsCopiedToTheOutputFile) {
 // Student mode: the saved problem and solution leave no output file open,
 // and the next prompt follows one empty line below the name.
 TEST_F(ScreensTest, StudentSaveLeavesNoFileOpen) {
-  const std::string keys = "s" + kCtrlQ + kCtrlQ + "f" "saved.txt\r";
+  const std::string keys = "s" + kCtrlQ + kCtrlQ +
+                           "f"
+                           "saved.txt\r";
   Session(keys);
   EXPECT_EQ(Row(8), "Enter output file name: saved.txt");
   EXPECT_EQ(Row(9), "");

@@ -92,7 +92,14 @@ TEST_F(EstimateEditorTest, ParameterLabelsRunLastLetterFastest) {
   EXPECT_EQ(ParameterLabel(2, 1), "A2");
 
   // Typing the six values of AB shows them all in the estimates cell.
-  RunUntilKeysEnd("3" "1\r" "2\r" "3\r" "4\r" "5\r" "6\r");
+  RunUntilKeysEnd(
+      "3"
+      "1\r"
+      "2\r"
+      "3\r"
+      "4\r"
+      "5\r"
+      "6\r");
   EXPECT_EQ(Row(12).substr(46), "1 2 3 4 5 6");
   for (int k = 0; k < 6; ++k) EXPECT_EQ(Model.Estimates[Model.TermStart[4] + k], k + 1);
 

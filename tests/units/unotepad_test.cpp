@@ -24,7 +24,10 @@ TEST_F(NotepadTest, LinesAreStoredWithTheNoteCharacter) {
       {"backspace edits the rest", "abx\bc\r", "* abc"},
       {"ESC after the first key is ignored", "a" + kEsc + "b\r", "* ab"},
       {"extended key first is ignored", Ext(72) + Ext(59) + "x\r", "* x"},
-      {"control keys first are ignored", "\b\t\x7f" "x\r", "* x"},
+      {"control keys first are ignored",
+       "\b\t\x7f"
+       "x\r",
+       "* x"},
       {"a blank first is kept", " x\r", "*  x"},
   };
   for (const auto& c : cases) {

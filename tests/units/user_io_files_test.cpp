@@ -131,7 +131,7 @@ TEST_F(CarefulRewriteTest, UnopenableNamesGiveTheReasonAndAskAgain) {
   };
   const Case cases[] = {
       {P("m/o"), "No such file or directory"},  // a folder that does not exist
-      {P("plain/o"), "Not a directory"},   // a path below a regular file
+      {P("plain/o"), "Not a directory"},        // a path below a regular file
       {"+" + P("m/o"), "No such file or directory"},
       {"", "no file name given"},
   };
