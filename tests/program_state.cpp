@@ -4,6 +4,7 @@
 #include "model/model_state.h"
 #include "output/output_file.h"
 #include "screen/paging.h"
+#include "screen/progress_lines.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/random.h"
@@ -18,4 +19,5 @@ void ResetProgramState() {
   InitRandom();
   InitUsageRecord();
   PageLines = 0;
+  SetProgressReporter(&ProgressLines());
 }

@@ -14,7 +14,7 @@
 #include "data/usage_record.h"
 #include "model/decomp_matrix.h"
 #include "model/model_state.h"
-#include "platform/console.h"
+#include "units/progress.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ bool DecomposeScores(bool progress) {
         score = 0;
       }
       out[0] = static_cast<int32_t>(score);
-      if (progress && (first + b) % 5 == 0) Con().Write(".");
+      if (progress) Progress().Step(first + b);
     }
     for (int t = 0; t <= T; ++t) {
       int16_t* dest = table + DataIndex(t, first);
@@ -77,8 +77,10 @@ bool DecomposeScores(bool progress) {
 bool ComputeData() {
   Model.DataReady = false;
   if (!Model.Built) return false;
-  Con().Write("Computing data ..");
-  if (!DecomposeScores(true)) return false;
+  Progress().Begin(ProgressTask::kData, Model.NumObs);
+  const bool fits = DecomposeScores(true);
+  Progress().End();
+  if (!fits) return false;
   Model.DataReady = true;
   // One record line per accepted data set (the record is silent, so writing
   // it after the computation changes nothing the user sees).

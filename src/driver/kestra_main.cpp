@@ -15,6 +15,7 @@
 #include "output/output_file.h"
 #include "platform/console.h"
 #include "platform/program_exit.h"
+#include "screen/progress_lines.h"
 #include "screen/screen_header.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
@@ -102,6 +103,7 @@ void ExitSequence() {
 RunResult RunKestra(const std::vector<std::string>& args, const char* kestra_env) {
   RunResult result;
   try {
+    SetProgressReporter(&ProgressLines());
     InitNotepad();
     SeedRandom();
     InitSettings(args, kestra_env);

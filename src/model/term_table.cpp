@@ -9,6 +9,7 @@
 #include "model/model_state.h"
 #include "platform/console.h"
 #include "screen/fields.h"
+#include "units/progress.h"
 
 namespace {
 
@@ -206,21 +207,20 @@ int64_t TermCount(int16_t W, int16_t B) {
 void BuildModel() {
   Model.Built = false;
   Model.DataReady = false;
-  Con().LineEnd();
-  Con().Write("Computing model ..");
+  Progress().Begin(ProgressTask::kModel, 4);
   CheckDesign();
   // Release the previous build's storage before taking the new one, so that
   // two large matrices are never held at once.
   Model.DecompMatrix.Reset();
   Model.DataDecomp.Reset();
   SizesAndStorage();
-  Con().Write(".");
+  Progress().Step(1);
   DegreesOfFreedom();
-  Con().Write(".");
+  Progress().Step(2);
   NamesAndWidths();
-  Con().Write(".");
+  Progress().Step(3);
   BuildDecompMatrix();
-  Con().Write(".");
-  Con().LineEnd();
+  Progress().Step(4);
+  Progress().End();
   Model.Built = true;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class TextDest {
  public:
@@ -62,6 +63,22 @@ class TextFile final : public TextDest {
   std::string name_;
   std::string error_;
   bool failed_ = false;
+};
+
+/// A destination that collects the text in a string, for a document that
+/// embeds a report (a report inside a quiz question or a LaTeX document).
+class StringDest final : public TextDest {
+ public:
+  /// Lines end with line_end (a line feed unless told otherwise).
+  explicit StringDest(std::string line_end = "\n") : line_end_(std::move(line_end)) {}
+  void Write(std::string_view text) override { text_.append(text); }
+  void LineEnd() override { text_.append(line_end_); }
+  const std::string& Text() const { return text_; }
+  void Clear() { text_.clear(); }
+
+ private:
+  std::string line_end_;
+  std::string text_;
 };
 
 /// True when a file of that name can be opened for reading.

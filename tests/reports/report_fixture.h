@@ -1,7 +1,8 @@
 // Shared helpers of the report tests: a design built on the scripted
 // console, parameter values set by hand, the data decomposition and the sums
-// of squares worked out here from the decomposition matrix, and a text
-// destination that collects what a report writes.
+
+
+
 #pragma once
 
 #include <cstdint>
@@ -15,18 +16,6 @@
 #include "settings/output_settings.h"
 #include "test_support.h"
 #include "units/umalloc.h"
-
-/// Collects a report: text as written, each line end as '\n'.
-class StringDest final : public TextDest {
- public:
-  void Write(std::string_view text) override { text_ += text; }
-  void LineEnd() override { text_ += '\n'; }
-  const std::string& Text() const { return text_; }
-  void Clear() { text_.clear(); }
-
- private:
-  std::string text_;
-};
 
 /// Sets the design (levels of factors 1..W+B, within first) and builds it.
 inline void BuildReportDesign(int16_t W, int16_t B, int16_t S, const std::vector<int16_t>& levels) {
