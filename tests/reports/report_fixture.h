@@ -1,8 +1,7 @@
 // Shared helpers of the report tests: a design built on the scripted
-// console, parameter values set by hand, the data decomposition and the sums
-
-
-
+// console, parameter values set by hand, and the data decomposition and the
+// sums of squares worked out here from the decomposition matrix. Reports are
+// collected with the program's StringDest (platform/text_dest.h).
 #pragma once
 
 #include <cstdint>
