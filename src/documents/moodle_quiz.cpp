@@ -1,0 +1,328 @@
+#include "documents/moodle_quiz.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "data/f_tests.h"
+#include "documents/design_words.h"
+#include "documents/xml_text.h"
+#include "model/model_state.h"
+#include "reports/cell_means.h"
+#include "reports/design_reports.h"
+#include "reports/report_switches.h"
+#include "reports/value_writer.h"
+#include "settings/output_settings.h"
+#include "settings/run_settings.h"
+#include "units/number_format.h"
+
+double Tolerance::For(double value) const {
+  return relative ? std::fabs(value) * amount / 100.0 : amount;
+}
+
+std::optional<Tolerance> ParseTolerance(std::string_view text) {
+  Tolerance tolerance;
+  if (!text.empty() && text.back() == '%') {
+    tolerance.relative = true;
+    text.remove_suffix(1);
+  }
+  const std::string number(text);
+  if (number.empty() || number.find_first_not_of("0123456789.") != std::string::npos) {
+    return std::nullopt;
+  }
+  char* end = nullptr;
+  tolerance.amount = std::strtod(number.c_str(), &end);
+  if (end != number.c_str() + number.size() || !std::isfinite(tolerance.amount)) {
+    return std::nullopt;
+  }
+  return tolerance;
+}
+
+std::string DefaultQuizCategory() { return "$course$/Kestra/" + DesignShortName(); }
+
+namespace {
+
+// One row of the corrected ANOVA table, the layout analysis programs print:
+// every term but the grand mean, then the total corrected for the mean.
+struct KeyRow {
+  int t;  ///< term, 0 for the total
+  std::string name;
+  int df;
+  double ss;  ///< in printed units (divided by SSDivisor)
+  bool has_ms;
+  double ms;
+  bool has_f;  ///< a fixed term whose error term has variation
+  double f, p;
+  std::string error;
+};
+
+std::vector<KeyRow> KeyRows() {
+  std::vector<KeyRow> rows;
+  const double divisor = Out.SSDivisor;
+  for (int t = 2; t <= Model.NumTerms; ++t) {
+    KeyRow row{t,
+               Model.TermName[static_cast<size_t>(t)],
+               Model.TermDf[t],
+               Model.TermSS[t] / divisor,
+               false,
+               0.0,
+               false,
+               0.0,
+               1.0,
+               ""};
+    row.has_ms = row.df > 0;
+    if (row.has_ms) row.ms = MeanSquare(t) / divisor;
+    if (t <= Model.NumFixedTerms) {
+      const int e = ErrorTerm(t);
+      row.error = Model.TermName[static_cast<size_t>(e)];
+      // With no variation in the error term F is not defined (the reports
+      // show a fixed ratio there): such a cell gets no blank.
+      row.has_f = Model.TermDf[e] > 0 && Model.TermSS[e] > 0.0;
+      if (row.has_f) {
+        const FTestResult test = ComputeFTest(t);
+        row.f = test.F;
+        row.p = test.p;
+      }
+    }
+    rows.push_back(row);
+  }
+  rows.push_back({0, "Total", Model.TermDf[0] - 1, (Model.TermSS[0] - Model.TermSS[1]) / divisor,
+                  false, 0.0, false, 0.0, 1.0, ""});
+  return rows;
+}
+
+// Sums of squares and mean squares are shown with 2P + 1 decimals.
+int SSDecimals() { return 2 * PrintDecimals() + 1; }
+
+// A key value in plain decimal notation (Moodle reads no exponents), with
+// four more decimals than the table shows and trailing zeros dropped.
+std::string AnswerNumber(double value, int shown_decimals) {
+  std::string text = FormatFixed(value, shown_decimals + 4);
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
+}
+
+std::string Blank(double value, int shown_decimals, double tolerance) {
+  return "{1:NUMERICAL:=" + AnswerNumber(value, shown_decimals) + ":" +
+         AnswerNumber(tolerance, shown_decimals + 2) + "}";
+}
+
+// A score as the raw data listing prints it, without the field's blanks.
+std::string ScoreText(int32_t obs) {
+  return ValueText(Model.DataDecomp[obs], 2, PrintDecimals(), Out.ValueDivisor);
+}
+
+// Labels of the levels of factors first..last for a counter, e.g. "A1B2".
+std::string LevelsLabel(const std::vector<int>& levels, int first) {
+  std::string label;
+  for (size_t h = 0; h < levels.size(); ++h) {
+    label += static_cast<char>('A' + first - 1 + static_cast<int>(h));
+    label += std::to_string(levels[h]);
+  }
+  return label;
+}
+
+// Next combination of the levels of factors first.., first place fastest.
+void Advance(std::vector<int>& levels, int first) {
+  for (size_t h = 0; h < levels.size(); ++h) {
+    if (levels[h] < Model.Levels[first + static_cast<int>(h)]) {
+      ++levels[h];
+      for (size_t e = 0; e < h; ++e) levels[e] = 1;
+      return;
+    }
+  }
+}
+
+// The raw data as the problem sheet lays it out: a table per group, a row
+// per subject and a column per within cell.
+std::string RawDataHtml() {
+  const int W = Model.NumWithin, B = Model.NumBetween;
+  std::string html;
+  std::vector<int> between(static_cast<size_t>(B), 1);
+  int32_t obs = 0;
+  for (int g = 1; g <= Model.NumGroups; ++g) {
+    if (B > 0) html += "<p><b>Group " + LevelsLabel(between, W + 1) + "</b></p>\n";
+    html += "<table border=\"1\" cellpadding=\"4\">\n<tr><th>Subject</th>";
+    std::vector<int> within(static_cast<size_t>(W), 1);
+    for (int c = 1; c <= Model.WithinCells; ++c) {
+      html += "<th>" + (W > 0 ? LevelsLabel(within, 1) : std::string("Score")) + "</th>";
+      Advance(within, 1);
+    }
+    html += "</tr>\n";
+    for (int s = 1; s <= Model.SubjectsPerGroup; ++s) {
+      html += "<tr><th>Sub " + std::to_string(s) + "</th>";
+      for (int c = 1; c <= Model.WithinCells; ++c) html += "<td>" + ScoreText(++obs) + "</td>";
+      html += "</tr>\n";
+    }
+    html += "</table>\n";
+    Advance(between, W + 1);
+  }
+  return html;
+}
+
+std::string AnovaBlanks(const QuizOptions& options) {
+  const int decimals = SSDecimals();
+  const double half_unit = 0.5 * std::pow(10.0, -decimals);
+  std::string html =
+      "<table border=\"1\" cellpadding=\"4\">\n"
+      "<tr><th>Source</th><th>df</th><th>SS</th><th>MS</th><th>F</th></tr>\n";
+  for (const KeyRow& row : KeyRows()) {
+    html += "<tr><td>" + XmlEscape(row.name) + "</td><td>" + Blank(row.df, 0, 0.0) + "</td><td>" +
+            Blank(row.ss, decimals, half_unit) + "</td><td>";
+    if (row.has_ms) {
+      const double tol = options.tolerance ? options.tolerance->For(row.ms) : half_unit;
+      html += Blank(row.ms, decimals, tol);
+    }
+    html += "</td><td>";
+    if (row.has_f) {
+      const double tol = options.tolerance ? options.tolerance->For(row.f) : 0.01;
+      html += Blank(row.f, 2, tol);
+    } else if (row.t >= 2 && row.t <= Model.NumFixedTerms) {
+      html += "not defined";
+    }
+    html += "</td></tr>\n";
+  }
+  return html + "</table>\n";
+}
+
+// Writes the plain forms of the reports whatever the output format, and
+// restores it afterwards.
+class PlainReports {
+ public:
+  PlainReports() : saved_(Out.OutputFormat) { Out.OutputFormat = OutputFormats::OriginalAscii; }
+  ~PlainReports() { Out.OutputFormat = saved_; }
+  PlainReports(const PlainReports&) = delete;
+  PlainReports& operator=(const PlainReports&) = delete;
+
+ private:
+  OutputFormats saved_;
+};
+
+std::string Preformatted(void (*report)(TextDest&, bool)) {
+  PlainReports plain;
+  StringDest text;
+  report(text, false);
+  return "<pre>" + XmlEscape(text.Text()) + "</pre>\n";
+}
+
+std::string FactorListHtml() {
+  std::string html = "<ul>\n";
+  for (int k = 1; k <= Model.NumFactors; ++k) {
+    html += "<li>Factor " + std::string(1, static_cast<char>('A' + k - 1)) + ": " +
+            std::to_string(Model.Levels[k]) + " levels, " +
+            (k <= Model.NumWithin ? "within subjects" : "between subjects") + "</li>\n";
+  }
+  html += "<li>" + std::to_string(Model.SubjectsPerGroup) + " subjects per group</li>\n</ul>\n";
+  return html;
+}
+
+// The cell means report as a table: each line of the report is a cell's
+// label and its mean.
+std::string CellMeansHtml() {
+  StringDest text;
+  WriteCellMeans(text, false);
+  std::string html =
+      "<table border=\"1\" cellpadding=\"4\">\n<tr><th>Cell</th><th>Mean</th></tr>\n";
+  size_t from = 0;
+  const std::string& all = text.Text();
+  while (from < all.size()) {
+    size_t end = all.find('\n', from);
+    if (end == std::string::npos) end = all.size();
+    const std::string line = all.substr(from, end - from);
+    from = end + 1;
+    const size_t last = line.find_last_not_of(' ');
+    if (line.empty() || line.rfind("Cell:", 0) == 0 || last == std::string::npos) continue;
+    const size_t gap = line.find_last_of(' ', last);
+    if (gap == std::string::npos) continue;
+    std::string label = line.substr(0, gap);
+    while (!label.empty() && label.back() == ' ') label.pop_back();
+    html += "<tr><td>" + XmlEscape(label) + "</td><td>" +
+            XmlEscape(line.substr(gap + 1, last - gap)) + "</td></tr>\n";
+  }
+  return html + "</table>\n";
+}
+
+std::string AnovaKeyHtml() {
+  const int decimals = SSDecimals();
+  std::string html =
+      "<table border=\"1\" cellpadding=\"4\">\n<tr><th>Source</th><th>df</th><th>SS</th>"
+      "<th>MS</th><th>F</th><th>p</th><th>Error term</th></tr>\n";
+  for (const KeyRow& row : KeyRows()) {
+    html += "<tr><td>" + XmlEscape(row.name) + "</td><td>" + std::to_string(row.df) + "</td><td>" +
+            FormatFixed(row.ss, decimals) + "</td><td>" +
+            (row.has_ms ? FormatFixed(row.ms, decimals) : "") + "</td><td>";
+    if (row.has_f) {
+      html += FormatFixed(row.f, 2) + "</td><td>" +
+              (row.p < 0.0001 ? std::string("&lt; 0.0001") : FormatFixed(row.p, 4));
+    } else if (row.t >= 2 && row.t <= Model.NumFixedTerms) {
+      html += "not defined</td><td>";
+    } else {
+      html += "</td><td>";
+    }
+    html += "</td><td>" + XmlEscape(row.error) + "</td></tr>\n";
+  }
+  return html + "</table>\n";
+}
+
+std::string FeedbackHtml() {
+  std::string html = "<h3>Design</h3>\n" + FactorListHtml();
+  html += "<h3>Cell means</h3>\n" + CellMeansHtml();
+  if (Run.ShowModel) html += "<h3>Model</h3>\n" + Preformatted(WriteModel);
+  if (Run.ShowEstEq) html += "<h3>Estimation equations</h3>\n" + Preformatted(WriteEstEquations);
+  if (Run.ShowDecomp)
+    html += "<h3>Decomposition of the scores</h3>\n" + Preformatted(WriteDecomposition);
+  html += "<h3>ANOVA table</h3>\n" + AnovaKeyHtml();
+  return html;
+}
+
+std::string FileElement(const char* name, std::string_view content) {
+  return std::string("<file name=\"") + name + "\" path=\"/\" encoding=\"base64\">" +
+         Base64(content) + "</file>";
+}
+
+}  // namespace
+
+void WriteQuizStart(TextDest& dest, const std::string& category) {
+  dest.WriteLn("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+  dest.WriteLn("<quiz>");
+  dest.WriteLn("  <question type=\"category\">");
+  dest.WriteLn("    <category><text>" + XmlEscape(category) + "</text></category>");
+  dest.WriteLn("  </question>");
+}
+
+void WriteQuizQuestion(TextDest& dest, const std::string& name, std::string_view data_long,
+                       std::string_view data_wide, const QuizOptions& options) {
+  const int decimals = SSDecimals();
+  std::string text = "<p><b>Design:</b> " + XmlEscape(DesignInWords()) + ".</p>\n";
+  text += "<p>The scores:</p>\n" + RawDataHtml();
+  text +=
+      "<p>The same data as files: <a href=\"@@PLUGINFILE@@/data-long.csv\">data-long.csv</a> "
+      "(one row per score) and <a href=\"@@PLUGINFILE@@/data-wide.csv\">data-wide.csv</a> (one "
+      "row per subject).</p>\n";
+  text +=
+      "<p>Fill in the ANOVA table, corrected for the mean: sums of squares and mean squares "
+      "to " +
+      std::to_string(decimals) + (decimals == 1 ? " decimal" : " decimals") +
+      ", F to 2 decimals.</p>\n";
+  text += AnovaBlanks(options);
+
+  dest.WriteLn("  <question type=\"cloze\">");
+  dest.WriteLn("    <name><text>" + XmlEscape(name) + "</text></name>");
+  dest.WriteLn("    <questiontext format=\"html\">");
+  dest.WriteLn("      <text>" + CData(text) + "</text>");
+  dest.WriteLn("      " + FileElement("data-long.csv", data_long));
+  dest.WriteLn("      " + FileElement("data-wide.csv", data_wide));
+  dest.WriteLn("    </questiontext>");
+  dest.WriteLn("    <generalfeedback format=\"html\">");
+  dest.WriteLn("      <text>" + CData(FeedbackHtml()) + "</text>");
+  dest.WriteLn("    </generalfeedback>");
+  dest.WriteLn("    <penalty>0.3333333</penalty>");
+  dest.WriteLn("    <hidden>0</hidden>");
+  dest.WriteLn("  </question>");
+}
+
+void WriteQuizEnd(TextDest& dest) { dest.WriteLn("</quiz>"); }
