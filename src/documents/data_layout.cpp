@@ -1,0 +1,58 @@
+#include "documents/data_layout.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include "model/decomp_matrix.h"
+#include "model/model_state.h"
+#include "reports/value_writer.h"
+
+std::string FactorLetter(int k) { return std::string(1, static_cast<char>('A' + k - 1)); }
+
+std::string LevelLabel(int k, int level) { return FactorLetter(k) + std::to_string(level); }
+
+int32_t NumSubjects() { return int32_t{Model.NumGroups} * Model.SubjectsPerGroup; }
+
+std::vector<WideColumn> WideColumns() {
+  const int W = Model.NumWithin;
+  if (W == 0) return {{"score", "Score", 1}};
+  std::vector<WideColumn> columns;
+  // level[k] of within factor k; the counter runs with the last factor
+  // fastest, while the observation order has the first factor fastest.
+  std::vector<int> level(static_cast<size_t>(W) + 1, 1);
+  for (int32_t c = 0; c < Model.WithinCells; ++c) {
+    WideColumn column{"", "", 1};
+    int32_t stride = 1;
+    for (int k = 1; k <= W; ++k) {
+      const int l = level[static_cast<size_t>(k)];
+      column.name += (k > 1 ? "_" : "") + LevelLabel(k, l);
+      column.label += (k > 1 ? ", " : "") + FactorLetter(k) + " at level " + std::to_string(l);
+      column.offset += (l - 1) * stride;
+      stride *= Model.Levels[k];
+    }
+    columns.push_back(column);
+    for (int k = W; k >= 1; --k) {
+      if (++level[static_cast<size_t>(k)] <= Model.Levels[k]) break;
+      level[static_cast<size_t>(k)] = 1;
+    }
+  }
+  return columns;
+}
+
+std::string ScoreText(int32_t obs) {
+  const int32_t score = Model.DataDecomp[DataIndex(0, obs)];
+  const auto places = static_cast<size_t>(PrintDecimals());
+  std::string digits = std::to_string(std::abs(score));
+  if (places > 0) {
+    if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+    digits.insert(digits.size() - places, ".");
+  }
+  return (score < 0 ? "-" : "") + digits;
+}
+
+double ScoreValue(int32_t obs) {
+  const std::string text = ScoreText(obs);
+  double value = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}

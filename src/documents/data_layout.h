@@ -1,0 +1,41 @@
+// The layout that the data files for other programs share: subjects numbered
+// across the whole design, factor levels named by their letter (A1, B2), the
+// within cells of one subject as wide columns (A1_B1, A1_B2, ... with the
+// first within factor slowest) and the scores written as the reports print
+// them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// One within cell as a column of the wide layout.
+struct WideColumn {
+  std::string name;   ///< "A1_B2"; "score" when there is no within factor
+  std::string label;  ///< "A at level 1, B at level 2"; "Score" without within factors
+  int32_t offset;     ///< the cell's place 1..WithinCells among a subject's observations
+};
+
+/// The within cells of the current model in wide order: the first within
+/// factor changes slowest, the last fastest. One column named "score" when
+/// the design has no within factor.
+std::vector<WideColumn> WideColumns();
+
+/// The letter of factor k (1-based, within factors first): A, B, ...
+std::string FactorLetter(int k);
+
+/// The label of level `level` of factor k: its letter and the level, "B2".
+std::string LevelLabel(int k, int level);
+
+/// Number of subjects over all groups (NumGroups x S); subject n owns the
+/// observations (n - 1) x WithinCells + 1 .. n x WithinCells.
+int32_t NumSubjects();
+
+/// The score of observation obs as the reports print it: the stored integer
+/// over 10^P with exactly P decimals (P = the printed decimal places), in
+/// plain digits with a '.' and a leading '-' when negative, exact for every
+/// P and independent of any locale.
+std::string ScoreText(int32_t obs);
+
+/// The same value as a double: the double nearest to ScoreText(obs).
+double ScoreValue(int32_t obs);
