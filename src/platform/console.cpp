@@ -37,9 +37,11 @@ void Console::LineEnd() {
   AfterOutput();
 }
 
-int Console::ReadKey() {
+Key Console::ReadKey() {
   Present();
-  return NextByte();
+  const int byte = NextByte();
+  if (byte != ctrl_key::kExtendedPrefix) return Key::Ordinary(byte);
+  return Key::Extended(NextByte());
 }
 
 void Console::EraseLastEcho() {
@@ -59,25 +61,22 @@ void Console::EraseLastEcho() {
 std::string Console::ReadLine(size_t max, std::string start) {
   std::string line = std::move(start);
   for (;;) {
-    int key = ReadKey();
-    if (key == 0) {  // extended key: read and drop its code
-      ReadKey();
-      continue;
-    }
-    if (key == 13) {
+    const Key key = ReadKey();
+    if (key.Is(ctrl_key::kEnter)) {
       LineEnd();
       return line;
     }
-    if (key == 8) {
+    if (key.Is(ctrl_key::kBackspace)) {
       if (!line.empty()) {
         line.pop_back();
         EraseLastEcho();
       }
       continue;
     }
-    if (key < 32 || key == 127) continue;
+    // Extended keys, other control keys and DEL are not part of a line.
+    if (key.extended || key.code < 32 || key.code == ctrl_key::kDelete) continue;
     if (line.size() >= max) continue;
-    line.push_back(static_cast<char>(key));
+    line.push_back(static_cast<char>(key.code));
     Write(std::string_view(&line.back(), 1));
   }
 }

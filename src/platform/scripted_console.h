@@ -8,12 +8,15 @@
 
 #include "platform/console.h"
 
-/// Key-script pieces for extended keys.
+/// Key-script pieces: a script holds the key stream of a backend, an
+/// extended key as its prefix and its code.
 namespace script_key {
-inline std::string Ext(int code) { return std::string{'\0', static_cast<char>(code)}; }
-inline const std::string kCtrlQ = "\x11";
-inline const std::string kEsc = "\x1b";
-inline const std::string kEnter = "\r";
+inline std::string Ext(int code) {
+  return std::string{static_cast<char>(ctrl_key::kExtendedPrefix), static_cast<char>(code)};
+}
+inline const std::string kCtrlQ(1, static_cast<char>(ctrl_key::kCtrlQ));
+inline const std::string kEsc(1, static_cast<char>(ctrl_key::kEscape));
+inline const std::string kEnter(1, static_cast<char>(ctrl_key::kEnter));
 }  // namespace script_key
 
 /// Thrown when output goes on without bound while no key is read.

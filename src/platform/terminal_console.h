@@ -1,6 +1,8 @@
 // The console backend on a real terminal: raw key input decoded into DOS
 // keys, the screen model painted on the alternate screen, and the terminal
-// given back on every way out (normal end, errors, signals, a crash).
+// given back on every way out (normal end, errors, signals, a crash). The
+// modes and the signal handlers are in terminal_modes.h; this class reads
+// and decodes the keys and paints the frames.
 //
 // Standard input that is not a terminal is read byte by byte through the
 // same decoder; its end is an event that ends the program. Standard output
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/terminal_keys.h"
@@ -50,6 +53,18 @@ class TerminalConsole final : public Console {
   /// Acts on the signals noted by the handlers: ends the program for an
   /// interrupt, repaints after a resize or a resume.
   void HandleSignals();
+  /// Waits for input, a signal's wake or the end of the escape wait; true
+  /// when the input can be read.
+  bool WaitForInput();
+  /// Reads what the input holds and queues the keys it completes.
+  void ReadAndDecode();
+  /// Runs step on a scratch list and queues the keys it appended.
+  template <typename Step>
+  void TakeKeys(Step step) {
+    decoded_.clear();
+    step(decoded_);
+    keys_.insert(keys_.end(), decoded_.begin(), decoded_.end());
+  }
   void Paint();
   void Repaint();
   void ReadSize();
@@ -69,7 +84,8 @@ class TerminalConsole final : public Console {
   bool small_notice_shown_ = false;
 
   KeyDecoder decoder_;
-  std::deque<int> keys_;
+  std::deque<int> keys_;      // decoded keys not yet read
+  std::vector<int> decoded_;  // scratch list of TakeKeys
   Clock::time_point escape_deadline_{};
   ScreenPainter painter_;
   uint64_t painted_version_ = 0;

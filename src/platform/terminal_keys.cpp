@@ -12,11 +12,10 @@
 
 namespace {
 
-constexpr unsigned char kEsc = 27;
 constexpr size_t kMaxParams = 16;  // longer parameter strings are cut (still swallowed whole)
 
 void PushExtended(int code, std::vector<int>& keys) {
-  keys.push_back(0);
+  keys.push_back(ctrl_key::kExtendedPrefix);
   keys.push_back(code);
 }
 
@@ -55,18 +54,18 @@ int Lookup(const KeyCode (&table)[N], int seq) {
 
 void KeyDecoder::Ground(unsigned char byte, std::vector<int>& keys) {
   switch (byte) {
-    case kEsc:
+    case ctrl_key::kEscape:
       state_ = State::kEscape;
       return;
-    case 127:
-      keys.push_back(8);
+    case ctrl_key::kDelete:
+      keys.push_back(ctrl_key::kBackspace);
       return;  // Backspace sends DEL
-    case 10:
-      keys.push_back(13);
+    case '\n':
+      keys.push_back(ctrl_key::kEnter);
       return;  // a line feed is Enter
     // A NUL (Ctrl-Space) would be taken as the start of an extended key and
     // swallow the next key as its code, so it is dropped.
-    case 0:
+    case ctrl_key::kExtendedPrefix:
       return;
     default:
       keys.push_back(byte);
@@ -81,29 +80,27 @@ void KeyDecoder::Feed(unsigned char byte, std::vector<int>& keys) {
       return;
 
     case State::kEscape:
-      if (byte == '[') {
-        state_ = State::kCsi;
-        params_.clear();
-      } else if (byte == 'O') {
-        state_ = State::kSs3;
+      if (byte == '[' || byte == 'O') {
+        state_ = State::kSequence;
+        introducer_ = byte;
         params_.clear();
       } else {
         // ESC followed at once by another key (Alt-x, or ESC typed quickly
         // before a key): both are delivered, so nothing typed is lost.
-        keys.push_back(kEsc);
+        keys.push_back(ctrl_key::kEscape);
         state_ = State::kGround;
         Ground(byte, keys);
       }
       return;
 
-    case State::kCsi:
-      if (byte == '[' && params_.empty()) {
+    case State::kSequence:
+      if (introducer_ == '[' && byte == '[' && params_.empty()) {
         state_ = State::kCsiLinux;
       } else if (byte >= 0x20 && byte <= 0x3F) {
         if (params_.size() < kMaxParams) params_.push_back(static_cast<char>(byte));
       } else if (byte >= 0x40 && byte <= 0x7E) {
         state_ = State::kGround;
-        FinishCsi(byte, keys);
+        Finish(byte, keys);
       } else {
         // A control byte inside a sequence breaks it off; the byte itself is
         // a key (or the ESC of a new sequence).
@@ -120,22 +117,16 @@ void KeyDecoder::Feed(unsigned char byte, std::vector<int>& keys) {
         Ground(byte, keys);
       }
       return;
-
-    case State::kSs3:
-      if (byte >= 0x20 && byte <= 0x3F) {
-        if (params_.size() < kMaxParams) params_.push_back(static_cast<char>(byte));
-      } else if (byte >= 0x40 && byte <= 0x7E) {
-        state_ = State::kGround;
-        FinishSs3(byte, keys);
-      } else {
-        state_ = State::kGround;
-        Ground(byte, keys);
-      }
-      return;
   }
 }
 
-void KeyDecoder::FinishCsi(unsigned char final_byte, std::vector<int>& keys) {
+void KeyDecoder::Finish(unsigned char final_byte, std::vector<int>& keys) {
+  // An SS3 sequence names its key by the final letter alone.
+  if (introducer_ == 'O') {
+    const int code = Lookup(kLetterKeys, final_byte);
+    if (code != 0) PushExtended(code, keys);
+    return;
+  }
   // Only plain numeric parameters ("5", "1;5", "15;2") name keys; private
   // markers (<, =, >, ?) and intermediate bytes belong to replies and mouse
   // reports, which are swallowed.
@@ -154,13 +145,8 @@ void KeyDecoder::FinishCsi(unsigned char final_byte, std::vector<int>& keys) {
   if (code != 0) PushExtended(code, keys);
 }
 
-void KeyDecoder::FinishSs3(unsigned char final_byte, std::vector<int>& keys) {
-  int code = Lookup(kLetterKeys, final_byte);
-  if (code != 0) PushExtended(code, keys);
-}
-
 void KeyDecoder::Timeout(std::vector<int>& keys) {
-  if (state_ == State::kEscape) keys.push_back(kEsc);
+  if (state_ == State::kEscape) keys.push_back(ctrl_key::kEscape);
   state_ = State::kGround;
   params_.clear();
 }

@@ -29,17 +29,16 @@ class KeyDecoder {
   enum class State {
     kGround,    // between keys
     kEscape,    // after ESC
-    kCsi,       // after ESC [, gathering parameters up to the final byte
+    kSequence,  // after ESC [ or ESC O, gathering parameters up to the final byte
     kCsiLinux,  // after ESC [ [ (Linux console F1-F5): one more byte
-    kSs3,       // after ESC O, up to the final byte
   };
 
   void Ground(unsigned char byte, std::vector<int>& keys);
-  void FinishCsi(unsigned char final_byte, std::vector<int>& keys);
-  void FinishSs3(unsigned char final_byte, std::vector<int>& keys);
+  void Finish(unsigned char final_byte, std::vector<int>& keys);
 
   State state_ = State::kGround;
-  std::string params_;  // parameter and intermediate bytes of the sequence
+  unsigned char introducer_ = 0;  // '[' (CSI) or 'O' (SS3) of the sequence being read
+  std::string params_;            // parameter and intermediate bytes of the sequence
 };
 
 /// Decodes a whole byte string as if it arrived in one burst and nothing

@@ -34,19 +34,36 @@ std::optional<int16_t> ParseInt16(std::string_view text) {
 }
 
 namespace {
-// Echoes a key as ReadIntField does: a carriage return as a blank, an
-// extended key's leading 0 as nothing visible, and every other control key
-// (Backspace, Tab, Escape, Ctrl-Q, ...) as "?". The key is not acted on, so
-// its echo must not move the cursor either: a Backspace that stepped back
-// would let the next key overwrite the label before the field.
-void EchoKey(int key) {
-  char c = static_cast<char>(key);
-  if (key == 13 || key == 0) {
-    c = ' ';
-  } else if (key < 32 || key == 127) {
-    c = '?';
+// Echoes a key as ReadIntField does: Enter as a blank and every other
+// control key (Backspace, Tab, Escape, Ctrl-Q, ...) as "?". The key is not
+// acted on, so its echo must not move the cursor either: a Backspace that
+// stepped back would let the next key overwrite the label before the field.
+void EchoChar(int c) {
+  char echo = static_cast<char>(c);
+  if (c == ctrl_key::kEnter) {
+    echo = ' ';
+  } else if (c < 32 || c == ctrl_key::kDelete) {
+    echo = '?';
   }
-  Con().Write(std::string_view(&c, 1));
+  Con().Write(std::string_view(&echo, 1));
+}
+
+// Takes one key into the entry text with its echo. An extended key enters
+// as two characters, a blank echo for its prefix and its code as it stands,
+// so that the attempt fails like any other stray key. True when the key
+// ends the entry (a blank or Enter), which then is not part of the text.
+bool TakeKey(const Key& key, bool first, std::string& text) {
+  if (key.extended) {
+    Con().Write(" ");
+    text.push_back(static_cast<char>(ctrl_key::kExtendedPrefix));
+    EchoChar(key.code);
+    text.push_back(static_cast<char>(key.code));
+    return false;
+  }
+  EchoChar(key.code);
+  if (!first && (key.code == ' ' || key.code == ctrl_key::kEnter)) return true;
+  text.push_back(static_cast<char>(key.code));
+  return false;
 }
 }  // namespace
 
@@ -67,14 +84,10 @@ int16_t ReadIntField(std::string_view message) {
     Con().GotoXY(col, row);
     text.clear();
     Con().Write(message);
-    int key = Con().ReadKey();
-    EchoKey(key);
-    text.push_back(static_cast<char>(key));
-    for (;;) {
-      key = Con().ReadKey();
-      EchoKey(key);
-      if (key == ' ' || key == 13) break;
-      text.push_back(static_cast<char>(key));
+    // The first key is always taken, so a blank or Enter typed first does
+    // not end the entry.
+    TakeKey(Con().ReadKey(), true, text);
+    while (!TakeKey(Con().ReadKey(), false, text)) {
     }
     value = ParseInt16(text);
     if (value) break;

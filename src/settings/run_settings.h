@@ -6,17 +6,19 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/console.h"
+
 struct RunSettings {
-  bool TeacherMode = false;  ///< chosen once by the mode screen
-  bool RecordOn = true;      ///< the usage record is written (Student mode)
-  bool ShowModel = true;     ///< option word MODEL
-  bool ShowEstEq = true;     ///< option word ESTEQ
-  bool ShowDecomp = true;    ///< option word DECOMP
-  bool Corrected = false;    ///< option word CORRECTED
-  char TabChar = '\t';       ///< field separator of the tab-delimited export
-  char QuitKey = 17;         ///< Ctrl-Q ends every dialog
-  std::string ExtraKeys;     ///< appended to the keys of every menu left with Ctrl-Q
-  int16_t LineWidth = 79;    ///< longest report line before a continuation
+  bool TeacherMode = false;         ///< chosen once by the mode screen
+  bool RecordOn = true;             ///< the usage record is written (Student mode)
+  bool ShowModel = true;            ///< option word MODEL
+  bool ShowEstEq = true;            ///< option word ESTEQ
+  bool ShowDecomp = true;           ///< option word DECOMP
+  bool Corrected = false;           ///< option word CORRECTED
+  char TabChar = ctrl_key::kTab;    ///< field separator of the tab-delimited export
+  char QuitKey = ctrl_key::kCtrlQ;  ///< Ctrl-Q ends every dialog
+  std::string ExtraKeys;            ///< appended to the keys of every menu left with Ctrl-Q
+  int16_t LineWidth = 79;           ///< longest report line before a continuation
 };
 
 extern RunSettings Run;

@@ -7,8 +7,6 @@ NotepadState NotePad;
 void InitNotepad() { NotePad = NotepadState{}; }
 
 namespace {
-constexpr int kEnter = 13;
-constexpr int kEsc = 27;
 // A line holds at most 255 characters: the note character, a blank and
 // what was typed.
 constexpr size_t kTypedLength = 253;
@@ -21,18 +19,15 @@ void NotepadHeading() {
 }  // namespace
 
 bool AnotherLine(std::string& s) {
-  int key = 0;
+  Key key;
   for (;;) {
     key = Con().ReadKey();
-    if (key == 0) {  // an extended key: drop its code and wait for another key
-      Con().ReadKey();
-      continue;
-    }
-    if (key == kEsc) return false;
-    if (key == kEnter || (key >= 32 && key != 127)) break;
+    if (key.extended) continue;  // arrows and function keys: wait for another key
+    if (key.Is(ctrl_key::kEscape)) return false;
+    if (key.Is(ctrl_key::kEnter) || (key.code >= 32 && key.code != ctrl_key::kDelete)) break;
     // Backspace, Tab and other control keys have nothing to act on yet.
   }
-  if (key == kEnter) {
+  if (key.Is(ctrl_key::kEnter)) {
     // The echoed carriage return and a line feed take the cursor to the
     // start of the next line.
     Con().Write("\r\n");
@@ -41,7 +36,7 @@ bool AnotherLine(std::string& s) {
   }
   // The first key is the start of an ordinary line entry, so Backspace can
   // take it back like any other; a line erased to nothing is an empty line.
-  const char first = static_cast<char>(key);
+  const char first = static_cast<char>(key.code);
   Con().Write(std::string_view(&first, 1));
   const std::string typed = Con().ReadLine(kTypedLength, std::string(1, first));
   s = std::string(1, NotePad.NoteChar);

@@ -14,18 +14,18 @@ char GetELegit(std::string_view message, std::string_view keys, std::string_view
     Con().Write(upper == "YN" || upper == "NY" ? " ? " : " : ");
   }
   for (;;) {
-    int key = Con().ReadKey();
-    if (key == 0) {
-      char code = static_cast<char>(Con().ReadKey());
+    const Key key = Con().ReadKey();
+    if (key.extended) {
+      const char code = static_cast<char>(key.code);
       if (ext_keys.find(code) == std::string_view::npos) continue;
       // An extended key is never echoed, but the prompt's line is ended.
       if (!message.empty()) Con().LineEnd();
       return code;
     }
-    char c = Upper(static_cast<char>(key));
+    char c = Upper(static_cast<char>(key.code));
     if (upper.find(c) == std::string::npos) continue;
     if (!message.empty()) {
-      if (key >= 32 && key <= 126) Con().Write(std::string_view(&c, 1));
+      if (key.IsPrintable()) Con().Write(std::string_view(&c, 1));
       Con().LineEnd();
     }
     return c;

@@ -20,6 +20,12 @@
 
 namespace {
 
+// The keys as the key stream holds them: an extended key as 0 and its code.
+void PushKey(std::vector<int>& keys, const Key& key) {
+  if (key.extended) keys.push_back(0);
+  keys.push_back(key.code);
+}
+
 std::string ReadAllFrom(int fd) {
   std::string text;
   char buf[4096];
@@ -74,7 +80,7 @@ TEST_F(PipeConsoleTest, KeysArriveDecodedThenEndOfInputEndsTheProgram) {
   CloseInput();
   std::vector<int> keys;
   ProgramExit end = ExpectExit([&] {
-    for (;;) keys.push_back(console_->ReadKey());
+    for (;;) PushKey(keys, console_->ReadKey());
   });
   std::vector<int> expected = {'s', 0, 72, 'w', 0, 60, '2', 13, 8, 17, 27};
   EXPECT_EQ(keys, expected);
@@ -96,9 +102,9 @@ TEST_F(PipeConsoleTest, LoneEscapeIsAKeyWhileTheInputStaysOpen) {
   Send("\x1b");
   // No further byte comes and the input is not closed: the escape wait runs
   // out and ESC is the key (a missing timeout would block here for ever).
-  EXPECT_EQ(console_->ReadKey(), 27);
+  EXPECT_EQ(console_->ReadKey(), Key::Ordinary(27));
   Send("x");
-  EXPECT_EQ(console_->ReadKey(), 'x');
+  EXPECT_EQ(console_->ReadKey(), Key::Ordinary('x'));
 }
 
 TEST_F(PipeConsoleTest, FramesShowTheModelAndStopLeavesTheScreen) {
@@ -255,7 +261,7 @@ TEST_F(PtyConsoleTest, RawModeWhileRunningAndTheModesBackAfterStop) {
   // sequence is one key.
   Type("\x11\x13\r\x1b[6~");
   std::vector<int> keys;
-  for (int i = 0; i < 5; ++i) keys.push_back(console.ReadKey());
+  for (int i = 0; i < 4; ++i) PushKey(keys, console.ReadKey());
   EXPECT_EQ(keys, (std::vector<int>{17, 19, 13, 0, 81}));
 
   console.Stop(false);

@@ -10,6 +10,20 @@ using script_key::Ext;
 
 class PrimitivesTest : public ConsoleTest {};
 
+TEST_F(PrimitivesTest, ReadKeyGivesEachKeyWholeOrdinaryOrExtended) {
+  // An extended key whose code is also a letter ('H' is Up) stays an
+  // extended key, and the key after it is read on its own.
+  Keys(Ext(dos_key::kUp) + "H" + Ext(dos_key::kF1) + script_key::kCtrlQ + script_key::kEnter);
+  const Key expected[] = {Key::Extended(dos_key::kUp), Key::Ordinary('H'),
+                          Key::Extended(dos_key::kF1), Key::Ordinary(ctrl_key::kCtrlQ),
+                          Key::Ordinary(ctrl_key::kEnter)};
+  for (const Key& want : expected) {
+    const Key got = console().ReadKey();
+    EXPECT_EQ(got, want) << "code " << want.code;
+  }
+  EXPECT_EQ(console().KeysLeft(), 0u);
+}
+
 TEST_F(PrimitivesTest, GetLegitUpperCasesAndUsesQuestionSeparatorForYN) {
   Keys("xy");
   EXPECT_EQ(GetLegit("Start over again (y/n)", "yn"), 'Y');
@@ -53,6 +67,10 @@ TEST_F(PrimitivesTest, ReadIntFieldCases) {
       {"40000 5\r", 5, "     5"},
       {"\r9\r5\r", 5, "     5"},
       {"1x\r22\r", 22, "     22"},
+      // An arrow is not an editing key: the attempt fails, and the key
+      // after it starts the next one.
+      {Ext(dos_key::kUp) + "\r4\r", 4, "     4"},
+      {"1" + Ext(dos_key::kLeft) + " 8\r", 8, "     8"},
   };
   for (const auto& c : cases) {
     Keys(c.keys);
