@@ -248,27 +248,27 @@ void ShowCellMeans() {
 
 std::string ParameterLabel(int t, int index) {
   if (t == 1) return "u";
-  // The factor letters of the name; the parenthesised between letters of a
-  // subject term only name its nesting.
+  // The letters come from the term's factors, not from its name, which is
+  // cut to 10 letters in the largest designs. Fixed term t stands for the
+  // factors whose bits are set in t - 1 (bit k - 1 for factor k); subject
+  // term NumFixedTerms + c for the within factors of fixed term c, then the
+  // subjects S (the between letters of its name only name the nesting).
   struct Letter {
     char letter;
-    int limit;
+    int limit;  // the factor's number of parameters
   };
   std::vector<Letter> letters;
-  int depth = 0;
-  for (char c : Name(t)) {
-    if (c == '(') ++depth;
-    if (c == ')') --depth;
-    if (depth > 0 || c < 'A' || c > 'Z') continue;
-    int limit = 1;
-    for (int s = 1; s <= t; ++s) {
-      if (Name(s) == std::string(1, c)) {
-        limit = std::max(1, static_cast<int>(Model.TermDf[s]));
-        break;
-      }
-    }
-    letters.push_back({c, limit});
+  const int fixed = Model.NumFixedTerms;
+  const bool subject = t > fixed;
+  const auto mask = static_cast<uint32_t>(subject ? t - fixed - 1 : t - 1);
+  for (int k = 1; k <= Model.NumFactors; ++k) {
+    if ((mask & (uint32_t{1} << (k - 1))) == 0) continue;
+    // The main effect of factor k is fixed term 1 + 2^(k - 1).
+    const int main_effect = 1 + (1 << (k - 1));
+    letters.push_back(
+        {static_cast<char>('A' + k - 1), std::max(1, static_cast<int>(Model.TermDf[main_effect]))});
   }
+  if (subject) letters.push_back({'S', std::max(1, static_cast<int>(Model.TermDf[fixed + 1]))});
   // The index-th combination with the last letter fastest.
   std::vector<int> idx(letters.size(), 1);
   for (size_t i = letters.size(); i-- > 0;) {

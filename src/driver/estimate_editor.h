@@ -16,7 +16,9 @@ constexpr int kMaxRandomMaximum = 32766;
 void EstimateEditor();
 
 /// The label of parameter `index` (0-based, in the term's parameter order) of
-/// term t at the typed-entry prompt: each letter of the term's name with its
-/// level index, the last letter fastest ("A1B1", "A1B2", ...); "u" for the
-/// grand mean. Indices above 9 continue with the characters after '9'.
+/// term t at the typed-entry prompt: the letter of each factor of the term
+/// (and S for a subject term) with its level index, the last letter fastest
+/// ("A1B1", "A1B2", ...); "u" for the grand mean. The letters are those of
+/// every factor of the term, also where its name is cut to 10 letters.
+/// Indices above 9 continue with the characters after '9'.
 std::string ParameterLabel(int t, int index);

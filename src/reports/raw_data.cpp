@@ -1,5 +1,6 @@
 #include "reports/raw_data.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,22 +53,31 @@ void WriteRawData(TextDest& screen_or_file, bool paged) {
       dest.Write("Group " + CellLabel(between, w + 1) + ":");
       EndLine(dest, paged);
     }
-    // Gap before each cell: the cell label (2W characters) and the value
-    // field (4 + 2P with decimals) end in the same column.
-    int32_t gap = 4;
+    // The value field is 2W + gap columns, the gap raised to at least 1, so
+    // that a cell label of 2W characters (one-digit levels) and the value
+    // end in the same column. A label with two-digit levels is longer: each
+    // label stands right-aligned over its field, and where one would not
+    // keep a blank before it, every field of the design (header and values
+    // alike) widens to the longest label and a blank.
+    int32_t field = 4;
     if (w > 0) {
-      std::vector<int> within(static_cast<size_t>(w), 1);
-      dest.Write(std::string(8, ' '));
-      gap = 4 - 2 * (w - decimals);
+      int32_t gap = 4 - 2 * (w - decimals);
       if (gap < 1) gap = 1;
+      field = 2 * w + gap;
+      std::vector<std::string> labels;
+      std::vector<int> within(static_cast<size_t>(w), 1);
       for (int c = 1; c <= Model.WithinCells; ++c) {
-        dest.Write(std::string(static_cast<size_t>(gap), ' '));
-        dest.Write(CellLabel(within, 1));
+        labels.push_back(CellLabel(within, 1));
         AdvanceFirstFastest(within, 1);
       }
+      for (const auto& label : labels) {
+        field = std::max(field, static_cast<int32_t>(label.size()) + 1);
+      }
+      dest.Write(std::string(8, ' '));
+      for (const auto& label : labels) dest.Write(PadLeft(label, field));
       EndLine(dest, paged);
     }
-    const int width = 2 * w + gap + 2;
+    const int width = field + 2;
     for (int s = 1; s <= Model.SubjectsPerGroup; ++s) {
       dest.Write("Sub " + PadLeft(std::to_string(s), 2) + ": ");
       for (int c = 1; c <= Model.WithinCells; ++c) {

@@ -131,3 +131,74 @@ TEST_F(RawDataTest, ValuesThatFillTheirFieldStayApart) {
             "          A1  A2\n"
             "Sub  1: -801 -999\n");
 }
+
+TEST_F(RawDataTest, TwoDigitLevelLabelsStandOverTheirValues) {
+  // Each case: a design whose cell labels reach two-digit levels. Every
+  // label must end in the column where its values end, with a blank before
+  // it; a field widens only where a label would have no blank.
+  struct Case {
+    int16_t w, b, s;
+    std::vector<int16_t> levels;
+    int16_t decimals;
+    size_t field;  // columns of every header cell and value field
+  };
+  const Case cases[] = {
+      {1, 0, 2, {12}, 0, 4},        // A10..A12 (3) fit the 4-column field
+      {2, 0, 1, {10, 2}, 0, 6},     // A10B1 (5) fills the 5-column field: widened
+      {2, 1, 1, {2, 11, 2}, 1, 6},  // one decimal: the 6 columns hold A2B11 and a blank
+      {3, 0, 1, {2, 2, 10}, 0, 8},  // A1B1C10 (7) and a blank
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "W=" << c.w << " levels " << c.levels[0] << "," << c.levels[1]);
+    SetDecimalPlaces(c.decimals);
+    BuildReportDesign(c.w, c.b, c.s, c.levels);
+    std::vector<int> values(static_cast<size_t>(Model.NumObs), 0);
+    values[0] = 7;
+    SetParameters(values);
+    StringDest dest;
+    WriteRawData(dest, false);
+    std::vector<std::string> lines;
+    std::string line;
+    for (char ch : dest.Text()) {
+      if (ch == '\n') {
+        lines.push_back(line);
+        line.clear();
+      } else {
+        line += ch;
+      }
+    }
+    const size_t cells = static_cast<size_t>(Model.WithinCells);
+    const std::string value = c.decimals == 0 ? "7" : "0.7";
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const std::string& l = lines[i];
+      if (l.rfind("Sub ", 0) == 0) {
+        ASSERT_EQ(l.size(), 8 + cells * c.field) << l;
+        for (size_t k = 0; k < cells; ++k) {
+          EXPECT_EQ(l.substr(8 + k * c.field, c.field),
+                    std::string(c.field - value.size(), ' ') + value)
+              << l;
+        }
+      } else if (l.rfind("        ", 0) == 0) {
+        ASSERT_EQ(l.size(), 8 + cells * c.field) << l;
+        for (size_t k = 0; k < cells; ++k) {
+          const std::string cell = l.substr(8 + k * c.field, c.field);
+          EXPECT_EQ(cell[0], ' ') << l;
+          EXPECT_NE(cell.back(), ' ') << l;
+          EXPECT_EQ(cell.find(' ', cell.find_first_not_of(' ')), std::string::npos) << l;
+        }
+      }
+    }
+  }
+  SetDecimalPlaces(0);
+}
+
+TEST_F(RawDataTest, TwelveLevelHeaderReadsInFull) {
+  BuildReportDesign(1, 0, 1, {12});
+  SetParameters(std::vector<int>(12, 0));
+  StringDest dest;
+  WriteRawData(dest, false);
+  EXPECT_EQ(dest.Text(),
+            "          A1  A2  A3  A4  A5  A6  A7  A8  A9 A10 A11 A12\n"
+            "Sub  1:    0   0   0   0   0   0   0   0   0   0   0   0\n");
+}

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "data/f_tests.h"
 #include "model/model_fixture.h"
 #include "output/temp_files.h"
@@ -108,6 +113,37 @@ TEST_F(EstimateEditorTest, ParameterLabelsRunLastLetterFastest) {
   BuildDesign(0, 1, 2, {12});
   EXPECT_EQ(ParameterLabel(2, 9), "A:");
   EXPECT_EQ(ParameterLabel(2, 10), "A;");
+}
+
+TEST_F(EstimateEditorTest, LabelsNameEveryFactorOfTermsWithCutNames) {
+  // B = 11, S = 1, K at 3 levels: the name of ABCDEFGHIJK is cut to 10
+  // letters, but its two parameters must still be told apart by K's index.
+  std::vector<int16_t> levels(11, 2);
+  levels[10] = 3;
+  BuildDesign(0, 11, 1, levels);
+  ASSERT_EQ(Model.TermName[2048], "ABCDEFGHIJ");
+  EXPECT_EQ(ParameterLabel(2048, 0), "A1B1C1D1E1F1G1H1I1J1K1");
+  EXPECT_EQ(ParameterLabel(2048, 1), "A1B1C1D1E1F1G1H1I1J1K2");
+  // Every parameter of every fixed term has a label of its own, one letter
+  // and index per factor of the term.
+  for (int t = 2; t <= Model.NumFixedTerms; ++t) {
+    const int factors = std::popcount(static_cast<unsigned>(t - 1));
+    std::set<std::string> seen;
+    for (int k = 0; k < Model.TermDf[t]; ++k) {
+      const std::string label = ParameterLabel(t, k);
+      ASSERT_EQ(label.size(), static_cast<size_t>(2 * factors)) << t << " " << label;
+      ASSERT_TRUE(seen.insert(label).second) << t << " " << label;
+    }
+  }
+
+  // Subject terms: within letters and S, also where the name loses the S.
+  InitModelState();
+  BuildDesign(10, 0, 2, std::vector<int16_t>(10, 2));
+  const int last = Model.NumTerms;
+  ASSERT_EQ(Model.TermName[static_cast<size_t>(last)], "ABCDEFGHIJ");
+  ASSERT_EQ(Model.TermDf[last], 1);
+  EXPECT_EQ(ParameterLabel(last, 0), "A1B1C1D1E1F1G1H1I1J1S1");
+  EXPECT_EQ(ParameterLabel(Model.NumFixedTerms + 2, 0), "A1S1");
 }
 
 TEST_F(EstimateEditorTest, SubjectTermWithOneParameterIsTypedAsS1) {
