@@ -15,6 +15,7 @@
 #include "output/output_file.h"
 #include "platform/console.h"
 #include "platform/program_exit.h"
+#include "screen/fields.h"
 #include "screen/progress_lines.h"
 #include "screen/screen_header.h"
 #include "settings/output_settings.h"
@@ -114,8 +115,7 @@ RunResult RunKestra(const std::vector<std::string>& args, const char* kestra_env
   } catch (const ProgramExit& e) {
     result = RunResult{e.code, e.keep_screen, e.message};
   } catch (const std::bad_alloc&) {
-    Con().Write("Sorry!  Halting because Out of RAM");
-    Con().LineEnd();
+    WriteHaltMessage("Out of RAM");
     result = RunResult{1, true, {}};
   }
   // Whatever ended the run, nothing written is lost.

@@ -7,7 +7,6 @@
 
 #include "model/decomp_matrix.h"
 #include "model/model_state.h"
-#include "platform/console.h"
 #include "screen/fields.h"
 #include "units/progress.h"
 
@@ -28,11 +27,9 @@ int64_t PowerOfTwo(int64_t k) {
   return int64_t{1} << k;
 }
 
-// Halts with the message on a line of its own (the progress line is open).
-[[noreturn]] void Halt(const char* message) {
-  if (Con().WhereX() != 1) Con().LineEnd();
-  Fatal(message);
-}
+// Halts; Fatal puts the message on a line of its own below the open
+// progress line.
+[[noreturn]] void Halt(const char* message) { Fatal(message); }
 
 std::string Cut(std::string s) {
   if (s.size() > kMaxNameLength) s.resize(kMaxNameLength);

@@ -1,6 +1,8 @@
 // Frame painting for the terminal backend; see terminal_paint.h.
 #include "platform/terminal_paint.h"
 
+#include <algorithm>
+
 namespace {
 
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
@@ -87,6 +89,14 @@ std::string KeptScreenText(const ScreenModel& model) {
   int last = 0;
   for (int r = 1; r <= ScreenModel::kRows; ++r) {
     if (!model.RowTrimmed(r).empty()) last = r;
+  }
+  // Rows the program ended count too, blank or not: an exit message followed
+  // by an empty line keeps that line. The row under the cursor is the
+  // shell's when the cursor stands at its start.
+  if (model.WhereX() > 1) {
+    last = std::max(last, model.WhereY());
+  } else if (last > 0) {
+    last = std::max(last, model.WhereY() - 1);
   }
   std::string text;
   for (int r = 1; r <= last; ++r) {

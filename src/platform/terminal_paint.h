@@ -41,7 +41,9 @@ class ScreenPainter {
   bool valid_ = false;
 };
 
-/// The model's rows 1 to the last non-blank row, trailing blanks removed, each
-/// ended by CR LF: the text left in the normal screen after the program ends,
-/// so that an exit or error message stays readable. Empty for a blank screen.
+/// The model's rows 1 to the last non-blank row or the last row the program
+/// ended before the cursor (the cursor's own row when it stands after text),
+/// trailing blanks removed, each ended by CR LF: the text left in the normal
+/// screen after the program ends, so that an exit or error message stays
+/// readable with the empty lines after it. Empty for a blank screen.
 std::string KeptScreenText(const ScreenModel& model);

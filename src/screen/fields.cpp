@@ -103,9 +103,16 @@ int16_t ReadIntField(std::string_view message) {
   return *value;
 }
 
-void Fatal(std::string_view message) {
+void WriteHaltMessage(std::string_view message) {
+  // A progress line or a prompt may stand open at the cursor; the message
+  // glued to it would read as one sentence and could wrap mid-word.
+  if (Con().WhereX() != 1) Con().LineEnd();
   Con().Write("Sorry!  Halting because ");
   Con().Write(message);
   Con().LineEnd();
+}
+
+void Fatal(std::string_view message) {
+  WriteHaltMessage(message);
   EndProgram(1, true);
 }

@@ -21,5 +21,9 @@ int16_t ReadIntField(std::string_view message);
 /// sign, decimal digits and nothing after them, in -32768..32767.
 std::optional<int16_t> ParseInt16(std::string_view text);
 
-/// Writes "Sorry!  Halting because " and the message, and ends with code 1.
+/// Writes "Sorry!  Halting because " and the message on a line of its own:
+/// when the cursor stands after text in its row, the line is ended first.
+void WriteHaltMessage(std::string_view message);
+
+/// WriteHaltMessage, then ends the program with code 1.
 [[noreturn]] void Fatal(std::string_view message);

@@ -291,4 +291,19 @@ TEST(TerminalPaintTest, KeptScreenIsTheRowsUpToTheLastNonBlankOne) {
   EXPECT_EQ(KeptScreenText(m), "\r\n\r\nKestra terminated normally.\r\n    ?\r\n");
 }
 
+TEST(TerminalPaintTest, KeptScreenKeepsTheEmptyLinesEndedAfterTheText) {
+  // The exit screen: two empty lines, the message, one empty line; the
+  // cursor waits at the start of the row after it, which is the shell's.
+  ScreenModel m;
+  m.LineEnd();
+  m.LineEnd();
+  m.Write("Kestra terminated normally.");
+  m.LineEnd();
+  m.LineEnd();
+  EXPECT_EQ(KeptScreenText(m), "\r\n\r\nKestra terminated normally.\r\n\r\n");
+  // A cursor left after blanks keeps its row.
+  m.Write("  ");
+  EXPECT_EQ(KeptScreenText(m), "\r\n\r\nKestra terminated normally.\r\n\r\n\r\n");
+}
+
 }  // namespace

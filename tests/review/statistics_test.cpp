@@ -409,7 +409,19 @@ std::vector<std::string> ExpectedRawData(const Design& d, const Stats& st, int p
   std::vector<std::string> lines;
   const int within_cells = WithinCells(d);
   const int gap = d.W > 0 ? std::max(1, 4 - 2 * (d.W - p)) : 4;
-  const size_t field = static_cast<size_t>(2 * d.W + gap);
+  // The cell labels of the first subject; a label with two-digit levels
+  // widens every field to itself and a blank where it would have none.
+  std::vector<std::string> labels;
+  for (int c = 0; c < within_cells; ++c) {
+    std::string label;
+    for (int k = 0; k < d.W; ++k)
+      label += static_cast<char>('A' + k) + std::to_string(st.Level(c, k));
+    labels.push_back(label);
+  }
+  size_t field = static_cast<size_t>(2 * d.W + gap);
+  if (d.W > 0) {
+    for (const auto& label : labels) field = std::max(field, label.size() + 1);
+  }
   int obs = 0;
   const int groups = st.N() / (d.S * within_cells);
   for (int g = 0; g < groups; ++g) {
@@ -422,11 +434,7 @@ std::vector<std::string> ExpectedRawData(const Design& d, const Stats& st, int p
     }
     if (d.W > 0) {
       std::string header(8, ' ');
-      for (int c = 0; c < within_cells; ++c) {
-        header += std::string(static_cast<size_t>(gap), ' ');
-        for (int k = 0; k < d.W; ++k)
-          header += static_cast<char>('A' + k) + std::to_string(st.Level(obs + c, k));
-      }
+      for (int c = 0; c < within_cells; ++c) header += Right(labels[static_cast<size_t>(c)], field);
       lines.push_back(header);
     }
     for (int s = 1; s <= d.S; ++s) {

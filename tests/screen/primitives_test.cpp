@@ -125,3 +125,13 @@ TEST_F(PrimitivesTest, FatalWritesMessageAndEndsWithCodeOne) {
   EXPECT_EQ(e.code, 1);
   EXPECT_EQ(Row(1), "Sorry!  Halting because Out of RAM");
 }
+
+TEST_F(PrimitivesTest, FatalStartsItsMessageOnALineOfItsOwn) {
+  // After an open line the message goes on the next row; at the start of a
+  // row it stays there, with no empty line before it.
+  console().Write("Computing data ..");
+  ExpectExit([] { Fatal("Out of RAM"); });
+  EXPECT_EQ(Row(1), "Computing data ..");
+  EXPECT_EQ(Row(2), "Sorry!  Halting because Out of RAM");
+  EXPECT_EQ(console().WhereY(), 3);
+}

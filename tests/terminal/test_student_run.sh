@@ -22,8 +22,8 @@ send n
 expect_exit 0
 
 # The normal screen: the line before the run, then the last screen of the
-# run (two empty rows and the message), then the shell's line.
-shown=$(scrollback | sed -n '1,5p' | tr '\n' '|')
-[ "$shown" = "BEFORE|||Kestra terminated normally.|EXIT=0|" ] || fail "the normal screen shows: $shown"
+# run (two empty rows, the message and one empty row), then the shell's line.
+shown=$(scrollback | sed -n '1,6p' | tr '\n' '|')
+[ "$shown" = "BEFORE|||Kestra terminated normally.||EXIT=0|" ] || fail "the normal screen shows: $shown"
 [ "$(ls "$TMP/rec" | wc -l)" = 1 ] || fail "no usage record was written in the record directory"
 pass
