@@ -34,7 +34,9 @@ void OpenUsageRecord() {
     return;
   }
   const std::string path = (std::filesystem::path(dir) / name).string();
-  if (!RecordFile.Open(path, TextFile::Mode::kRewrite)) Run.RecordOn = false;
+  // The same seeds draw the same name: a record that already exists is
+  // appended to, so that no earlier run's lines are lost.
+  if (!RecordFile.Open(path, TextFile::Mode::kAppend)) Run.RecordOn = false;
 }
 
 void WriteRecordLine() {

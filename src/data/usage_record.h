@@ -14,7 +14,8 @@ void InitUsageRecord();
 
 /// In Student mode with RecordOn: draws the eleven name letters (always, so
 /// the random stream does not depend on the directory), then creates the file
-/// in Env.RecordDir or the default directory. A directory that does not exist
+/// in Env.RecordDir or the default directory; a record file of that name that
+/// already exists is appended to, never replaced. A directory that does not exist
 /// or a file that cannot be created clears RecordOn; nothing is created
 /// anywhere else.
 void OpenUsageRecord();

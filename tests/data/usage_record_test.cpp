@@ -101,6 +101,28 @@ TEST_F(UsageRecordTest, NameLettersComeFromElevenDrawsOfTheStream) {
   EXPECT_EQ(Files(dir_)[0].filename().string(), want);
 }
 
+TEST_F(UsageRecordTest, ARunWithTheSameSeedsAppendsToTheRecord) {
+  // Two runs with the same seeds draw the same name: the second run's line
+  // follows the first run's, and the stream after the name is the same as
+  // for a new file, so the data sets do not change.
+  Env.RecordDir = dir_.string();
+  SetRandomSeeds(100, 200, 300);
+  for (int i = 0; i < 11; ++i) RandomInt(26);
+  const auto after_name = RandomSeeds();
+  for (int16_t s : {3, 5}) {
+    ::Run.RecordOn = true;
+    SetRandomSeeds(100, 200, 300);
+    OpenUsageRecord();
+    ASSERT_TRUE(::Run.RecordOn);
+    EXPECT_EQ(RandomSeeds(), after_name);
+    DataSet(1, 1, s, {3, 2});
+    CloseUsageRecord();
+  }
+  const auto files = Files(dir_);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(Contents(files[0]), "  2  1  1   3\r\n  2  1  1   5\r\n");
+}
+
 TEST_F(UsageRecordTest, RefusedDataSetWritesNoLine) {
   Env.RecordDir = dir_.string();
   OpenUsageRecord();
