@@ -23,6 +23,17 @@ void ShowError(int row, const std::string& text) {
   Con().Write(line);
 }
 
+// Blanks the error row once a value is accepted, so that no message stands
+// beside a value it no longer concerns; the cursor stays after the value.
+void ClearError(int row, bool& shown) {
+  if (!shown) return;
+  const int col = Con().WhereX();
+  const int at = Con().WhereY();
+  BlankField(0, row - 1, 79);
+  Con().GotoXY(col, at);
+  shown = false;
+}
+
 struct DesignField {
   char key;
   int16_t ModelState::*value;
@@ -74,6 +85,7 @@ void DesignDialog() {
   Con().Write("Type W, B, or S, to change the corresponding number, or Ctrl-Q to proceed: ");
   const int error_row = TopRow + 9;  // the row below the prompt
   const std::string keys = std::string("BWS") + Run.ExtraKeys;
+  bool error_shown = false;
   for (;;) {
     BlankField(75, TopRow + 7, 1);
     char answer = GetLegit("", keys);
@@ -81,6 +93,7 @@ void DesignDialog() {
       std::string refusal = CountsRefusal();
       if (refusal.empty()) break;
       ShowError(error_row, refusal);
+      error_shown = true;
       continue;
     }
     for (const auto& field : kDesignFields) {
@@ -91,7 +104,9 @@ void DesignDialog() {
         Model.*(field.value) = value;
         if (value >= field.minimum) break;
         ShowError(error_row, field.refusal);
+        error_shown = true;
       }
+      ClearError(error_row, error_shown);
     }
   }
   Model.NumFactors = static_cast<int16_t>(Model.NumBetween + Model.NumWithin);
@@ -167,6 +182,7 @@ void LevelsDialog() {
         error_shown = true;
         continue;
       }
+      ClearError(error_row, error_shown);
       break;
     }
   }

@@ -41,32 +41,45 @@ TEST_F(DesignDialogTest, ChangesValuesInPlace) {
 }
 
 TEST_F(DesignDialogTest, RefusesNegativeCountsAndTooFewSubjects) {
+  // The error line stands below the prompt while the value is refused and
+  // is blanked once a value is accepted.
   struct Case {
-    std::string keys;
+    std::string refused;
     int row;
     std::string error;
   };
   const Case cases[] = {
-      {"w-1\r1\r", 7, "ERROR: The number of Within-Ss factors cannot be negative!"},
-      {"b-2\r1\r", 8, "ERROR: The number of Between-Ss factors cannot be negative!"},
-      {"s0\r1\r", 9, "ERROR: There must be at least 1 subject per group!"},
+      {"w-1\r", 7, "ERROR: The number of Within-Ss factors cannot be negative!"},
+      {"b-2\r", 8, "ERROR: The number of Between-Ss factors cannot be negative!"},
+      {"s0\r", 9, "ERROR: There must be at least 1 subject per group!"},
   };
   for (const auto& c : cases) {
     ResetProgramState();
-    Keys(c.keys + kCtrlQ);
-    DesignDialog();
-    EXPECT_EQ(Row(c.row).substr(31), "1") << c.keys;
-    EXPECT_EQ(Row(12), c.error) << c.keys;
+    Keys(c.refused);
+    ExpectExit([] { DesignDialog(); });
+    EXPECT_EQ(Row(12), c.error) << c.refused;
+    ResetProgramState();
+    Keys(c.refused + "20\r");
+    ExpectExit([] { DesignDialog(); });
+    EXPECT_EQ(Row(c.row).substr(31), "20") << c.refused;
+    EXPECT_EQ(Row(12), "") << c.refused;
+    EXPECT_EQ(console().WhereX(), 76) << "the cursor waits after the prompt again";
+    EXPECT_EQ(console().WhereY(), 11);
   }
 }
 
 TEST_F(DesignDialogTest, RefusesDesignsTheModelCannotHoldAtCtrlQ) {
   // 12 factors, then 11 with 8 within, both refused; 11 with 7 within fits.
+  Keys("w8\rb4\r" + kCtrlQ + "b3\r" + kCtrlQ);
+  ExpectExit([] { DesignDialog(); });
+  EXPECT_EQ(Row(12).substr(0, 26), "ERROR: Too many factors: t");
+  // The refusal is blanked by the next accepted value.
+  ResetProgramState();
   Keys("w8\rb4\r" + kCtrlQ + "b3\r" + kCtrlQ + "w7\rb4\rs1\r" + kCtrlQ);
   DesignDialog();
   EXPECT_EQ(Model.NumFactors, 11);
   EXPECT_EQ(Model.NumWithin, 7);
-  EXPECT_EQ(Row(12).substr(0, 26), "ERROR: Too many factors: t");
+  EXPECT_EQ(Row(12), "");
 }
 
 TEST_F(DesignDialogTest, RefusesTooManyObservationsAtCtrlQ) {
@@ -110,11 +123,14 @@ TEST_F(LevelsDialogTest, TwoFactorsWithRefusedLevel) {
   EXPECT_EQ(Model.NumObs, 18);
 }
 
-TEST_F(LevelsDialogTest, ErrorLineStaysAfterAValidEntry) {
+TEST_F(LevelsDialogTest, ErrorLineIsBlankedByAValidEntry) {
   Design(1, 1, 3);
-  Keys("a1\r3\r");
+  Keys("a1\r");
   ExpectExit([] { LevelsDialog(); });
   EXPECT_EQ(Row(11), "ERROR: Factor must have at least 2 levels!");
+  Keys("a1\r3\r");
+  ExpectExit([] { LevelsDialog(); });
+  EXPECT_EQ(Row(11), "");
   EXPECT_EQ(Row(7), "Factor A (within) : Levels = 3");
   EXPECT_EQ(console().WhereY(), 10);
   EXPECT_EQ(console().WhereX(), 70);
