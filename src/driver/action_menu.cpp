@@ -15,6 +15,7 @@
 #include "screen/screen_header.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
+#include "units/fitted_message.h"
 #include "units/unotepad.h"
 #include "units/user_io.h"
 #include "units/user_io_files.h"
@@ -118,7 +119,7 @@ void SaveToFile() {
   file.WriteLn("**************** SOLUTION: ****************");
   WriteSolution(file, false);
   if (!file.Close()) {
-    Con().Write("Could not write file " + file.Name() + ": " + file.Error());
+    Con().Write(MessageWithName("Could not write file ", file.Name(), ": " + file.Error()));
     Con().LineEnd();
   }
 }

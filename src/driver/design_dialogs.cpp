@@ -62,8 +62,8 @@ std::string CountsRefusal() {
   }
   const int64_t smallest = (int64_t{1} << (within + between)) * Model.SubjectsPerGroup;
   if (smallest > kMaxSize) {
-    return "ERROR: Too many observations: at least " + std::to_string(smallest) +
-           " with 2 levels per factor; at most " + std::to_string(kMaxSize) + " fit!";
+    return "ERROR: Too many observations (" + std::to_string(smallest) +
+           " with 2 levels each); at most " + std::to_string(kMaxSize) + " fit!";
   }
   return {};
 }

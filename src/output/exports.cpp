@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/text_dest.h"
 #include "settings/run_settings.h"
+#include "units/fitted_message.h"
 #include "units/unotepad.h"
 
 namespace {
@@ -21,12 +22,12 @@ void CreateExportFile(TextFile& file, const char* prompt) {
     Con().Write(prompt);
     const std::string name = Con().ReadLine(255);
     if (OutputFile.IsSameFile(name)) {
-      Con().Write("Cannot create file \"" + name + "\": it is the open output file");
+      Con().Write(MessageWithName("Cannot create file \"", name, "\": it is the open output file"));
       Con().LineEnd();
       continue;
     }
     if (file.Open(name, TextFile::Mode::kRewrite)) return;
-    Con().Write("Cannot create file \"" + name + "\": " + file.Error());
+    Con().Write(MessageWithName("Cannot create file \"", name, "\": " + file.Error()));
     Con().LineEnd();
   }
 }
@@ -44,7 +45,7 @@ void FinishExport(TextFile& file) {
   const bool ok = file.Close();
   Con().LineEnd();
   if (!ok) {
-    Con().Write("Writing file \"" + file.Name() + "\" failed: " + file.Error());
+    Con().Write(MessageWithName("Writing file \"", file.Name(), "\" failed: " + file.Error()));
     Con().LineEnd();
   }
 }

@@ -4,6 +4,7 @@
 
 #include "output/settings_screen.h"
 #include "platform/console.h"
+#include "units/fitted_message.h"
 #include "units/unotepad.h"
 #include "units/user_io_files.h"
 
@@ -41,14 +42,16 @@ void FlushOutputFile() {
   OutputFile.Flush();
   if (WriteFailed() && !failure_reported) {
     failure_reported = true;
-    ReportLine("Cannot write output file \"" + OutputFile.Name() + "\": " + OutputFile.Error());
+    ReportLine(MessageWithName("Cannot write output file \"", OutputFile.Name(),
+                               "\": " + OutputFile.Error()));
   }
 }
 
 void CloseOutputFile() {
   if (!OutputFile.IsOpen()) return;
   if (!OutputFile.Close()) {
-    ReportLine("Output file \"" + OutputFile.Name() + "\" is incomplete: " + OutputFile.Error());
+    ReportLine(MessageWithName("Output file \"", OutputFile.Name(),
+                               "\" is incomplete: " + OutputFile.Error()));
   }
   failure_reported = false;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/program_exit.h"
+#include "units/fitted_message.h"
 #include "units/user_io.h"
 
 bool FileExists(const std::string& name) { return FileCanBeRead(name); }
@@ -44,7 +45,7 @@ void CarefulRewrite(TextFile& file, std::string name) {
     if (file.Open(name, appending ? TextFile::Mode::kAppend : TextFile::Mode::kRewrite)) return;
     // The file cannot be created or opened: say why and ask for another name,
     // which goes through the same existence check.
-    Con().Write("Cannot open file \"" + name + "\": " + file.Error());
+    Con().Write(MessageWithName("Cannot open file \"", name, "\": " + file.Error()));
     Con().LineEnd();
     name = AskNewName();
     appending = false;

@@ -83,10 +83,26 @@ TEST_F(DesignDialogTest, RefusesDesignsTheModelCannotHoldAtCtrlQ) {
 }
 
 TEST_F(DesignDialogTest, RefusesTooManyObservationsAtCtrlQ) {
-  // 2^10 x 40 = 40960 observations even at 2 levels each.
-  Keys("w5\rb5\rs40\r" + kCtrlQ);
-  ExpectExit([] { DesignDialog(); });
-  EXPECT_EQ(Row(12).substr(0, 39), "ERROR: Too many observations: at least ");
+  // 2^10 x 40 = 40960 observations even at 2 levels each; the largest count
+  // the dialog can meet, 2^11 x 32767, still leaves the message on one row.
+  struct Case {
+    std::string keys;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"w5\rb5\rs40\r",
+       "ERROR: Too many observations (40960 with 2 levels each); at most 32767 fit!"},
+      {"w5\rb6\rs32767\r",
+       "ERROR: Too many observations (67106816 with 2 levels each); at most 32767 fit!"},
+  };
+  for (const Case& c : cases) {
+    ResetProgramState();
+    Keys(c.keys + kCtrlQ);
+    ExpectExit([] { DesignDialog(); });
+    EXPECT_EQ(Row(12), c.error);
+    EXPECT_LE(Row(12).size(), 79u);
+    EXPECT_EQ(Row(13), "") << "the message wrapped";
+  }
 }
 
 class LevelsDialogTest : public ConsoleTest {
