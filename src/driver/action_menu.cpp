@@ -22,12 +22,10 @@
 
 namespace {
 
-using Report = void (*)(TextDest&, bool);
-
 // Writes a report on the screen with paging, then, while the disk file is
 // on, once more to the output file without paging.
 void ScreenThenFile(Report report) {
-  report(ScreenDest(), true);
+  WriteOnPagedScreen(report);
   if (Out.DiskFileOn && OutputFile.IsOpen()) {
     report(OutputFile, false);
     FlushOutputFile();
@@ -132,10 +130,10 @@ char StudentStep() {
   PageLines = 0;
   switch (key) {
     case 'P':
-      WriteProblem(ScreenDest(), true);
+      WriteOnPagedScreen(WriteProblem);
       break;
     case 'S':
-      WriteSolution(ScreenDest(), true);
+      WriteOnPagedScreen(WriteSolution);
       break;
     case 'F':
       SaveToFile();

@@ -240,7 +240,7 @@ void EnterTermEstimates(int t) {
 void ShowCellMeans() {
   Con().LineEnd();
   PageLines = 0;
-  WriteCellMeans(ScreenDest(), true);
+  WriteOnPagedScreen(WriteCellMeans);
   PageLines = 25;
   CountLine();
 }

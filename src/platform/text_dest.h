@@ -1,6 +1,7 @@
 // Text destinations: every report writes through one of these, with two
-// operations, write text and end the line. The console is one; a text file,
-// whose line end is CR LF, is the other.
+// operations, write text and end the line. The console is one, a text file
+// (line end CR LF) another, a string a third; the paged screen
+// (screen/paging.h) stands on the console and pauses in its own line end.
 #pragma once
 
 #include <cstdio>
@@ -13,6 +14,9 @@ class TextDest {
   virtual ~TextDest() = default;
   virtual void Write(std::string_view text) = 0;
   virtual void LineEnd() = 0;
+  /// Announces a block of that many lines that should not be split by a
+  /// page pause; only the paged screen acts on it.
+  virtual void KeepTogether(int /*lines*/) {}
   /// Writes text and ends the line.
   void WriteLn(std::string_view text) {
     Write(text);
@@ -20,7 +24,8 @@ class TextDest {
   }
 };
 
-/// The console as a destination (line end: the console's CR LF).
+/// The console as a destination (line end: the console's CR LF), without
+/// paging.
 class ConsoleDest final : public TextDest {
  public:
   void Write(std::string_view text) override;

@@ -5,9 +5,7 @@
 
 #include "data/f_tests.h"
 #include "model/model_state.h"
-#include "reports/screen_rows.h"
 #include "reports/value_writer.h"
-#include "screen/paging.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/number_format.h"
@@ -65,14 +63,13 @@ std::string Apart(std::string cell) {
 
 }  // namespace
 
-void WriteAnovaPlain(TextDest& screen_or_file, bool paged) {
-  ScreenRowsDest dest(screen_or_file, paged);
+void WriteAnovaPlain(TextDest& dest, bool /*paged*/) {
   const int decimals = SSDecimals();
   const int w = (decimals > 8) ? decimals + 3 : 11;
   dest.Write("ANOVA Table:");
-  EndLine(dest, paged);
+  dest.LineEnd();
   dest.Write("Source        df       SS         MS        F     ET");
-  EndLine(dest, paged);
+  dest.LineEnd();
   for (const AnovaRow& row : AnovaRows()) {
     const std::string& name =
         (row.t == 0) ? std::string("TOTAL") : Model.TermName[static_cast<size_t>(row.t)];
@@ -84,21 +81,20 @@ void WriteAnovaPlain(TextDest& screen_or_file, bool paged) {
       dest.Write(row.has_ms ? Apart(Number(row.ms, w)) : std::string(static_cast<size_t>(w), ' '));
       WriteFTest(dest, row.t);
     }
-    EndLine(dest, paged);
+    dest.LineEnd();
   }
 }
 
-void WriteAnovaLatex(TextDest& screen_or_file, bool paged) {
-  ScreenRowsDest dest(screen_or_file, paged);
+void WriteAnovaLatex(TextDest& dest, bool /*paged*/) {
   dest.Write("ANOVA TABLE:");
-  EndLine(dest, paged);
+  dest.LineEnd();
   dest.Write("\\startanovatable");
-  EndLine(dest, paged);
+  dest.LineEnd();
   for (const AnovaRow& row : AnovaRows()) {
     std::string name;
     if (row.t == 0) {
       dest.Write("\\hline");
-      EndLine(dest, paged);
+      dest.LineEnd();
       name = "Total";
     } else {
       name = Model.TermName[static_cast<size_t>(row.t)];
@@ -122,8 +118,8 @@ void WriteAnovaLatex(TextDest& screen_or_file, bool paged) {
         dest.Write(" \\\\");
       }
     }
-    EndLine(dest, paged);
+    dest.LineEnd();
   }
   dest.Write("\\stopanovatable");
-  EndLine(dest, paged);
+  dest.LineEnd();
 }

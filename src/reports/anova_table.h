@@ -4,7 +4,7 @@
 
 #include "platform/text_dest.h"
 
-/// The plain table; every line end counted when paged.
+/// The plain table.
 void WriteAnovaPlain(TextDest& dest, bool paged);
 /// The LaTeX table rows between \startanovatable and \stopanovatable.
 void WriteAnovaLatex(TextDest& dest, bool paged);

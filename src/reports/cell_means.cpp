@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "model/model_state.h"
-#include "reports/screen_rows.h"
 #include "reports/value_writer.h"
 #include "screen/paging.h"
 #include "settings/output_settings.h"
@@ -68,16 +67,15 @@ int64_t EffectAt(int c, const std::vector<int>& factors_of_c,
 
 }  // namespace
 
-void WriteCellMeans(TextDest& screen_or_file, bool paged) {
-  ScreenRowsDest dest(screen_or_file, paged);
+void WriteCellMeans(TextDest& dest, bool paged) {
   const int decimals = PrintDecimals();
   const double divisor = Out.ValueDivisor;
-  if (!paged) EndLine(dest, paged);
+  EmptyLineUnlessPaged(dest, paged);
   dest.Write("Cell:        Mean:");
-  EndLine(dest, paged);
+  dest.LineEnd();
   dest.Write("u");
   WriteValue(dest, Model.Estimates[1], 18, decimals, divisor);
-  EndLine(dest, paged);
+  dest.LineEnd();
 
   // The working vector holds one fixed term's parameters.
   int32_t largest = 1;
@@ -108,7 +106,7 @@ void WriteCellMeans(TextDest& screen_or_file, bool paged) {
         mean += EffectAt(static_cast<int>(m) + 1, term_factors[m + 1], level_of_factor, v);
       dest.Write(label);
       WriteWideValue(dest, mean, 19 - static_cast<int>(label.size()), decimals, divisor);
-      EndLine(dest, paged);
+      dest.LineEnd();
 
       // Advance last-fastest; stop after the last cell.
       size_t h = counter.size();

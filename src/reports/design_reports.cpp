@@ -4,26 +4,24 @@
 #include <string>
 
 #include "model/model_state.h"
-#include "reports/screen_rows.h"
 #include "reports/value_writer.h"
 #include "screen/paging.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/number_format.h"
 
-void WriteFactorList(TextDest& screen_or_file, bool paged) {
-  ScreenRowsDest dest(screen_or_file, paged);
+void WriteFactorList(TextDest& dest, bool /*paged*/) {
   dest.Write("Design:");
-  EndLine(dest, paged);
+  dest.LineEnd();
   for (int k = 1; k <= Model.NumFactors; ++k) {
     dest.Write("  Factor ");
     dest.Write(std::string(1, static_cast<char>('A' + k - 1)));
     dest.Write(":" + PadLeft(std::to_string(Model.Levels[k]), 3) + " levels, ");
     dest.Write(k <= Model.NumWithin ? "Within-Ss." : "Between-Ss.");
-    EndLine(dest, paged);
+    dest.LineEnd();
   }
   dest.Write("  " + PadLeft(std::to_string(Model.SubjectsPerGroup), 4) + " Subjects per group.");
-  EndLine(dest, paged);
+  dest.LineEnd();
 }
 
 void WriteSigned(TextDest& dest, int16_t value, int width, int decimals, double divisor) {
@@ -33,9 +31,9 @@ void WriteSigned(TextDest& dest, int16_t value, int width, int decimals, double 
   WriteWideValue(dest, wide < 0 ? -wide : wide, width, decimals, divisor);
 }
 
-void ContinueLine(TextDest& dest, int32_t& column, int width, bool paged) {
+void ContinueLine(TextDest& dest, int32_t& column, int width) {
   if (static_cast<int64_t>(Run.LineWidth) >= static_cast<int64_t>(column) + width) return;
-  EndLine(dest, paged);
+  dest.LineEnd();
   column = Model.TermWidth[0] + 5;
   dest.Write(std::string(static_cast<size_t>(std::clamp(column, 0, 255)), ' '));
 }
@@ -46,12 +44,12 @@ namespace {
 // written: on the first line it runs ahead by four (the score and the grand
 // mean are written two columns narrower than their widths), which is what
 // places the breaks.
-void WriteDecompositionPlain(TextDest& dest, bool paged) {
+void WriteDecompositionPlain(TextDest& dest) {
   const int n = Model.NumObs;
   const int decimals = PrintDecimals();
   const double divisor = Out.ValueDivisor;
   dest.Write("Decomposition Matrix:");
-  EndLine(dest, paged);
+  dest.LineEnd();
   for (int obs = 1; obs <= n; ++obs) {
     WriteValue(dest, Model.DataDecomp[obs], Model.TermWidth[0] - 2, decimals, divisor);
     dest.Write(" =");
@@ -59,20 +57,20 @@ void WriteDecompositionPlain(TextDest& dest, bool paged) {
     int32_t column = Model.TermWidth[0] + Model.TermWidth[1];
     for (int t = 2; t <= Model.NumTerms; ++t) {
       const int width = Model.TermWidth[t];
-      ContinueLine(dest, column, width, paged);
+      ContinueLine(dest, column, width);
       WriteSigned(dest, Model.DataDecomp[DataIndex(t, obs)], width, decimals, divisor);
       column += width;
     }
-    EndLine(dest, paged);
+    dest.LineEnd();
   }
 }
 
-void WriteDecompositionLatex(TextDest& dest, bool paged) {
+void WriteDecompositionLatex(TextDest& dest) {
   const int n = Model.NumObs;
   const int decimals = PrintDecimals();
   const double divisor = Out.ValueDivisor;
   dest.Write("Decomposition Matrix:");
-  EndLine(dest, paged);
+  dest.LineEnd();
   for (int obs = 1; obs <= n; ++obs) {
     WriteValue(dest, Model.DataDecomp[obs], Model.TermWidth[0] - 2, decimals, divisor);
     dest.Write(" & = &");
@@ -82,26 +80,24 @@ void WriteDecompositionLatex(TextDest& dest, bool paged) {
       WriteSigned(dest, Model.DataDecomp[DataIndex(t, obs)], Model.TermWidth[t], decimals, divisor);
     }
     dest.Write(" \\\\");
-    EndLine(dest, paged);
+    dest.LineEnd();
   }
 }
 
 }  // namespace
 
-void WriteDecomposition(TextDest& screen_or_file, bool paged) {
-  ScreenRowsDest dest(screen_or_file, paged);
-  if (!paged) EndLine(dest, paged);
+void WriteDecomposition(TextDest& dest, bool paged) {
+  EmptyLineUnlessPaged(dest, paged);
   if (Out.OutputFormat == OutputFormats::LaTex) {
-    WriteDecompositionLatex(dest, paged);
+    WriteDecompositionLatex(dest);
   } else {
-    WriteDecompositionPlain(dest, paged);
+    WriteDecompositionPlain(dest);
   }
 }
 
 // The counter runs two ahead on the first line (the score is written three
 // columns narrower than TermWidth[0], " = " and the first code add six).
-void WriteEffectCodes(TextDest& screen_or_file, bool paged) {
-  ScreenRowsDest dest(screen_or_file, paged);
+void WriteEffectCodes(TextDest& dest, bool /*paged*/) {
   const int n = Model.NumObs;
   for (int obs = 1; obs <= n; ++obs) {
     const int16_t* row = Model.DecompMatrix.Row(obs);
@@ -111,10 +107,10 @@ void WriteEffectCodes(TextDest& screen_or_file, bool paged) {
     dest.Write(PadLeft(std::to_string(row[1]), 3));
     int32_t column = Model.TermWidth[0] + 3;
     for (int j = 2; j <= n; ++j) {
-      ContinueLine(dest, column, 3, paged);
+      ContinueLine(dest, column, 3);
       WriteSigned(dest, row[j], 3, 0, 1.0);
       column += 3;
     }
-    EndLine(dest, paged);
+    dest.LineEnd();
   }
 }

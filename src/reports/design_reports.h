@@ -25,4 +25,4 @@ void WriteSigned(TextDest& dest, int16_t value, int width, int decimals, double 
 /// it would pass LineWidth, ends the line and starts a continuation line of
 /// TermWidth[0] + 5 blanks (the counter set to that). The caller adds width
 /// to the counter after writing the item.
-void ContinueLine(TextDest& dest, int32_t& column, int width, bool paged);
+void ContinueLine(TextDest& dest, int32_t& column, int width);

@@ -4,8 +4,6 @@
 
 #include "model/model_state.h"
 #include "reports/model_equation.h"
-#include "reports/screen_rows.h"
-#include "screen/paging.h"
 
 std::string MeanPattern(int k) {
   std::string pattern(Model.TermSubscript[0].size(), '.');
@@ -44,10 +42,9 @@ bool IsSubscriptLetter(char c) { return c == '.' || (c >= 'i' && c <= 't'); }
 // mean of the scores over the subscripts k lacks, minus every earlier term
 // whose subscripts k carries. The names stand on the top line and the
 // subscript letters and dots on the bottom line, each in its own columns.
-void WriteEstEquationsPlain(TextDest& screen_or_file, bool paged) {
-  ScreenRowsDest dest(screen_or_file, paged);
+void WriteEstEquationsPlain(TextDest& dest, bool /*paged*/) {
   dest.Write("Estimation Equations:");
-  EndLine(dest, paged);
+  dest.LineEnd();
   for (int k = 1; k <= Model.NumTerms; ++k) {
     const std::string& sub_k = Model.TermSubscript[static_cast<size_t>(k)];
     std::string eq =
@@ -67,28 +64,27 @@ void WriteEstEquationsPlain(TextDest& screen_or_file, bool paged) {
       }
     }
     dest.Write(" ");
-    EndLine(dest, paged);
+    dest.LineEnd();
     const LinePieces pieces = SplitLinePair(top, bottom);
-    if (paged) ReserveLines(static_cast<int16_t>(std::min(3 * pieces.count - 1, 32767)));
+    dest.KeepTogether(3 * pieces.count - 1);
     for (int q = 0; q < pieces.count; ++q) {
       dest.Write(pieces.names[static_cast<size_t>(q)]);
-      EndLine(dest, paged);
+      dest.LineEnd();
       dest.Write(pieces.subs[static_cast<size_t>(q)]);
-      EndLine(dest, paged);
+      dest.LineEnd();
       if (q + 1 < pieces.count) {
         dest.Write(" ");
-        EndLine(dest, paged);
+        dest.LineEnd();
       }
     }
   }
 }
 
-void WriteEstEquationsLatex(TextDest& screen_or_file, bool paged) {
-  ScreenRowsDest dest(screen_or_file, paged);
+void WriteEstEquationsLatex(TextDest& dest, bool /*paged*/) {
   dest.Write("Estimation Equations:");
-  EndLine(dest, paged);
+  dest.LineEnd();
   dest.Write("\\begin{eqnarray*}");
-  EndLine(dest, paged);
+  dest.LineEnd();
   for (int k = 1; k <= Model.NumTerms; ++k) {
     const std::string& sub_k = Model.TermSubscript[static_cast<size_t>(k)];
     dest.Write(HatName(Model.TermName[static_cast<size_t>(k)]) + BraceText(sub_k) + " &=& " +
@@ -99,8 +95,8 @@ void WriteEstEquationsLatex(TextDest& screen_or_file, bool paged) {
         dest.Write(" - " + HatName(Model.TermName[static_cast<size_t>(j)]) + BraceText(sub_j));
     }
     if (k < Model.NumTerms) dest.Write(" \\\\");
-    EndLine(dest, paged);
+    dest.LineEnd();
   }
   dest.Write("\\end{eqnarray*}");
-  EndLine(dest, paged);
+  dest.LineEnd();
 }

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "model/model_state.h"
-#include "reports/screen_rows.h"
-#include "screen/paging.h"
 #include "settings/run_settings.h"
 
 std::string Spaces(int n) { return std::string(static_cast<size_t>(std::clamp(n, 0, 255)), ' '); }
@@ -55,8 +53,7 @@ std::string LatexName(const std::string& name) {
   return text;
 }
 
-void WriteModelPlain(TextDest& screen_or_file, bool paged) {
-  ScreenRowsDest dest(screen_or_file, paged);
+void WriteModelPlain(TextDest& dest, bool /*paged*/) {
   const std::string& y_sub = Model.TermSubscript[0];
   // The gap after "=" is TermWidth[1] - 1 columns in the names line and
   // three more in the subscripts line (under " =" and the opening blank).
@@ -72,27 +69,26 @@ void WriteModelPlain(TextDest& screen_or_file, bool paged) {
   }
 
   const LinePieces pieces = SplitLinePair(names, subs);
-  if (paged) ReserveLines(static_cast<int16_t>(std::min(3 * pieces.count, 32767)));
+  dest.KeepTogether(3 * pieces.count);
   dest.Write("Model:");
-  EndLine(dest, paged);
+  dest.LineEnd();
   for (int k = 0; k < pieces.count; ++k) {
     dest.Write(pieces.names[static_cast<size_t>(k)]);
-    EndLine(dest, paged);
+    dest.LineEnd();
     dest.Write(pieces.subs[static_cast<size_t>(k)]);
-    EndLine(dest, paged);
-    if (k + 1 < pieces.count) EndLine(dest, paged);
+    dest.LineEnd();
+    if (k + 1 < pieces.count) dest.LineEnd();
   }
 }
 
-void WriteModelLatex(TextDest& screen_or_file, bool paged) {
-  ScreenRowsDest dest(screen_or_file, paged);
+void WriteModelLatex(TextDest& dest, bool /*paged*/) {
   dest.Write("Model:");
-  EndLine(dest, paged);
+  dest.LineEnd();
   dest.Write("$ " + LatexName(Model.TermName[0]) + "{" + Model.TermSubscript[0] + "} = \\mu");
   for (int i = 2; i <= Model.NumTerms; ++i) {
     dest.Write(" + " + LatexName(Model.TermName[static_cast<size_t>(i)]) + "{" +
                Model.TermSubscript[static_cast<size_t>(i)] + "}");
   }
   dest.Write(" $");
-  EndLine(dest, paged);
+  dest.LineEnd();
 }

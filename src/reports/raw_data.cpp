@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "model/model_state.h"
-#include "reports/screen_rows.h"
 #include "reports/value_writer.h"
-#include "screen/paging.h"
 #include "settings/output_settings.h"
 #include "units/number_format.h"
 
@@ -39,8 +37,7 @@ std::string CellLabel(const std::vector<int>& levels, int first_factor) {
 
 }  // namespace
 
-void WriteRawData(TextDest& screen_or_file, bool paged) {
-  ScreenRowsDest dest(screen_or_file, paged);
+void WriteRawData(TextDest& dest, bool /*paged*/) {
   const int w = Model.NumWithin;
   const int b = Model.NumBetween;
   const int decimals = PrintDecimals();
@@ -48,10 +45,10 @@ void WriteRawData(TextDest& screen_or_file, bool paged) {
   std::vector<int> between(static_cast<size_t>(b > 0 ? b : 0), 1);
 
   for (int g = 1; g <= Model.NumGroups; ++g) {
-    if (g > 1) EndLine(dest, paged);
+    if (g > 1) dest.LineEnd();
     if (b > 0) {
       dest.Write("Group " + CellLabel(between, w + 1) + ":");
-      EndLine(dest, paged);
+      dest.LineEnd();
     }
     // The value field is 2W + gap columns, the gap raised to at least 1, so
     // that a cell label of 2W characters (one-digit levels) and the value
@@ -75,7 +72,7 @@ void WriteRawData(TextDest& screen_or_file, bool paged) {
       }
       dest.Write(std::string(8, ' '));
       for (const auto& label : labels) dest.Write(PadLeft(label, field));
-      EndLine(dest, paged);
+      dest.LineEnd();
     }
     const int width = field + 2;
     for (int s = 1; s <= Model.SubjectsPerGroup; ++s) {
@@ -90,7 +87,7 @@ void WriteRawData(TextDest& screen_or_file, bool paged) {
         }
         dest.Write(text);
       }
-      EndLine(dest, paged);
+      dest.LineEnd();
     }
     AdvanceFirstFastest(between, w + 1);
   }

@@ -4,5 +4,5 @@
 
 #include "platform/text_dest.h"
 
-/// Writes the listing; every line end is counted when paged.
+/// Writes the listing.
 void WriteRawData(TextDest& dest, bool paged);

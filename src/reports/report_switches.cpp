@@ -12,10 +12,8 @@
 
 namespace {
 
-using Report = void (*)(TextDest&, bool);
-
 void WriteInFormat(TextDest& dest, bool paged, Report plain, Report latex) {
-  if (!paged) EndLine(dest, paged);
+  EmptyLineUnlessPaged(dest, paged);
   (Out.OutputFormat == OutputFormats::LaTex ? latex : plain)(dest, paged);
 }
 
@@ -34,27 +32,27 @@ void WriteEstEquations(TextDest& dest, bool paged) {
 }
 
 void WriteProblem(TextDest& dest, bool paged) {
-  if (!paged) EndLine(dest, paged);
+  EmptyLineUnlessPaged(dest, paged);
   WriteRawData(dest, paged);
 }
 
 void WriteSolution(TextDest& dest, bool paged) {
-  if (!paged) EndLine(dest, paged);
+  EmptyLineUnlessPaged(dest, paged);
   WriteFactorList(dest, paged);
-  EndLine(dest, paged);
+  dest.LineEnd();
   WriteCellMeans(dest, paged);
-  EndLine(dest, paged);
+  dest.LineEnd();
   if (Run.ShowModel) {
     WriteModel(dest, paged);
-    EndLine(dest, paged);
+    dest.LineEnd();
   }
   if (Run.ShowEstEq) {
     WriteEstEquations(dest, paged);
-    EndLine(dest, paged);
+    dest.LineEnd();
   }
   if (Run.ShowDecomp) {
     WriteDecomposition(dest, paged);
-    EndLine(dest, paged);
+    dest.LineEnd();
   }
   WriteAnovaTable(dest, paged);
 }

@@ -1,6 +1,13 @@
 // The report switches: each format-dependent report in the form chosen by
 // OutputFormat (with one empty line first when written to the file), and the
 // two Student-mode compositions, the problem and the solution.
+//
+// Every report of reports/ has the form void Write...(TextDest& dest, bool
+// paged): it writes text and ends lines on dest, nothing else. paged is true
+// for the screen copy, which goes to a PagedDest (screen/paging.h) that
+// counts the rows and pauses; the file copy (paged false) of some reports
+// opens with one empty line (EmptyLineUnlessPaged). A block that should not
+// be split by a pause is announced with dest.KeepTogether(lines).
 #pragma once
 
 #include "platform/text_dest.h"

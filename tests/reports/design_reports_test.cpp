@@ -63,7 +63,7 @@ TEST_F(DesignReportsTest, FactorList) {
 
 TEST_F(DesignReportsTest, DecompositionPlainOnScreenAndInFile) {
   BuildWorkedExampleOne();
-  StringDest screen;
+  PagedStringDest screen;
   WriteDecomposition(screen, true);
   EXPECT_EQ(screen.Text(), kDecompositionPlain);
   EXPECT_EQ(PageLines, 19);
@@ -191,11 +191,11 @@ TEST_F(DesignReportsTest, PagedEffectCodesPauseEvery24Lines) {
   BuildReportDesign(2, 1, 2, {2, 3, 2});
   SetParameters(std::vector<int>(24, 0));
   Keys("  ");
-  WriteEffectCodes(ScreenDest(), true);  // 48 lines: two pauses
+  WriteOnPagedScreen(WriteEffectCodes);  // 48 lines: two pauses
   EXPECT_EQ(console().KeysLeft(), 0u);
   EXPECT_EQ(PageLines, 0);
   Keys(" ");
-  const ProgramExit e = ExpectExit([] { WriteEffectCodes(ScreenDest(), true); });
+  const ProgramExit e = ExpectExit([] { WriteOnPagedScreen(WriteEffectCodes); });
   EXPECT_NE(e.code, 0);
 }
 
@@ -221,11 +221,11 @@ TEST_F(DesignReportsTest, ContinueLineBreaksOnlyPastTheLineWidth) {
   BuildWorkedExampleOne();  // TermWidth[0] = 7: continuation of 12 blanks
   StringDest dest;
   int32_t column = 74;
-  ContinueLine(dest, column, 5, false);  // 74 + 5 = 79 fits
+  ContinueLine(dest, column, 5);  // 74 + 5 = 79 fits
   EXPECT_EQ(column, 74);
   EXPECT_EQ(dest.Text(), "");
   column = 75;
-  ContinueLine(dest, column, 5, false);
+  ContinueLine(dest, column, 5);
   EXPECT_EQ(column, 12);
   EXPECT_EQ(dest.Text(), "\n" + std::string(12, ' '));
 }

@@ -34,7 +34,7 @@ TEST_F(EstEquationsTest, TextHelpers) {
 
 TEST_F(EstEquationsTest, PlainAndLatexWorkedExample) {
   BuildReportDesign(1, 1, 3, {2, 2});
-  StringDest plain;
+  PagedStringDest plain;
   WriteEstEquationsPlain(plain, true);
   EXPECT_EQ(plain.Text(),
             "Estimation Equations:\n"
@@ -58,7 +58,7 @@ TEST_F(EstEquationsTest, PlainAndLatexWorkedExample) {
             "     ijk    ijk        i    j     ij       jk\n");
   EXPECT_EQ(PageLines, 19);
   PageLines = 0;
-  StringDest latex;
+  PagedStringDest latex;
   WriteEstEquationsLatex(latex, true);
   EXPECT_EQ(latex.Text(),
             "Estimation Equations:\n"
@@ -121,7 +121,7 @@ TEST_F(EstEquationsTest, PagedEquationsAreKeptTogether) {
   // reserved) would cross the pause at 21 + 2 + 2, so it comes before them.
   Keys(" ");
   PageLines = 21;
-  WriteEstEquationsPlain(ScreenDest(), true);
+  WriteOnPagedScreen(WriteEstEquationsPlain);
   EXPECT_EQ(Row(1), "Estimation Equations:");
   EXPECT_EQ(Row(3), "Type space to continue :");
   EXPECT_EQ(Row(4), "u = Y");

@@ -164,14 +164,14 @@ TEST_F(ModelEquationTest, PagedModelKeepsItsPiecesTogether) {
   // first.
   Keys(" ");
   PageLines = 22;
-  WriteModelPlain(ScreenDest(), true);
+  WriteOnPagedScreen(WriteModelPlain);
   EXPECT_EQ(Row(1), "Type space to continue :");
   EXPECT_EQ(Row(2), "Model:");
   EXPECT_EQ(PageLines, 3);
   // With 20 lines counted they fit, and no key is needed.
   Keys("");
   PageLines = 20;
-  WriteModelPlain(ScreenDest(), true);
+  WriteOnPagedScreen(WriteModelPlain);
   EXPECT_EQ(Row(1), "Model:");
   EXPECT_EQ(PageLines, 23);
 }

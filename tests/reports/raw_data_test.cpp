@@ -103,14 +103,14 @@ TEST_F(RawDataTest, PagedListingPausesAfter24Lines) {
   BuildReportDesign(1, 1, 8, {2, 3});
   SetParameters(std::vector<int>(48, 0));
   Keys(" ");
-  WriteRawData(ScreenDest(), true);
+  WriteOnPagedScreen(WriteRawData);
   EXPECT_EQ(console().KeysLeft(), 0u);
   EXPECT_EQ(PageLines, 32 - 24);
 
   // Without the space the pause waits for it (here the script ends).
   Keys("x");
   PageLines = 0;
-  const ProgramExit e = ExpectExit([] { WriteRawData(ScreenDest(), true); });
+  const ProgramExit e = ExpectExit([] { WriteOnPagedScreen(WriteRawData); });
   EXPECT_NE(e.code, 0);
 }
 

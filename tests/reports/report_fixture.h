@@ -12,9 +12,24 @@
 #include "model/model_state.h"
 #include "model/term_table.h"
 #include "platform/text_dest.h"
+#include "screen/paging.h"
 #include "settings/output_settings.h"
 #include "test_support.h"
 #include "units/umalloc.h"
+
+/// The screen copy of a report collected in a string: its lines are counted
+/// and paused on as on the paged screen.
+class PagedStringDest final : public TextDest {
+ public:
+  void Write(std::string_view text) override { paged_.Write(text); }
+  void LineEnd() override { paged_.LineEnd(); }
+  void KeepTogether(int lines) override { paged_.KeepTogether(lines); }
+  const std::string& Text() const { return text_.Text(); }
+
+ private:
+  StringDest text_;
+  PagedDest paged_{text_};
+};
 
 /// Sets the design (levels of factors 1..W+B, within first) and builds it.
 inline void BuildReportDesign(int16_t W, int16_t B, int16_t S, const std::vector<int16_t>& levels) {

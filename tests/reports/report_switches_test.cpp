@@ -182,7 +182,7 @@ TEST_F(ReportSwitchesTest, FormatSwitchesChooseTheFormAndLeadWithAnEmptyLineInFi
   };
   for (const auto& c : cases) {
     Out.OutputFormat = c.format;
-    StringDest screen;
+    PagedStringDest screen;
     PageLines = 0;
     c.report(screen, true);
     EXPECT_EQ(screen.Text(), c.text);
@@ -212,7 +212,7 @@ TEST_F(ReportSwitchesTest, SolutionLeavesOutWhatTheOptionWordsTurnOff) {
   ::Run.ShowModel = true;
   Keys(" ");
   PageLines = 0;
-  StringDest screen;
+  PagedStringDest screen;
   WriteSolution(screen, true);
   EXPECT_EQ(console().KeysLeft(), 0u);
   EXPECT_EQ(PageLines, 30 - 24);

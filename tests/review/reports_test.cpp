@@ -99,7 +99,7 @@ class ReviewReportsTest : public ConsoleTest {
   std::string OnScreen(Report write, uint64_t* pauses) {
     Keys(std::string(400, ' '));
     PageLines = 0;
-    StringDest screen;
+    PagedStringDest screen;
     write(screen, true);
     *pauses = console().KeysRead();
     return screen.Text();
@@ -204,7 +204,7 @@ TEST_F(ReviewReportsTest, LinesWiderThanTheScreenCountTheirRowsBeforeThePause) {
     // and the prompt below the last full row.
     Keys("");
     PageLines = 0;
-    const ProgramExit e = ExpectExit([&] { c.write(ScreenDest(), true); });
+    const ProgramExit e = ExpectExit([&] { WriteOnPagedScreen(c.write); });
     EXPECT_NE(e.code, 0);
     EXPECT_EQ(Row(1), c.first_line);
     int prompt_row = 0;
@@ -219,7 +219,7 @@ TEST_F(ReviewReportsTest, LinesWiderThanTheScreenCountTheirRowsBeforeThePause) {
   SetParameters(std::vector<int>(static_cast<size_t>(Model.NumObs), 50));
   Keys(" ");
   PageLines = 0;
-  WriteRawData(ScreenDest(), true);
+  WriteOnPagedScreen(WriteRawData);
   EXPECT_EQ(console().KeysLeft(), 0u);
   EXPECT_EQ(PageLines, 6);  // the last 3 subjects of two rows each
 }

@@ -120,6 +120,42 @@ TEST_F(PrimitivesTest, ReserveLinesPausesOnlyWhenBlockCrossesPage) {
   EXPECT_EQ(PageLines, 0);
 }
 
+TEST_F(PrimitivesTest, PagedScreenCountsAndPausesInItsOwnLineEnd) {
+  // Text written and ended on the paged screen is counted without any help
+  // from the writer; a line is shown when it ends, and what was not ended
+  // when the destination goes is shown then.
+  Keys(" ");
+  PageLines = 0;
+  {
+    PagedDest screen;
+    for (int i = 1; i <= 23; ++i) screen.WriteLn("line " + std::to_string(i));
+    EXPECT_EQ(console().KeysRead(), 0u);
+    screen.Write("line 24");
+    EXPECT_EQ(Row(24), "") << "held until its end";
+    screen.LineEnd();
+    EXPECT_EQ(console().KeysRead(), 1u) << "the pause after the 24th line";
+    EXPECT_EQ(Row(23), "line 24");
+    EXPECT_EQ(Row(24), "Type space to continue :");
+    screen.Write("unended");
+  }
+  EXPECT_EQ(Row(25), "unended");
+  EXPECT_EQ(PageLines, 0);
+}
+
+TEST_F(PrimitivesTest, KeepTogetherActsOnlyOnThePagedScreen) {
+  // 23 lines counted and a block of two: the paged screen pauses before it,
+  // any other destination ignores the request.
+  Keys(" ");
+  PageLines = 23;
+  StringDest text;
+  text.KeepTogether(2);
+  EXPECT_EQ(console().KeysRead(), 0u);
+  PagedDest screen(text);
+  screen.KeepTogether(2);
+  EXPECT_EQ(console().KeysRead(), 1u);
+  EXPECT_EQ(PageLines, 0);
+}
+
 TEST_F(PrimitivesTest, FatalWritesMessageAndEndsWithCodeOne) {
   ProgramExit e = ExpectExit([] { Fatal("Out of RAM"); });
   EXPECT_EQ(e.code, 1);
