@@ -1,0 +1,31 @@
+#!/bin/bash
+# The browser test of the web page: brings the web build folder up to date
+# (configuring it with emscripten if it is new), then drives the page in
+# headless Chromium (browser_test.cjs). Skipped, with the reason, when a tool
+# it needs is missing.
+#
+# Usage: run_browser_test.sh SOURCE-DIR WEB-BUILD-DIR path/to/kestra
+set -u
+SRC=${1:?source folder}
+WEB_BUILD=${2:?web build folder}
+KESTRA=${3:?the terminal program}
+SKIP=77
+
+missing=()
+for tool in emcc emcmake node npm python3 chromium; do
+  command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "SKIPPED: the browser test needs ${missing[*]}" \
+    "(Debian: apt-get install emscripten chromium npm python3)."
+  exit $SKIP
+fi
+
+if [ ! -f "$WEB_BUILD/CMakeCache.txt" ]; then
+  emcmake cmake -S "$SRC" -B "$WEB_BUILD" >"$WEB_BUILD.configure.log" 2>&1 ||
+    { cat "$WEB_BUILD.configure.log"; echo "FAIL: the web build could not be configured"; exit 1; }
+fi
+cmake --build "$WEB_BUILD" -j 4 || { echo "FAIL: the web build failed"; exit 1; }
+
+exec node "$SRC/tests/web/browser_test.cjs" --site "$WEB_BUILD/site" --kestra "$KESTRA" \
+  --node-modules "$WEB_BUILD/npm/node_modules" --chromium "$(command -v chromium)"
