@@ -1,6 +1,5 @@
 #include "documents/data_layout.h"
 
-#include <charconv>
 #include <cstdlib>
 
 #include "model/decomp_matrix.h"
@@ -52,7 +51,8 @@ std::string ScoreText(int32_t obs) {
 
 double ScoreValue(int32_t obs) {
   const std::string text = ScoreText(obs);
-  double value = 0.0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
+  // strtod rounds correctly like from_chars, which not every standard
+  // library offers for floating point; the program never leaves the C
+  // locale, so the decimal point is '.'.
+  return std::strtod(text.c_str(), nullptr);
 }
