@@ -1,0 +1,137 @@
+#include "documents/sav_file.h"
+
+#ifndef KESTRA_NO_READSTAT
+#include <readstat.h>
+#endif
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "documents/data_layout.h"
+#include "documents/design_words.h"
+#include "model/decomp_matrix.h"
+#include "model/model_state.h"
+#include "reports/value_writer.h"
+
+#ifdef KESTRA_NO_READSTAT
+
+// A build without ReadStat (the browser build) cannot write SPSS files.
+std::string WriteSavData(TextDest&) {
+  return "SPSS files cannot be written: this build of Kestra has no ReadStat";
+}
+
+#else
+
+namespace {
+
+// The file header holds a label of at most 64 bytes.
+constexpr size_t kFileLabelBytes = 64;
+// SPSS shows at most 16 decimals.
+constexpr int kMostShownDecimals = 16;
+
+ssize_t WriteBytes(const void* data, size_t len, void* ctx) {
+  static_cast<TextDest*>(ctx)->Write(std::string_view(static_cast<const char*>(data), len));
+  return static_cast<ssize_t>(len);
+}
+
+struct FreeWriter {
+  void operator()(readstat_writer_t* writer) const { readstat_writer_free(writer); }
+};
+
+// The display format of the scores: F8.P, widened when a value with P
+// decimals ("-0." and P digits) would not fit.
+std::string ScoreFormat() {
+  const int places = PrintDecimals() < kMostShownDecimals ? PrintDecimals() : kMostShownDecimals;
+  const int width = places + 3 > 8 ? places + 3 : 8;
+  return "F" + std::to_string(width) + "." + std::to_string(places);
+}
+
+readstat_variable_t* AddNumber(readstat_writer_t* writer, const std::string& name,
+                               const std::string& label, const std::string& format,
+                               readstat_measure_t measure) {
+  readstat_variable_t* variable =
+      readstat_add_variable(writer, name.c_str(), READSTAT_TYPE_DOUBLE, 0);
+  if (variable == nullptr) return nullptr;
+  readstat_variable_set_label(variable, label.c_str());
+  readstat_variable_set_format(variable, format.c_str());
+  readstat_variable_set_measure(variable, measure);
+  readstat_variable_set_alignment(variable, READSTAT_ALIGNMENT_RIGHT);
+  return variable;
+}
+
+std::string Reason(readstat_error_t error) {
+  return std::string("the SPSS file could not be written: ") + readstat_error_message(error);
+}
+
+}  // namespace
+
+std::string WriteSavData(TextDest& dest) {
+  std::unique_ptr<readstat_writer_t, FreeWriter> owner(readstat_writer_init());
+  readstat_writer_t* writer = owner.get();
+  if (writer == nullptr) return "the SPSS file could not be written: out of memory";
+  readstat_set_data_writer(writer, WriteBytes);
+  const std::string file_label = DesignShortName().substr(0, kFileLabelBytes);
+  if (const auto e = readstat_writer_set_file_label(writer, file_label.c_str()); e != READSTAT_OK)
+    return Reason(e);
+
+  const int W = Model.NumWithin, F = Model.NumFactors;
+  std::vector<readstat_variable_t*> variables;
+  variables.push_back(AddNumber(writer, "subject", "Subject", "F8.0", READSTAT_MEASURE_NOMINAL));
+  for (int k = W + 1; k <= F; ++k) {
+    const std::string letter = FactorLetter(k);
+    readstat_label_set_t* levels =
+        readstat_add_label_set(writer, READSTAT_TYPE_DOUBLE, ("levels_" + letter).c_str());
+    if (levels == nullptr) return "the SPSS file could not be written: out of memory";
+    for (int l = 1; l <= Model.Levels[k]; ++l)
+      readstat_label_double_value(levels, l, LevelLabel(k, l).c_str());
+    readstat_variable_t* variable =
+        AddNumber(writer, letter, "Factor " + letter + " (between subjects)", "F8.0",
+                  READSTAT_MEASURE_NOMINAL);
+    if (variable != nullptr) readstat_variable_set_label_set(variable, levels);
+    variables.push_back(variable);
+  }
+  const std::vector<WideColumn> columns = WideColumns();
+  for (const WideColumn& column : columns)
+    variables.push_back(
+        AddNumber(writer, column.name, column.label, ScoreFormat(), READSTAT_MEASURE_SCALE));
+  for (const readstat_variable_t* variable : variables)
+    if (variable == nullptr) return "the SPSS file could not be written: out of memory";
+
+  if (const auto e = readstat_begin_writing_sav(writer, &dest, NumSubjects()); e != READSTAT_OK)
+    return Reason(e);
+  if (const auto e = readstat_validate_metadata(writer); e != READSTAT_OK) return Reason(e);
+  for (const readstat_variable_t* variable : variables)
+    if (const auto e = readstat_validate_variable(writer, variable); e != READSTAT_OK)
+      return Reason(e);
+  for (int32_t n = 1; n <= NumSubjects(); ++n) {
+    const int32_t first = (n - 1) * Model.WithinCells;
+    const ObservationLevels at = LevelsOfObservation(first + 1);
+    std::vector<double> row;
+    row.push_back(n);
+    for (int k = W + 1; k <= F; ++k) row.push_back(at.level[k]);
+    for (const WideColumn& column : columns) row.push_back(ScoreValue(first + column.offset));
+    if (const auto e = readstat_begin_row(writer); e != READSTAT_OK) return Reason(e);
+    for (size_t i = 0; i < row.size(); ++i)
+      if (const auto e = readstat_insert_double_value(writer, variables[i], row[i]);
+          e != READSTAT_OK)
+        return Reason(e);
+    if (const auto e = readstat_end_row(writer); e != READSTAT_OK) return Reason(e);
+  }
+  if (const auto e = readstat_end_writing(writer); e != READSTAT_OK) return Reason(e);
+  return "";
+}
+
+#endif  // KESTRA_NO_READSTAT
+
+std::string WriteSavFile(const std::string& path) {
+  TextFile file;
+  if (!file.Open(path, TextFile::Mode::kRewrite))
+    return "cannot create file \"" + path + "\": " + file.Error();
+  const std::string reason = WriteSavData(file);
+  const bool closed = file.Close();
+  if (!reason.empty()) return reason;
+  if (!closed) return "writing file \"" + path + "\" failed: " + file.Error();
+  return "";
+}

@@ -1,0 +1,20 @@
+// The data set as an SPSS system file (.sav), written with ReadStat in the
+// wide layout: "subject", the between factors as nominal variables with value
+// labels (1 = "B1", ...), then one scale variable per within cell with a
+// variable label that names its levels; the file label names the design.
+#pragma once
+
+#include <string>
+
+#include "platform/text_dest.h"
+
+/// Writes the file's bytes for the current data set (after ComputeData) to
+/// dest, which must pass bytes through unchanged (a TextFile or a StringDest;
+/// no line end is ever written). Scores are the values the reports print, in
+/// the format F8.P (P the printed decimal places, at most 16 shown; wider when
+/// needed). Returns an empty text on success, otherwise ReadStat's reason.
+std::string WriteSavData(TextDest& dest);
+
+/// Writes the file under the name path, replacing any file of that name.
+/// Returns an empty text on success, otherwise the reason.
+std::string WriteSavFile(const std::string& path);
