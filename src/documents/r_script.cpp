@@ -1,6 +1,7 @@
 #include "documents/r_script.h"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,11 +35,15 @@
 
 namespace {
 
-// The shortest text that reads back as the same double, in C locale form.
+// The shortest text of 15 to 17 significant digits that reads back as the
+// same double. The program never sets a locale, so printf and strtod use the
+// C locale's decimal point.
 std::string Number(double value) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  for (int digits = 15;; ++digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+    if (digits == 17 || std::strtod(buffer, nullptr) == value) return buffer;
+  }
 }
 
 // A string as an R literal.
