@@ -1,5 +1,6 @@
 #include "driver/action_menu.h"
 
+#include <iterator>
 #include <string>
 
 #include "output/exports.h"
@@ -47,6 +48,9 @@ void InputFileAction() {
   }
 }
 
+// One row of the Teacher menu: the menu line (its capital letter is the key)
+// and what the key does. A row added here is drawn, accepted and run; no
+// other edit is needed.
 struct TeacherAction {
   char key;
   const char* label;
@@ -69,25 +73,34 @@ const TeacherAction kTeacherActions[] = {
     {'O', "    set Options", nullptr, OutputOptionsDialog, false},
 };
 
+// Rows the menu takes before its prompt: an empty line, the title, its
+// rule, one row per action and an empty line.
+constexpr int kTeacherMenuRows = static_cast<int>(std::size(kTeacherActions)) + 4;
+
+// The legal keys of the Teacher menu: every row's key, then Ctrl-Q.
+std::string TeacherKeys() {
+  std::string keys;
+  for (const auto& action : kTeacherActions) keys.push_back(action.key);
+  return keys + Run.ExtraKeys;
+}
+
+const TeacherAction* FindTeacherAction(char key) {
+  for (const auto& action : kTeacherActions) {
+    if (action.key == key) return &action;
+  }
+  return nullptr;
+}
+
 // One round of the Teacher menu; returns the key read.
 char TeacherStep() {
   Con().LineEnd();
-  Con().Write("which of the following actions do you want?");
+  Con().WriteLine("which of the following actions do you want?");
+  Con().WriteLine(std::string(43, '-'));
+  for (const auto& action : kTeacherActions) Con().WriteLine(action.label);
   Con().LineEnd();
-  Con().Write(std::string(43, '-'));
-  Con().LineEnd();
-  for (const auto& action : kTeacherActions) {
-    Con().Write(action.label);
-    Con().LineEnd();
-  }
-  Con().LineEnd();
-  const char key =
-      GetLegit("to select an action, type its capitalized letter, or Ctrl-Q to proceed",
-               std::string("FRCAMEDTNIO") + Run.ExtraKeys);
-  const TeacherAction* chosen = nullptr;
-  for (const auto& action : kTeacherActions) {
-    if (action.key == key) chosen = &action;
-  }
+  const char key = GetLegit(
+      "to select an action, type its capitalized letter, or Ctrl-Q to proceed", TeacherKeys());
+  const TeacherAction* chosen = FindTeacherAction(key);
   if (chosen != nullptr && chosen->fresh_screen) ScreenHeader();
   PageLines = 0;
   if (chosen != nullptr) {
@@ -97,9 +110,10 @@ char TeacherStep() {
       chosen->action();
     }
   }
-  // After a long action, let the user read it before the menu comes back.
-  if (PageLines + 15 > 25) {
-    PageLines = static_cast<int16_t>(PageLines + 15);
+  // After a long action, let the user read it before the menu comes back:
+  // the lines counted since the key and the menu must fit on one screen.
+  if (PageLines + kTeacherMenuRows > 25) {
+    PageLines = static_cast<int16_t>(PageLines + kTeacherMenuRows);
     CountLine();
   }
   return key;
@@ -122,24 +136,31 @@ void SaveToFile() {
   }
 }
 
+void ShowProblem() { WriteOnPagedScreen(WriteProblem); }
+void ShowSolution() { WriteOnPagedScreen(WriteSolution); }
+
+// The Student menu: its keys in the order of its prompt.
+struct StudentAction {
+  char key;
+  void (*action)();
+};
+
+const StudentAction kStudentActions[] = {
+    {'P', ShowProblem},
+    {'S', ShowSolution},
+    {'F', SaveToFile},
+};
+
 char StudentStep() {
   Con().LineEnd();
+  std::string keys;
+  for (const auto& action : kStudentActions) keys.push_back(action.key);
   const char key =
       GetLegit("Type P,S, or F to display Problem or Solution, or save to File; Ctrl-Q to Quit",
-               std::string("PSF") + Run.ExtraKeys);
+               keys + Run.ExtraKeys);
   PageLines = 0;
-  switch (key) {
-    case 'P':
-      WriteOnPagedScreen(WriteProblem);
-      break;
-    case 'S':
-      WriteOnPagedScreen(WriteSolution);
-      break;
-    case 'F':
-      SaveToFile();
-      break;
-    default:
-      break;
+  for (const auto& action : kStudentActions) {
+    if (action.key == key) action.action();
   }
   return key;
 }

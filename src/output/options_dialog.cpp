@@ -63,40 +63,52 @@ void ToggleOutputFile() {
   Con().Write(Out.OutputFileStatus);
   Con().SetColor(15);
 }
+
+// D: reports go to the file too, or no longer, while the file is open.
+void ToggleDestination() {
+  if (!Out.OutputFileOpen) return;
+  Out.DiskFileOn = !Out.DiskFileOn;
+  ShowDestination();
+}
+
+// W: the term widths dialog, then the settings screen again.
+void ChangeWidths() {
+  TermWidthsDialog();
+  ShowOutputSettings();
+}
+
+// O: plain text and LaTeX in turn.
+void ToggleFormat() {
+  Out.OutputFormat = Out.OutputFormat == OutputFormats::OriginalAscii
+                         ? OutputFormats::LaTex
+                         : OutputFormats::OriginalAscii;
+  ShowOutputSettings();
+}
+
+// The dialog's keys and what each changes; every row of the settings
+// screen (settings_screen.cpp) has its action here, in the same order.
+struct OptionAction {
+  char key;
+  void (*change)();
+};
+
+const OptionAction kOptionActions[] = {
+    {'P', ChangeDecimalPlaces}, {'F', ToggleOutputFile}, {'D', ToggleDestination},
+    {'W', ChangeWidths},        {'O', ToggleFormat},
+};
 }  // namespace
 
 void OutputOptionsDialog() {
   ShowOutputSettings();
-  const std::string keys = "PFDWO" + Run.ExtraKeys;
+  std::string keys;
+  for (const OptionAction& option : kOptionActions) keys.push_back(option.key);
+  keys += Run.ExtraKeys;
   for (;;) {
     BlankField(74, OptionsPromptRow() - 1, 1);
     const char key = GetLegit("", keys);
     if (key == Run.QuitKey) break;
-    switch (key) {
-      case 'P':
-        ChangeDecimalPlaces();
-        break;
-      case 'F':
-        ToggleOutputFile();
-        break;
-      case 'D':
-        if (Out.OutputFileOpen) {
-          Out.DiskFileOn = !Out.DiskFileOn;
-          ShowDestination();
-        }
-        break;
-      case 'W':
-        TermWidthsDialog();
-        ShowOutputSettings();
-        break;
-      case 'O':
-        Out.OutputFormat = Out.OutputFormat == OutputFormats::OriginalAscii
-                               ? OutputFormats::LaTex
-                               : OutputFormats::OriginalAscii;
-        ShowOutputSettings();
-        break;
-      default:
-        break;
+    for (const OptionAction& option : kOptionActions) {
+      if (option.key == key) option.change();
     }
   }
   ScreenHeader();

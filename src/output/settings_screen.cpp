@@ -1,38 +1,58 @@
 #include "output/settings_screen.h"
 
+#include <iterator>
 #include <string>
 
 #include "platform/console.h"
 #include "screen/screen_header.h"
 #include "settings/output_settings.h"
-
-int OptionsRowP() { return TopRow + 4; }
-int OptionsRowF() { return TopRow + 5; }
-int OptionsRowD() { return TopRow + 6; }
-int OptionsPromptRow() { return TopRow + 10; }
+#include "units/number_format.h"
 
 namespace {
-void Line(const std::string& text) {
-  Con().Write(text);
-  Con().LineEnd();
+
+// One row of the screen: the option's key, its label up to the current
+// setting's column, and that setting as text.
+struct OptionRow {
+  char key;
+  const char* label;
+  std::string (*setting)();
+};
+
+const OptionRow kOptionRows[] = {
+    {'P',
+     "P = decimal Places      :    ", [] { return PadLeft(std::to_string(Out.DecimalPlaces), 3); }},
+    {'F', "F = disk File           :    ",
+     [] { return std::string(Out.OutputFileOpen ? "Open  " : "Closed"); }},
+    {'D', "D = output Destination  :    ",
+     [] { return std::string("Screen ") + (Out.DiskFileOn ? "+ File" : ""); }},
+    {'W', "W = Widths of terms     :    ", [] { return std::string("variable"); }},
+    {'O', "O = Output format       :    ",
+     [] {
+       return std::string(Out.OutputFormat == OutputFormats::OriginalAscii ? "ASCII" : "LaTex");
+     }},
+};
+
+constexpr int kRows = static_cast<int>(std::size(kOptionRows));
+
+}  // namespace
+
+int OptionsRow(char key) {
+  for (int i = 0; i < kRows; ++i) {
+    if (kOptionRows[i].key == key) return TopRow + 4 + i;
+  }
+  return OptionsPromptRow();
 }
 
-std::string RightAligned(int value, size_t width) {
-  std::string s = std::to_string(value);
-  return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
-}
-}  // namespace
+int OptionsRowP() { return OptionsRow('P'); }
+int OptionsRowF() { return OptionsRow('F'); }
+int OptionsRowD() { return OptionsRow('D'); }
+int OptionsPromptRow() { return TopRow + 4 + kRows + 1; }
 
 void ShowOutputSettings() {
   ScreenHeader();
-  Line("OUTPUT OPTION:          CURRENT SETTING:");
-  Line("--------------          ----------------");
-  Line("P = decimal Places      :    " + RightAligned(Out.DecimalPlaces, 3));
-  Line(std::string("F = disk File           :    ") + (Out.OutputFileOpen ? "Open  " : "Closed"));
-  Line(std::string("D = output Destination  :    Screen ") + (Out.DiskFileOn ? "+ File" : ""));
-  Line("W = Widths of terms     :    variable");
-  Line(std::string("O = Output format       :    ") +
-       (Out.OutputFormat == OutputFormats::OriginalAscii ? "ASCII" : "LaTex"));
+  Con().WriteLine("OUTPUT OPTION:          CURRENT SETTING:");
+  Con().WriteLine("--------------          ----------------");
+  for (const OptionRow& row : kOptionRows) Con().WriteLine(row.label + row.setting());
   Con().LineEnd();
   Con().Write("Type capital letter to select option to be changed, or Ctrl-Q to proceed: ");
 }

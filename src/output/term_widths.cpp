@@ -9,6 +9,7 @@
 #include "screen/fields.h"
 #include "screen/screen_header.h"
 #include "settings/run_settings.h"
+#include "units/number_format.h"
 #include "units/user_io.h"
 
 namespace {
@@ -21,40 +22,28 @@ int NumPages() { return (Model.NumTerms - 1) / kTermsPerPage + 1; }
 int FirstTerm(int page) { return (page - 1) * kTermsPerPage + 1; }
 int LastTerm(int page) { return std::min(page * kTermsPerPage, static_cast<int>(Model.NumTerms)); }
 
-void Line(const std::string& text) {
-  Con().Write(text);
-  Con().LineEnd();
-}
-
-std::string PadRight(const std::string& s, size_t width) {
-  return s.size() < width ? s + std::string(width - s.size(), ' ') : s;
-}
-
-std::string RightAligned(int value, size_t width) {
-  std::string s = std::to_string(value);
-  return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
-}
 }  // namespace
 
 void ShowWidthsPage(int16_t page) {
   if (page < 1 || page > NumPages()) return;
   ScreenHeader();
   current_page = page;
-  Line("Specification of Widths of Model Terms:        Page " + std::to_string(page) + " of " +
-       std::to_string(NumPages()));
+  Con().WriteLine("Specification of Widths of Model Terms:        Page " + std::to_string(page) +
+                  " of " + std::to_string(NumPages()));
   Con().LineEnd();
-  Line("Code   Source           FieldWidth");
-  Line("----   ------           ----------");
+  Con().WriteLine("Code   Source           FieldWidth");
+  Con().WriteLine("----   ------           ----------");
   const int first = FirstTerm(page);
   for (int i = first; i <= LastTerm(page); ++i) {
     const auto t = static_cast<size_t>(i);
-    Line("  " + std::string(1, static_cast<char>('0' + (i - first))) + ":   " +
-         PadRight(Model.TermName[t], 18) + RightAligned(Model.TermWidth[i], 6));
+    Con().WriteLine("  " + std::string(1, static_cast<char>('0' + (i - first))) + ":   " +
+                    PadRight(Model.TermName[t], 18) +
+                    PadLeft(std::to_string(Model.TermWidth[i]), 6));
   }
   Con().LineEnd();
-  Line("Type green number to change estimate(s) for corresponding source, or");
-  Line("type C, N, or P to view Cell means, Next page, or Previous page, or");
-  Line("type Ctrl-Q to proceed: ");
+  Con().WriteLine("Type green number to change estimate(s) for corresponding source, or");
+  Con().WriteLine("type C, N, or P to view Cell means, Next page, or Previous page, or");
+  Con().WriteLine("type Ctrl-Q to proceed: ");
 }
 
 void TermWidthsDialog() {

@@ -37,6 +37,11 @@ void Console::LineEnd() {
   AfterOutput();
 }
 
+void Console::WriteLine(std::string_view text) {
+  Write(text);
+  LineEnd();
+}
+
 Key Console::ReadKey() {
   Present();
   const int byte = NextByte();

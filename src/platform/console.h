@@ -61,6 +61,8 @@ class Console {
   void SetColor(int color);
   void Write(std::string_view text);
   void LineEnd();
+  /// Writes text and ends the line.
+  void WriteLine(std::string_view text);
 
   /// Reads one key without echo, ordinary or extended. The display shows the
   /// screen model first. End of input ends the program.

@@ -73,3 +73,8 @@ std::string PadLeft(const std::string& s, int width) {
   if (width <= 0 || s.size() >= static_cast<size_t>(width)) return s;
   return std::string(static_cast<size_t>(width) - s.size(), ' ') + s;
 }
+
+std::string PadRight(const std::string& s, int width) {
+  if (width <= 0 || s.size() >= static_cast<size_t>(width)) return s;
+  return s + std::string(static_cast<size_t>(width) - s.size(), ' ');
+}

@@ -15,3 +15,6 @@ std::string FormatFixed(double value, int decimals);
 /// s right-aligned in `width` columns; a text at least that wide (or a width
 /// of zero or less) is returned whole.
 std::string PadLeft(const std::string& s, int width);
+/// s left-aligned in `width` columns (blanks after it); a text at least that
+/// wide is returned whole.
+std::string PadRight(const std::string& s, int width);

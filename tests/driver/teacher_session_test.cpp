@@ -120,4 +120,17 @@ TEST_F(TeacherSessionTest, EstimatesTooLargeForSixteenBitsGoBackToTheEditor) {
   EXPECT_EQ(Model.DataDecomp[1], 11);
 }
 
+// Every row of the action table is drawn, and the whole menu with its
+// prompt fits below the header: nothing has scrolled away while it waits.
+TEST_F(TeacherSessionTest, ActionMenuFitsBelowTheHeader) {
+  Session("t" + kCtrlQ + kCtrlQ + kCtrlQ);
+  EXPECT_EQ(Row(1).rfind("Kestra: Program to generate ANOVA data", 0), 0u);
+  EXPECT_EQ(Row(3).rfind("Disk File is Closed", 0), 0u);
+  EXPECT_EQ(Row(6), "which of the following actions do you want?");
+  const int prompt_row = console().WhereY();
+  EXPECT_LE(prompt_row, 25);
+  EXPECT_EQ(Row(prompt_row).rfind("to select an action, type its capitalized letter", 0), 0u);
+  EXPECT_EQ(Row(prompt_row - 1), "");
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-// FormatFixed rounding (half away from zero on the decimal form) and PadLeft.
+// FormatFixed rounding (half away from zero on the decimal form), PadLeft and PadRight.
 #include "units/number_format.h"
 
 #include <gtest/gtest.h>
@@ -68,4 +68,12 @@ TEST(PadLeftTest, AlignsRightAndNeverTruncates) {
   EXPECT_EQ(PadLeft("7", 0), "7");
   EXPECT_EQ(PadLeft("7", -3), "7");
   EXPECT_EQ(PadLeft("", 2), "  ");
+}
+
+TEST(PadRightTest, AlignsLeftAndNeverTruncates) {
+  EXPECT_EQ(PadRight("AB", 5), "AB   ");
+  EXPECT_EQ(PadRight("S(AB)", 5), "S(AB)");
+  EXPECT_EQ(PadRight("ABCDEF", 5), "ABCDEF");
+  EXPECT_EQ(PadRight("u", 0), "u");
+  EXPECT_EQ(PadRight("", 2), "  ");
 }
