@@ -2,12 +2,13 @@
 // score, and the scores, into the data decomposition table.
 #pragma once
 
-/// One walk over the decomposition matrix, row by row: the component of
-/// every term in every score and the score itself go into DataDecomp (as
-/// long as they fit 16 bits), the squares of the components are summed into
-/// TermSS[1..T] and those of the scores into TermSS[0]. With progress, a dot
-/// is written after every fifth observation. Returns whether every component
-/// and score fit.
+/// The component of every term in every score and the score itself into
+/// DataDecomp (as long as they fit 16 bits), the sums of squares of the
+/// components into TermSS[1..T] and that of the scores into TermSS[0]. Term
+/// by term from the effect tables; the work is N x T stores and small tables,
+/// no N x N matrix. With progress, the observations are reported one by one
+/// as their scores are summed (a dot after every fifth on the console).
+/// Returns whether every component and score fit.
 bool DecomposeScores(bool progress);
 
 /// Computes DataDecomp from the current Estimates (term t >= 1 at t N + obs,
@@ -17,5 +18,5 @@ bool DecomposeScores(bool progress);
 /// set with one that does not is refused (false, Model.DataReady false, no
 /// record line), never stored wrapped. An accepted data set sets
 /// Model.DataReady and writes its usage-record line; true. TermSS[1..T] are
-/// set from the same walk.
+/// set by the same computation.
 bool ComputeData();

@@ -4,15 +4,15 @@
 // over the term's columns times their parameter values; TermSS[t] sums its
 // square over all observations. The balanced effect coding makes the
 // components of different terms orthogonal, so TermSS[1..T] add up to the
-// total sum of squares of the scores.
+// total sum of squares of the scores. The components are the entries of the
+// term's effect table (model/term_effects.h), each standing in equally many
+// observations, so a term's sum is formed from its table.
 #include "data/student_params.h"
 
 #include <cstdint>
-#include <vector>
 
-#include "data/compute_data.h"
-#include "model/decomp_matrix.h"
 #include "model/model_state.h"
+#include "model/term_effects.h"
 #include "units/random.h"
 
 void ChooseRandomEstimates() {
@@ -32,14 +32,9 @@ void ChooseRandomEstimates() {
 
 void ComputeTermSS(int t) {
   if (!Model.Built || t < 1 || t > Model.NumTerms) return;
-  const int32_t start = Model.TermStart[t], df = Model.TermDf[t];
-  const int16_t* values = Model.Estimates.Data() + start;
-  double total = 0.0;
-  for (int32_t obs = 1; obs <= Model.NumObs; ++obs) {
-    const auto c = static_cast<double>(CodeDot(Model.DecompMatrix.Row(obs) + start, values, df));
-    total += c * c;
-  }
-  Model.TermSS[t] = total;
+  Model.TermSS[t] = TermSumOfSquares(t, TermEffects(t));
 }
 
-void ComputeAllTermSS() { DecomposeScores(false); }
+void ComputeAllTermSS() {
+  for (int t = 1; t <= Model.NumTerms; ++t) ComputeTermSS(t);
+}

@@ -5,15 +5,14 @@
 /// Draws every parameter value (one generator step per column, in column
 /// order): the grand mean in 51..100, the fixed effects in -19..20 and the
 /// subject effects in -9..10. Needs a built model. The sums of squares of the
-/// new values, TermSS[1..T], are formed by ComputeData, which always follows,
-/// in the same walk over the matrix that computes the scores (so a data set
-/// costs one walk, and the dots of "Computing data" show its progress).
+/// new values, TermSS[1..T], are formed by ComputeData, which always follows.
 void ChooseRandomEstimates();
 
 /// Sets TermSS[t] (t = 1..T) to the sum over all observations of the square
 /// of term t's component, from the current Estimates. Other t: no effect.
+/// Costs the size of the term's effect table (at most N), not N x TermDf.
 void ComputeTermSS(int t);
 
-/// ComputeTermSS for every term 1..T in one walk over the matrix (see
-/// DecomposeScores, which also fills the data decomposition).
+/// ComputeTermSS for every term 1..T; changes nothing else (the data
+/// decomposition is ComputeData's).
 void ComputeAllTermSS();

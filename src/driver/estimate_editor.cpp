@@ -128,9 +128,13 @@ void ShowEstimatesPage(int p) {
   editor.page = p;
   editor.first = (p - 1) * kTermsPerPage + 1;
   editor.last = std::min(p * kTermsPerPage, static_cast<int>(Model.NumTerms));
-  // Every sum of squares first: the F test of a term uses its error term's,
-  // which may stand further down or on another page.
-  ComputeAllTermSS();
+  // The sums of squares the page shows first: the F test of a term uses its
+  // error term's, which may stand further down or on another page. Each
+  // costs the size of one term's effect table; the data are not touched.
+  for (int t = editor.first; t <= editor.last; ++t) {
+    ComputeTermSS(t);
+    if (t <= Model.NumFixedTerms) ComputeTermSS(ErrorTerm(t));
+  }
   ScreenHeader();
   Con().Write("Specification of Terms in Linear Model:            Page " + std::to_string(p) +
               " of " + std::to_string(editor.num_pages));

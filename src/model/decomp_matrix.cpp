@@ -1,4 +1,4 @@
-// Builds the decomposition matrix row by row.
+// The decomposition matrix in factored form.
 //
 // Effect coding. A factor with L levels has L - 1 columns; column c is +1 at
 // level c, -1 at the last level L and 0 elsewhere, so an observation at level
@@ -10,19 +10,26 @@
 // slowest: the row's block of term c x k is the Kronecker product of the
 // row's blocks of c and of k.
 //
-// Yates's order makes the fixed part of a row a sequence of such products:
-// after factors 1..k the row prefix is R_k = R_(k-1) followed by
-// R_(k-1) (x) v_k (each entry of R_(k-1) times the code vector v_k of factor
-// k), because term 2^(k-1) + c is term c crossed with factor k and R_0 = [1]
-// (the grand mean). The subject terms follow as R_W (x) v_subject, R_W being
-// the first WithinCells entries (the within terms). Each row is thus written
-// once from left to right, from the levels of its observation alone, which
-// keeps the whole build one sequential pass over the matrix.
+// So the block of term t in the row of an observation is a Kronecker product
+// over the term's axes (slowest first), each contributing a code vector that
+// the observation's level on that axis chooses:
+//   a factor k of the term:  L_k - 1 entries, e_a at level a < L_k, all -1
+//                            at level L_k;
+//   the group (subject terms only): NumGroups entries, e_g, a selector that
+//                            has no last level;
+//   the subject (subject terms only, fastest): S - 1 entries, e_s for
+//                            s < S, all -1 for s = S.
+// The product of the axes' parameter counts is TermDf[t], and the terms'
+// blocks in Yates's order lie at TermStart[t] side by side. A fixed term has
+// the factors whose bits are set in t - 1; subject term NumFixedTerms + c is
+// the subject crossed with the within factors of fixed term c.
+//
+// Nothing else is needed to form any row or any code, so the matrix itself
+// (2 N^2 bytes) is never stored; term_effects.cpp uses the same axes to form
+// every component of the data without it.
 #include "model/decomp_matrix.h"
 
 #include <algorithm>
-
-#include "model/model_state.h"
 
 ObservationLevels LevelsOfObservation(int32_t obs) {
   ObservationLevels at;
@@ -44,67 +51,118 @@ ObservationLevels LevelsOfObservation(int32_t obs) {
   return at;
 }
 
-namespace {
+int32_t ObservationRadix(int p) {
+  const int W = Model.NumWithin;
+  if (p < W) return Model.Levels[p + 1];
+  if (p == W) return Model.SubjectsPerGroup;
+  return Model.Levels[p];
+}
 
-/// Writes prefix[1..len] (x) v, where v has d entries and is the unit vector
-/// e_a for a <= d and all -1 for a = d + 1, at out[0 ..]; returns the end.
-int16_t* AppendProduct(const int16_t* prefix, int32_t len, int32_t d, int32_t a, int16_t* out) {
-  const auto width = static_cast<size_t>(d);
-  const size_t total = static_cast<size_t>(len) * width;
-  if (a <= d) {
-    std::fill_n(out, total, int16_t{0});
-    for (int32_t p = 1; p <= len; ++p) {
-      out[static_cast<size_t>(p - 1) * width + static_cast<size_t>(a - 1)] = prefix[p];
+void BuildDecompMatrix() {
+  const int W = Model.NumWithin, F = Model.NumFactors, T = Model.NumTerms;
+  const int NF = Model.NumFixedTerms;
+  Model.TermCodes.assign(static_cast<size_t>(T) + 1, TermCoding{});
+  for (int t = 1; t <= T; ++t) {
+    TermCoding& code = Model.TermCodes[static_cast<size_t>(t)];
+    const bool subject_term = t > NF;
+    const auto mask = static_cast<uint32_t>(subject_term ? t - NF - 1 : t - 1);
+    for (int k = 1; k <= F; ++k) {
+      if ((mask >> (k - 1)) & 1u) {
+        const int32_t L = Model.Levels[k];
+        code.axes.push_back({static_cast<int16_t>(k), L - 1, L, true, 0});
+      }
     }
-  } else {
-    for (int32_t p = 1; p <= len; ++p) {
-      std::fill_n(out + static_cast<size_t>(p - 1) * width, width,
-                  static_cast<int16_t>(-prefix[p]));
+    if (subject_term) {
+      const int32_t G = Model.NumGroups, S = Model.SubjectsPerGroup;
+      code.axes.push_back({kGroupAxis, G, G, false, 0});
+      code.axes.push_back({kSubjectAxis, S - 1, S, true, 0});
+    }
+    // The effect table is held with the last axis fastest.
+    int32_t size = 1;
+    for (size_t i = code.axes.size(); i-- > 0;) {
+      code.axes[i].table_stride = size;
+      size *= code.axes[i].levels;
+    }
+    code.table_size = size;
+    code.digit_stride.fill(0);
+    for (const CodeAxis& axis : code.axes) {
+      if (axis.factor == kSubjectAxis) {
+        code.digit_stride[static_cast<size_t>(W)] = axis.table_stride;
+      } else if (axis.factor == kGroupAxis) {
+        // The group number runs over the between digits, the first fastest.
+        int32_t stride = axis.table_stride;
+        for (int k = W + 1; k <= F; ++k) {
+          code.digit_stride[static_cast<size_t>(k)] = stride;
+          stride *= Model.Levels[k];
+        }
+      } else {
+        const int k = axis.factor;
+        code.digit_stride[static_cast<size_t>(k <= W ? k - 1 : k)] = axis.table_stride;
+      }
     }
   }
-  return out + total;
+}
+
+namespace {
+
+/// The observation's index (0-based) on an axis.
+int32_t IndexOn(const CodeAxis& axis, const ObservationLevels& at) {
+  if (axis.factor == kSubjectAxis) return at.subject - 1;
+  if (axis.factor == kGroupAxis) return at.group - 1;
+  return at.level[axis.factor] - 1;
 }
 
 }  // namespace
 
-void BuildDecompMatrix() {
-  const int32_t N = Model.NumObs;
-  if (N < 1 || Model.DecompMatrix.Size() != N) return;
-  const int F = Model.NumFactors;
-  const int32_t S = Model.SubjectsPerGroup;
-  const int32_t within = Model.WithinCells;
-  const int32_t groups = Model.NumGroups;
-  const int32_t per_group = S - 1;  // subject columns of one group
-
-  for (int32_t obs = 1; obs <= N; ++obs) {
-    const ObservationLevels at = LevelsOfObservation(obs);
-    int16_t* row = Model.DecompMatrix.Row(obs);
-    row[0] = 0;
-    row[1] = 1;
-    int16_t* out = row + 2;
-    int32_t len = 1;
-    for (int k = 1; k <= F; ++k) {
-      const int32_t d = Model.Levels[k] - 1;
-      out = AppendProduct(row, len, d, at.level[k], out);
-      len *= d + 1;
-    }
-    if (per_group > 0) {
-      // R_W (x) v_subject: v_subject is zero outside this group's block, so
-      // the subject columns are cleared at once and only that block is set.
-      const auto width = static_cast<size_t>(groups) * static_cast<size_t>(per_group);
-      const auto offset = static_cast<size_t>(at.group - 1) * static_cast<size_t>(per_group);
-      std::fill_n(out, static_cast<size_t>(within) * width, int16_t{0});
-      int16_t* block = out + offset;
-      if (at.subject <= per_group) {
-        block += at.subject - 1;
-        for (int32_t p = 1; p <= within; ++p, block += width) *block = row[p];
-      } else {
-        const auto n = static_cast<size_t>(per_group);
-        for (int32_t p = 1; p <= within; ++p, block += width) {
-          const auto x = static_cast<int16_t>(-row[p]);
-          for (size_t q = 0; q < n; ++q) block[q] = x;
+void FormDecompRow(int32_t obs, int16_t* row) {
+  const ObservationLevels at = LevelsOfObservation(obs);
+  row[0] = 0;
+  for (int t = 1; t <= Model.NumTerms; ++t) {
+    if (Model.TermDf[t] == 0) continue;
+    int16_t* out = row + Model.TermStart[t];
+    // out[0..len) (x) v, formed in place from the back: the entry p moves to
+    // the block p d .. p d + d - 1, which lies at or after p.
+    size_t len = 1;
+    out[0] = 1;
+    for (const CodeAxis& axis : Model.TermCodes[static_cast<size_t>(t)].axes) {
+      const auto d = static_cast<size_t>(axis.params);
+      const auto a = static_cast<size_t>(IndexOn(axis, at));
+      const bool unit = !axis.coded || a < d;
+      for (size_t p = len; p-- > 0;) {
+        const int16_t x = out[p];
+        int16_t* block = out + p * d;
+        if (unit) {
+          std::fill_n(block, d, int16_t{0});
+          block[a] = x;
+        } else {
+          std::fill_n(block, d, static_cast<int16_t>(-x));
         }
       }
+      len *= d;
     }
   }
+}
+
+int16_t DecompCode(int32_t obs, int32_t col) {
+  const int T = Model.NumTerms;
+  const int16_t* start = Model.TermStart.Data();
+  // The last term that starts at or before col; a term without columns
+  // starts where the next one does, so it is never the one found.
+  const int t = static_cast<int>(std::upper_bound(start + 1, start + T + 1, col) - start) - 1;
+  const ObservationLevels at = LevelsOfObservation(obs);
+  const auto& axes = Model.TermCodes[static_cast<size_t>(t)].axes;
+  int32_t index = col - start[t];
+  int code = 1;
+  for (size_t i = axes.size(); i-- > 0;) {
+    const CodeAxis& axis = axes[i];
+    const int32_t p = index % axis.params;
+    index /= axis.params;
+    const int32_t a = IndexOn(axis, at);
+    if (axis.coded && a == axis.params) {
+      code = -code;
+    } else if (p != a) {
+      return 0;
+    }
+  }
+  return static_cast<int16_t>(code);
 }

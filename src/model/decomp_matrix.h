@@ -1,14 +1,19 @@
 // The decomposition matrix: the effect-coded N x N design matrix of the
-// saturated model, one row per observation and one column per parameter.
+// saturated model, one row per observation and one column per parameter. It
+// is held in factored form (per term, the axes whose code vectors multiply
+// into the term's block of a row); a row or a single code is formed when it
+// is asked for.
 #pragma once
 
 #include <cstdint>
 
+#include "model/model_state.h"
+
 /// The levels of every factor and the subject of one observation.
 struct ObservationLevels {
-  int32_t level[12] = {};  ///< level[k] of factor k = 1..F (1-based)
-  int32_t subject = 0;     ///< subject within its group, 1..S
-  int32_t group = 0;       ///< group, 1..NumGroups
+  int32_t level[kMaxFactors + 1] = {};  ///< level[k] of factor k = 1..F (1-based)
+  int32_t subject = 0;                  ///< subject within its group, 1..S
+  int32_t group = 0;                    ///< group, 1..NumGroups
 };
 
 /// Decodes observation obs (1..N) of the current model: the first within
@@ -16,24 +21,18 @@ struct ObservationLevels {
 /// then the between factors in order (the last between factor slowest).
 ObservationLevels LevelsOfObservation(int32_t obs);
 
-/// Fills every entry Model.DecompMatrix.Row(obs)[col], obs, col = 1..N, of
-/// the model that BuildModel has sized and allocated. Does nothing when the
-/// matrix storage does not match NumObs.
+/// Number of values of observation digit p = 0..F in the observation order:
+/// Levels[p + 1] for p < W, S for p = W, Levels[p] for p > W.
+int32_t ObservationRadix(int p);
+
+/// Sets Model.TermCodes, the factored form of the matrix, for the model
+/// whose sizes, TermDf and TermStart BuildModel has set. Small: a few axes
+/// per term.
 void BuildDecompMatrix();
 
-/// The sum of codes[j] x values[j] over j = 0..n - 1, exact: each product of
-/// a code (-1, 0, +1) and a 16-bit value is at most 32768 in size and n is
-/// at most 32767 columns, so the sum stays within 32 bits.
-inline int32_t CodeDot(const int16_t* codes, const int16_t* values, int32_t n) {
-  // Eight independent partial sums, so that the compiler can form them side
-  // by side in vector registers; the partial sums are exact as well.
-  int32_t part[8] = {};
-  int32_t j = 0;
-  for (; j + 8 <= n; j += 8) {
-    for (int k = 0; k < 8; ++k) part[k] += int32_t{codes[j + k]} * values[j + k];
-  }
-  int32_t sum = 0;
-  for (; j < n; ++j) sum += int32_t{codes[j]} * values[j];
-  for (int k = 0; k < 8; ++k) sum += part[k];
-  return sum;
-}
+/// Writes row obs (1..N) of the matrix into row[1..N] (row[0] = 0), formed
+/// from the levels of the observation; row must hold N + 1 entries.
+void FormDecompRow(int32_t obs, int16_t* row);
+
+/// The code of observation obs (1..N) in column col (1..N).
+int16_t DecompCode(int32_t obs, int32_t col);

@@ -1,13 +1,13 @@
 // The model state of the run: the design, the sizes of its saturated linear
 // model, the term table (parallel arrays indexed by term 0..NumTerms, entry 0
-// describing the score Y), the parameter values, the decomposition matrix and
-// the data decomposition. One global instance, rebuilt by every model build.
+// describing the score Y), the parameter values, the decomposition matrix (in
+// factored form) and the data decomposition. One global instance, rebuilt by every model build.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "units/umalloc.h"
 
@@ -18,27 +18,31 @@ constexpr size_t kMaxNameLength = 10;
 /// Largest value of any 16-bit size (NumObs, NumTerms, df, columns).
 constexpr int32_t kMaxSize = 32767;
 
-/// The N x N effect codes, one block held row by row: Row(obs)[col] for
-/// obs, col = 1..N (index 0 of a row is not used).
-class DecompMatrixStore {
- public:
-  /// Takes the block for n rows; false when the heap cannot supply it.
-  bool Allocate(int32_t n);
-  void Reset();
-  int32_t Size() const { return n_; }
-  int16_t* Row(int32_t obs) { return block_.get() + static_cast<size_t>(obs - 1) * Stride(); }
-  const int16_t* Row(int32_t obs) const {
-    return block_.get() + static_cast<size_t>(obs - 1) * Stride();
-  }
-  int16_t At(int32_t obs, int32_t col) const { return Row(obs)[col]; }
-  size_t Stride() const { return static_cast<size_t>(n_) + 1; }
+/// Most factors a model may have (2^12 fixed terms pass the term table).
+constexpr int kMaxFactors = 11;
 
- private:
-  struct FreeBlock {
-    void operator()(int16_t* p) const;
-  };
-  std::unique_ptr<int16_t[], FreeBlock> block_;
-  int32_t n_ = 0;
+/// One axis of a term's block of parameters. A term's parameters are the
+/// entries of a block with one axis per factor of the term (first factor
+/// slowest) and, for a subject term, a group axis and a subject axis
+/// (fastest); its effect table has the same axes with every level.
+struct CodeAxis {
+  /// What the axis runs over: factor 1..F, or kSubjectAxis, or kGroupAxis.
+  int16_t factor = 0;
+  int32_t params = 0;        ///< parameter indices: L - 1, S - 1 or NumGroups
+  int32_t levels = 0;        ///< effect-table indices: L, S or NumGroups
+  bool coded = true;         ///< the last level carries minus the sum of the others
+  int32_t table_stride = 0;  ///< distance of neighbours in the effect table
+};
+constexpr int16_t kSubjectAxis = 0;
+constexpr int16_t kGroupAxis = -1;
+
+/// The effect codes of one term in factored form (see decomp_matrix.cpp).
+struct TermCoding {
+  std::vector<CodeAxis> axes;  ///< slowest first
+  int32_t table_size = 1;      ///< entries of the effect table
+  /// Effect-table stride of each observation digit 0..F (digit p < W: the
+  /// within factor p + 1; p = W: the subject; p > W: the between factor p).
+  std::array<int32_t, kMaxFactors + 1> digit_stride{};
 };
 
 struct ModelState {
@@ -67,7 +71,9 @@ struct ModelState {
   RealArPtr TermSS;
 
   IntArPtr Estimates;  ///< parameter values 1..N; 1 is the grand mean
-  DecompMatrixStore DecompMatrix;
+  /// The decomposition matrix in factored form, one entry per term 1..T
+  /// (entry 0 unused); no N x N array is held.
+  std::vector<TermCoding> TermCodes;
   IntArPtr DataDecomp;  ///< index t * N + obs; term 0 holds the scores
 
   bool Built = false;  ///< a model has been built

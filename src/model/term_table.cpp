@@ -1,5 +1,6 @@
 // The model build: sizes, storage, degrees of freedom, first columns, names,
-// subscripts and print widths of the terms, then the decomposition matrix.
+// subscripts and print widths of the terms, then the decomposition matrix in
+// factored form.
 #include "model/term_table.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ void CheckDesign() {
   if (refusal != nullptr) Halt(refusal);
 }
 
-/// Step 2: the sizes and all storage but TermDf and the matrix rows' fill.
+/// Step 2: the sizes and all storage but TermDf and the factored matrix.
 void SizesAndStorage() {
   const int W = Model.NumWithin, F = Model.NumFactors;
   int32_t fixed = 1, subject = 1;
@@ -81,7 +82,6 @@ void SizesAndStorage() {
   const int64_t entries = int64_t{N} * (T + 1);
   if (!IntArAlloc(Model.DataDecomp, static_cast<int32_t>(entries))) Halt("Out of RAM");
   std::fill_n(Model.DataDecomp.Data(), entries + 1, int16_t{0});
-  if (!Model.DecompMatrix.Allocate(N)) Halt("Out of RAM");
 }
 
 /// Step 3: degrees of freedom by doubling over the factors, then the first
@@ -207,8 +207,8 @@ void BuildModel() {
   Progress().Begin(ProgressTask::kModel, 4);
   CheckDesign();
   // Release the previous build's storage before taking the new one, so that
-  // two large matrices are never held at once.
-  Model.DecompMatrix.Reset();
+  // two large tables are never held at once.
+  Model.TermCodes.clear();
   Model.DataDecomp.Reset();
   SizesAndStorage();
   Progress().Step(1);

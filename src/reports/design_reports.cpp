@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "model/decomp_matrix.h"
 #include "model/model_state.h"
 #include "reports/value_writer.h"
 #include "screen/paging.h"
@@ -99,8 +101,10 @@ void WriteDecomposition(TextDest& dest, bool paged) {
 // columns narrower than TermWidth[0], " = " and the first code add six).
 void WriteEffectCodes(TextDest& dest, bool /*paged*/) {
   const int n = Model.NumObs;
+  // Each row of codes is formed as it is written.
+  std::vector<int16_t> row(static_cast<size_t>(n) + 1);
   for (int obs = 1; obs <= n; ++obs) {
-    const int16_t* row = Model.DecompMatrix.Row(obs);
+    FormDecompRow(obs, row.data());
     WriteValue(dest, Model.DataDecomp[obs], Model.TermWidth[0] - 3, PrintDecimals(),
                Out.ValueDivisor);
     dest.Write(" = ");
@@ -108,7 +112,7 @@ void WriteEffectCodes(TextDest& dest, bool /*paged*/) {
     int32_t column = Model.TermWidth[0] + 3;
     for (int j = 2; j <= n; ++j) {
       ContinueLine(dest, column, 3);
-      WriteSigned(dest, row[j], 3, 0, 1.0);
+      WriteSigned(dest, row[static_cast<size_t>(j)], 3, 0, 1.0);
       column += 3;
     }
     dest.LineEnd();

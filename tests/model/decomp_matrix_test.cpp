@@ -17,11 +17,14 @@ namespace {
 
 class DecompMatrixTest : public ConsoleTest {};
 
+// The matrix as text, from the rows as they are formed whole.
 std::string MatrixText() {
   std::ostringstream out;
+  std::vector<int16_t> row(static_cast<size_t>(Model.NumObs) + 1);
   for (int obs = 1; obs <= Model.NumObs; ++obs) {
+    FormDecompRow(obs, row.data());
     for (int col = 1; col <= Model.NumObs; ++col) {
-      out << (col > 1 ? " " : "") << Model.DecompMatrix.At(obs, col);
+      out << (col > 1 ? " " : "") << row[static_cast<size_t>(col)];
     }
     out << "\n";
   }
@@ -136,6 +139,15 @@ void CheckAgainstDefinition(const Design& d) {
   BuildDesign(static_cast<int16_t>(d.W), static_cast<int16_t>(d.B), static_cast<int16_t>(d.S),
               levels);
   const int N = Model.NumObs, T = Model.NumTerms;
+  // Every row formed whole, and every code asked for on its own.
+  std::vector<std::vector<int16_t>> rows(static_cast<size_t>(N) + 1);
+  for (int obs = 1; obs <= N; ++obs) {
+    rows[static_cast<size_t>(obs)].assign(static_cast<size_t>(N) + 1, 99);
+    FormDecompRow(obs, rows[static_cast<size_t>(obs)].data());
+  }
+  auto at = [&](int obs, int col) {
+    return rows[static_cast<size_t>(obs)][static_cast<size_t>(col)];
+  };
   int mismatches = 0;
   for (int t = 1; t <= T; ++t) {
     ASSERT_EQ(Model.TermDf[t], DefinitionDf(d, t, Model.NumFixedTerms)) << "term " << t;
@@ -143,19 +155,19 @@ void CheckAgainstDefinition(const Design& d) {
       for (int j = 0; j < Model.TermDf[t]; ++j) {
         const int col = Model.TermStart[t] + j;
         const int want = DefinitionEntry(d, obs, t, j, Model.NumFixedTerms);
-        if (Model.DecompMatrix.At(obs, col) != want && ++mismatches <= 5) {
-          ADD_FAILURE() << "obs " << obs << " col " << col << " (term " << t << "): got "
-                        << Model.DecompMatrix.At(obs, col) << ", want " << want;
+        if ((at(obs, col) != want || DecompCode(obs, col) != want) && ++mismatches <= 5) {
+          ADD_FAILURE() << "obs " << obs << " col " << col << " (term " << t << "): row has "
+                        << at(obs, col) << ", code " << DecompCode(obs, col) << ", want " << want;
         }
       }
     }
   }
   EXPECT_EQ(mismatches, 0);
   // Each row starts with 1; every other column sums to 0.
-  for (int obs = 1; obs <= N; ++obs) EXPECT_EQ(Model.DecompMatrix.At(obs, 1), 1);
+  for (int obs = 1; obs <= N; ++obs) EXPECT_EQ(at(obs, 1), 1);
   for (int col = 2; col <= N; ++col) {
     long sum = 0;
-    for (int obs = 1; obs <= N; ++obs) sum += Model.DecompMatrix.At(obs, col);
+    for (int obs = 1; obs <= N; ++obs) sum += at(obs, col);
     EXPECT_EQ(sum, 0) << "column " << col;
   }
 }

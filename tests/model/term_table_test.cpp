@@ -52,7 +52,7 @@ class TermTableTest : public ConsoleTest {
   static void ExpectStorageCleared() {
     for (int j = 1; j <= Model.NumObs; ++j) EXPECT_EQ(Model.Estimates[j], 0);
     for (int t = 0; t <= Model.NumTerms; ++t) EXPECT_EQ(Model.TermSS[t], 0.0);
-    EXPECT_EQ(Model.DecompMatrix.Size(), Model.NumObs);
+    EXPECT_EQ(Model.TermCodes.size(), static_cast<size_t>(Model.NumTerms) + 1);
     EXPECT_EQ(Model.DataDecomp.Length(), Model.NumObs * (Model.NumTerms + 1));
     EXPECT_TRUE(Model.Built);
   }

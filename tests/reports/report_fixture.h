@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/decomp_matrix.h"
 #include "model/model_state.h"
 #include "model/term_table.h"
 #include "platform/text_dest.h"
@@ -45,19 +46,22 @@ inline void BuildReportDesign(int16_t W, int16_t B, int16_t S, const std::vector
 
 /// Sets Estimates[1..] from the list and works out the data decomposition
 /// (component of every term in every score, the scores) and every TermSS
-/// straight from the decomposition matrix.
+/// straight from the decomposition matrix: each row formed whole and
+/// multiplied by the values, independently of the program's computation.
 inline void SetParameters(const std::vector<int>& values) {
   const int n = Model.NumObs;
   ASSERT_EQ(static_cast<int>(values.size()), n);
   for (int j = 1; j <= n; ++j)
     Model.Estimates[j] = static_cast<int16_t>(values[static_cast<size_t>(j - 1)]);
   for (int t = 0; t <= Model.NumTerms; ++t) Model.TermSS[t] = 0.0;
+  std::vector<int16_t> row(static_cast<size_t>(n) + 1);
   for (int obs = 1; obs <= n; ++obs) {
+    FormDecompRow(obs, row.data());
     int64_t score = 0;
     for (int t = 1; t <= Model.NumTerms; ++t) {
       int64_t c = 0;
       for (int j = Model.TermStart[t]; j < Model.TermStart[t] + Model.TermDf[t]; ++j)
-        c += static_cast<int64_t>(Model.DecompMatrix.At(obs, j)) * Model.Estimates[j];
+        c += static_cast<int64_t>(row[static_cast<size_t>(j)]) * Model.Estimates[j];
       Model.DataDecomp[DataIndex(t, obs)] = static_cast<int16_t>(c);
       Model.TermSS[t] += static_cast<double>(c * c);
       score += c;
