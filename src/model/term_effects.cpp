@@ -81,7 +81,8 @@ void TermComponents(int t, const std::vector<int32_t>& effects, int32_t* out) {
 double TermSumOfSquares(int t, const std::vector<int32_t>& effects, const int32_t* components) {
   const int32_t N = Model.NumObs;
   uint64_t largest = 0;
-  for (int32_t e : effects) largest = std::max<uint64_t>(largest, static_cast<uint64_t>(std::llabs(e)));
+  for (int32_t e : effects)
+    largest = std::max<uint64_t>(largest, static_cast<uint64_t>(std::llabs(e)));
   // While N x (largest entry)^2 stays within 2^53, every square and every
   // partial sum of the observation-by-observation sum is an exact double,
   // so the exact integer sum is that sum.
@@ -89,7 +90,8 @@ double TermSumOfSquares(int t, const std::vector<int32_t>& effects, const int32_
   if (largest * largest <= kExact / static_cast<uint64_t>(N)) {
     uint64_t sum = 0;
     for (int32_t e : effects) sum += static_cast<uint64_t>(int64_t{e} * e);
-    return static_cast<double>(sum * static_cast<uint64_t>(N / static_cast<int32_t>(effects.size())));
+    return static_cast<double>(sum *
+                               static_cast<uint64_t>(N / static_cast<int32_t>(effects.size())));
   }
   std::vector<int32_t> formed;
   if (components == nullptr) {

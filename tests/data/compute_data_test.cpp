@@ -1,14 +1,17 @@
 // The data computation: the worked example's scores and components, the
-// progress dots, the invariants of the decomposition, and the refusal of data
-// sets whose values do not fit in 16 bits.
+// progress dots, the invariants of the decomposition, the refusal of data
+// sets whose values do not fit in 16 bits, and agreement with the plain
+// product of the decomposition matrix and the values on random designs.
 #include "data/compute_data.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "data/student_params.h"
+#include "model/decomp_matrix.h"
 #include "model/model_fixture.h"
 #include "model/model_state.h"
 #include "settings/run_settings.h"
@@ -154,6 +157,111 @@ TEST_F(ComputeDataTest, LargeFactorWithLargeTeacherValuesIsRefused) {
   for (int j = 1; j <= Model.NumObs; ++j) Model.Estimates[j] = 200;
   EXPECT_FALSE(ComputeData());
   EXPECT_FALSE(Model.DataReady);
+}
+
+// The reference: every row of the matrix formed whole and multiplied by the
+// values, the sums of squares summed observation by observation in order.
+struct MatrixProduct {
+  std::vector<std::vector<int64_t>> component;  // [t][obs]
+  std::vector<int64_t> score;                   // [obs]
+  std::vector<double> ss;                       // [t], 0 the total
+  bool fits = true;
+};
+
+MatrixProduct ByMatrixProduct() {
+  const int N = Model.NumObs, T = Model.NumTerms;
+  MatrixProduct m;
+  m.component.assign(static_cast<size_t>(T) + 1, std::vector<int64_t>(static_cast<size_t>(N) + 1));
+  m.score.assign(static_cast<size_t>(N) + 1, 0);
+  m.ss.assign(static_cast<size_t>(T) + 1, 0.0);
+  std::vector<int16_t> row(static_cast<size_t>(N) + 1);
+  auto fits16 = [](int64_t v) { return v >= INT16_MIN && v <= INT16_MAX; };
+  for (int obs = 1; obs <= N; ++obs) {
+    FormDecompRow(obs, row.data());
+    int64_t score = 0;
+    for (int t = 1; t <= T; ++t) {
+      int64_t c = 0;
+      for (int j = Model.TermStart[t]; j < Model.TermStart[t] + Model.TermDf[t]; ++j) {
+        c += int64_t{row[static_cast<size_t>(j)]} * Model.Estimates[j];
+      }
+      m.component[static_cast<size_t>(t)][static_cast<size_t>(obs)] = c;
+      m.ss[static_cast<size_t>(t)] += static_cast<double>(c) * static_cast<double>(c);
+      m.fits = m.fits && fits16(c);
+      score += c;
+    }
+    m.score[static_cast<size_t>(obs)] = score;
+    m.ss[0] += static_cast<double>(score) * static_cast<double>(score);
+    m.fits = m.fits && fits16(score);
+  }
+  return m;
+}
+
+TEST_F(ComputeDataTest, MatchesTheMatrixProductOnRandomDesigns) {
+  struct Case {
+    int16_t W, B, S;
+    std::vector<int16_t> levels;
+    int lo, hi;  // range of the values
+  };
+  std::vector<Case> cases = {
+      // The last level of A has an effect near -(2999 x 32767), whose square
+      // passes 2^53 in the first group already: the sum of squares of A then
+      // depends on the order of summation, observation order being the rule.
+      {1, 1, 1, {3000, 2}, 32000, 32767},
+      {0, 0, 5, {}, -32768, 32767},
+      {2, 2, 1, {3, 2, 2, 4}, -32768, 32767},
+  };
+  std::mt19937 gen(1103);
+  while (cases.size() < 40) {
+    Case c;
+    c.W = static_cast<int16_t>(std::uniform_int_distribution<int>(0, 3)(gen));
+    c.B = static_cast<int16_t>(std::uniform_int_distribution<int>(0, 3)(gen));
+    c.S = static_cast<int16_t>(std::uniform_int_distribution<int>(1, 4)(gen));
+    int n = c.S;
+    for (int k = 0; k < c.W + c.B; ++k) {
+      c.levels.push_back(static_cast<int16_t>(std::uniform_int_distribution<int>(2, 5)(gen)));
+      n *= c.levels.back();
+    }
+    if (n > 400) continue;
+    // Small values as Student mode draws them, or any 16-bit values.
+    const bool small = std::uniform_int_distribution<int>(0, 1)(gen) == 0;
+    c.lo = small ? -20 : -32768;
+    c.hi = small ? 100 : 32767;
+    cases.push_back(c);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "W=" << c.W << " B=" << c.B << " S=" << c.S << " values "
+                                      << c.lo << ".." << c.hi);
+    BuildDesign(c.W, c.B, c.S, c.levels);
+    const int N = Model.NumObs, T = Model.NumTerms;
+    std::uniform_int_distribution<int> value(c.lo, c.hi);
+    for (int j = 1; j <= N; ++j) Model.Estimates[j] = static_cast<int16_t>(value(gen));
+    const MatrixProduct want = ByMatrixProduct();
+
+    EXPECT_EQ(ComputeData(), want.fits);
+    int mismatches = 0;
+    for (int obs = 1; obs <= N; ++obs) {
+      for (int t = 0; t <= T; ++t) {
+        const int64_t v = t == 0 ? want.score[static_cast<size_t>(obs)]
+                                 : want.component[static_cast<size_t>(t)][static_cast<size_t>(obs)];
+        // A value outside 16 bits is stored as 0 (the data set is refused).
+        const int64_t stored = v >= INT16_MIN && v <= INT16_MAX ? v : 0;
+        if (At(t, obs) != stored && ++mismatches <= 5) {
+          ADD_FAILURE() << "obs " << obs << " term " << t << ": " << At(t, obs) << ", want "
+                        << stored;
+        }
+      }
+    }
+    EXPECT_EQ(mismatches, 0);
+    for (int t = 0; t <= T; ++t) {
+      EXPECT_EQ(Model.TermSS[t], want.ss[static_cast<size_t>(t)]) << "term " << t;
+    }
+    // Each term's sum of squares on its own, as the editor asks for it.
+    for (int t = 1; t <= T; ++t) {
+      Model.TermSS[t] = -1;
+      ComputeTermSS(t);
+      EXPECT_EQ(Model.TermSS[t], want.ss[static_cast<size_t>(t)]) << "term " << t << " alone";
+    }
+  }
 }
 
 }  // namespace

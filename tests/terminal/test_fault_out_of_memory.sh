@@ -1,7 +1,10 @@
 #!/bin/bash
-# A model too large for the memory the process may take (an address-space
-# limit of 600 MB against a matrix of 2 GB): the program halts with "Out of
-# RAM" and status 1, the message stays readable in the normal screen, the
+# Memory the process may not take (an address-space limit of 100 MB). The
+# design that once needed a matrix of 2 GB (no factors, 32767 subjects) now
+# runs to the end of its pass under the limit. The largest data table a legal
+# design has (11 factors of 2 levels, 7 within, 15 subjects: 30720 scores of
+# 2177 values each, 134 MB) does not fit: the program halts with "Out of RAM"
+# and status 1, the message stays readable in the normal screen, the
 # terminal is given back, and the output file keeps what was written to it.
 source "$(dirname "$0")/lib.sh" "$1"
 
@@ -13,7 +16,7 @@ if grep -qa __asan_init "$KESTRA"; then
 fi
 
 modes='stty -a | tr " " "\n" | grep -x -e "-\?icanon" -e "-\?echo" | tr "\n" " "; echo'
-start_session 80 25 "cd '$TMP'; (ulimit -v 600000; '$KESTRA'); echo \"RC=\$?\"; $modes; echo DONE; exec sleep 86400"
+start_session 80 25 "cd '$TMP'; (ulimit -v 100000; '$KESTRA'); echo \"RC=\$?\"; $modes; echo DONE; exec sleep 86400"
 wait_for "or Q to quit :"
 send t
 wait_for "Design Specifications:"
@@ -38,6 +41,28 @@ send s
 type_text 32767
 send Enter
 wait_for "number of Subjects per group = 32767"
+send C-q
+wait_for "Levels Specifications:"
+send C-q
+wait_for "Specification of Terms in Linear Model:"
+send C-q
+wait_for "which of the following actions do you want?"
+send C-q
+wait_for "or Ctrl-Q to exit program :"
+send 1
+wait_for "Design Specifications:"
+send w
+type_text 7
+send Enter
+wait_for "number of Within-Ss factors  = 7"
+send b
+type_text 4
+send Enter
+wait_for "number of Between-Ss factors = 4"
+send s
+type_text 15
+send Enter
+wait_for "number of Subjects per group = 15"
 send C-q
 wait_for "Levels Specifications:"
 send C-q
