@@ -68,9 +68,9 @@ void SetDesign(int16_t W, int16_t B, int16_t S, const std::vector<int16_t>& leve
 double PlainPass(int32_t n) {
   const size_t count = static_cast<size_t>(n) * (static_cast<size_t>(n) + 1);
   const auto t0 = Clock::now();
-  DecompMatrixStore buffer;
-  if (!buffer.Allocate(n)) return 0.0;
-  int16_t* p = buffer.Row(1);
+  std::unique_ptr<int16_t[]> buffer(new (std::nothrow) int16_t[count]);
+  if (buffer == nullptr) return 0.0;
+  int16_t* p = buffer.get();
   std::fill_n(p, count, int16_t{1});
   benchmark::ClobberMemory();
   // Eight partial sums, as CodeDot forms them, so that the read runs at the
@@ -84,7 +84,7 @@ double PlainPass(int32_t n) {
   int64_t sum = 0;
   for (int64_t x : part) sum += x;
   benchmark::DoNotOptimize(sum);
-  buffer.Reset();
+  buffer.reset();
   return Seconds(t0, Clock::now());
 }
 
