@@ -13,9 +13,9 @@ namespace {
 // The Greek letter of factor letters A..K (a model has at most 11 factors)
 // and of the subjects.
 std::string LetterSymbol(char letter) {
-  static const char* const kGreek[] = {"\\alpha", "\\beta", "\\gamma",  "\\delta",
-                                       "\\varepsilon", "\\zeta", "\\eta", "\\theta",
-                                       "\\iota", "\\kappa", "\\lambda"};
+  static const char* const kGreek[] = {"\\alpha",      "\\beta",  "\\gamma", "\\delta",
+                                       "\\varepsilon", "\\zeta",  "\\eta",   "\\theta",
+                                       "\\iota",       "\\kappa", "\\lambda"};
   if (letter == 'S') return "\\pi";
   if (letter == 'u') return "\\mu";
   if (letter >= 'A' && letter < 'A' + 11) return kGreek[letter - 'A'];
@@ -24,9 +24,7 @@ std::string LetterSymbol(char letter) {
 
 /// The letters of a term name that make its symbol: all but those in
 /// parentheses.
-std::string SymbolLetters(const std::string& name) {
-  return name.substr(0, name.find('('));
-}
+std::string SymbolLetters(const std::string& name) { return name.substr(0, name.find('(')); }
 
 std::string GreekOf(const std::string& letters) {
   std::string text;

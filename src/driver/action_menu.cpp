@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "documents/latex_macros.h"
 #include "output/exports.h"
 #include "output/options_dialog.h"
 #include "output/output_file.h"
@@ -30,6 +31,8 @@ void ScreenThenFile(Report report) {
   if (Out.DiskFileOn && OutputFile.IsOpen()) {
     report(OutputFile, false);
     FlushOutputFile();
+    // LaTeX reports use term macros: keep their definitions beside the file.
+    if (Out.OutputFormat == OutputFormats::LaTex) UpdateTermMacroFile(OutputFile.Name());
   }
 }
 

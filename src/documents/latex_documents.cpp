@@ -1,0 +1,431 @@
+#include "documents/latex_documents.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "documents/design_words.h"
+#include "documents/latex_macros.h"
+#include "model/model_state.h"
+#include "platform/child_process.h"
+#include "platform/text_dest.h"
+#include "reports/anova_table.h"
+#include "reports/cell_means.h"
+#include "reports/est_equations.h"
+#include "reports/model_equation.h"
+#include "reports/value_writer.h"
+#include "settings/output_settings.h"
+#include "settings/run_settings.h"
+
+namespace {
+
+/// Term columns of one decomposition table and value columns of one raw data
+/// table: wider rows are set as several tables.
+constexpr int kColumnsPerTable = 10;
+
+std::string Letter(int k) { return std::string(1, static_cast<char>('A' + k - 1)); }
+
+/// A text with LaTeX's special characters made printable.
+std::string Escape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '\\':
+        out += "\\textbackslash{}";
+        break;
+      case '{':
+      case '}':
+      case '%':
+      case '$':
+      case '#':
+      case '&':
+      case '_':
+        out += '\\';
+        out += c;
+        break;
+      case '~':
+        out += "\\~{}";
+        break;
+      case '^':
+        out += "\\^{}";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string Trim(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+/// A value as the value writer prints it, without its padding.
+std::string Value(int64_t value) {
+  return Trim(ValueText(value, 2, PrintDecimals(), Out.ValueDivisor));
+}
+
+/// A component with its sign, as in the decomposition report: +4, -3, +0.
+std::string Signed(int64_t value) {
+  return (value < 0 ? "-" : "+") + Value(value < 0 ? -value : value);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+/// A report's text, lines ended by line feeds.
+std::string ReportText(void (*report)(TextDest&, bool)) {
+  StringDest dest;
+  report(dest, false);
+  return dest.Text();
+}
+
+int16_t Score(int obs) { return Model.DataDecomp[obs]; }
+
+std::string Preamble(const LatexSheet& sheet, const std::string& what) {
+  std::string id = sheet.id.empty() ? "" : "Student " + Escape(sheet.id) + " \\quad ";
+  std::string text =
+      "\\documentclass[11pt]{article}\n"
+      "\\usepackage[a4paper,margin=2.2cm]{geometry}\n"
+      "% kestra.sty is found where LaTeX finds packages, beside this file or one\n"
+      "% folder up (the class folder of kestra make).\n"
+      "\\makeatletter\\def\\input@path{{./}{../}}\\makeatother\n"
+      "\\usepackage{kestra}\n"
+      "\\pagestyle{myheadings}\n"
+      "\\markright{" +
+      id + "Exercise " + ExerciseCode() + " \\quad " + what +
+      "}\n"
+      "% The term macros of this design.\n";
+  StringDest macros;
+  WriteTermMacros(macros);
+  text += macros.Text();
+  text += "\\begin{document}\n";
+  return text;
+}
+
+std::string TitleBlock(const LatexSheet& sheet, const std::string& title, bool seeds) {
+  std::string text = "\\begin{center}\n{\\Large\\bfseries " + title + "}\\\\[1ex]\n";
+  if (!sheet.id.empty()) text += "Student: " + Escape(sheet.id) + " \\qquad ";
+  text += "Exercise: " + ExerciseCode();
+  if (seeds && sheet.seeds) {
+    const auto& s = *sheet.seeds;
+    text += " \\qquad Seeds: " + std::to_string(s[0]) + ", " + std::to_string(s[1]) + ", " +
+            std::to_string(s[2]);
+  }
+  text += "\n\\end{center}\n\n";
+  return text;
+}
+
+/// Label of within cell c (1-based; the first within factor fastest), e.g.
+/// "A1\,B2", and of group g (the first between factor fastest).
+std::string CellLabel(int index, int first_factor, int count) {
+  std::string label;
+  int rest = index - 1;
+  for (int k = first_factor; k < first_factor + count; ++k) {
+    const int levels = Model.Levels[k];
+    label += (label.empty() ? "" : "\\,") + Letter(k) + std::to_string(rest % levels + 1);
+    rest /= levels;
+  }
+  return label;
+}
+
+std::string RawDataTables() {
+  const int W = Model.NumWithin, B = Model.NumBetween;
+  const int cells = Model.WithinCells, groups = Model.NumGroups, S = Model.SubjectsPerGroup;
+  std::string text;
+  for (int from = 1; from <= cells; from += kColumnsPerTable) {
+    const int to = std::min(cells, from + kColumnsPerTable - 1);
+    const int n = to - from + 1;
+    text += "\\begin{longtable}{@{}" + std::string(B > 0 ? "l" : "") + "r*{" + std::to_string(n) +
+            "}{r}@{}}\n\\hline\n";
+    if (B > 0) text += "Group & ";
+    text += "Subject";
+    for (int c = from; c <= to; ++c) text += " & " + (W > 0 ? CellLabel(c, 1, W) : "Score");
+    text += " \\\\\n\\hline\n\\endhead\n\\hline\n\\endfoot\n";
+    int obs_group_start = 1;
+    for (int g = 1; g <= groups; ++g) {
+      if (g > 1) text += "\\noalign{\\smallskip}\n";
+      for (int s = 1; s <= S; ++s) {
+        if (B > 0) text += (s == 1 ? CellLabel(g, W + 1, B) : "") + " & ";
+        text += std::to_string(s);
+        const int first_obs = obs_group_start + (s - 1) * cells;
+        for (int c = from; c <= to; ++c) text += " & " + Value(Score(first_obs + c - 1));
+        text += " \\\\\n";
+      }
+      obs_group_start += S * cells;
+    }
+    text += "\\end{longtable}\n\n";
+  }
+  return text;
+}
+
+std::string FactorTable() {
+  const int W = Model.NumWithin, F = Model.NumFactors;
+  std::string text;
+  if (F == 0) {
+    text += "No factors.\\par\n";
+  } else {
+    text += "\\begin{tabular}{@{}lrl@{}}\n\\hline\nFactor & Levels & Kind \\\\\n\\hline\n";
+    for (int k = 1; k <= F; ++k) {
+      text += Letter(k) + " & " + std::to_string(Model.Levels[k]) + " & " +
+              (k <= W ? "within subjects" : "between subjects") + " \\\\\n";
+    }
+    text += "\\hline\n\\end{tabular}\n\n";
+  }
+  text += "\\smallskip\nSubjects per group: " + std::to_string(Model.SubjectsPerGroup) + ".\n\n";
+  return text;
+}
+
+/// The cell means report as a table: its lines are "label value", the label
+/// the factor letters and levels of the cell (u for the grand mean).
+std::string CellMeansTable() {
+  std::string text =
+      "\\begin{longtable}{@{}llr@{}}\n\\hline\nTerm & Cell & Mean \\\\\n\\hline\n\\endhead\n"
+      "\\hline\n\\endfoot\n";
+  std::string last_term;
+  bool header_seen = false;
+  for (const std::string& raw : Lines(ReportText(WriteCellMeans))) {
+    const std::string line = Trim(raw);
+    if (line.empty()) continue;
+    if (!header_seen) {
+      header_seen = true;  // "Cell:        Mean:"
+      continue;
+    }
+    const size_t cut = line.find_last_of(' ');
+    const std::string label = Trim(line.substr(0, cut));
+    const std::string value = line.substr(cut + 1);
+    std::string term;
+    for (char c : label) {
+      if (c >= 'A' && c <= 'Z') term += c;
+    }
+    if (label == "u") term = "u";
+    std::string term_cell;
+    if (term != last_term) {
+      if (!last_term.empty()) text += "\\hline\n";
+      term_cell = term == "u" ? "$\\mu$" : term;
+      last_term = term;
+    }
+    std::string cell = label == "u" ? "" : label;
+    for (size_t p = cell.find(' '); p != std::string::npos; p = cell.find(' ', p + 2))
+      cell.replace(p, 1, "\\,");
+    text += term_cell + " & " + cell + " & " + value + " \\\\\n";
+  }
+  text += "\\end{longtable}\n\n";
+  return text;
+}
+
+/// The LaTeX model line of the model report.
+std::string ModelParagraph() {
+  std::string text = "{\\raggedright\n";
+  for (const std::string& line : Lines(ReportText(WriteModelLatex))) {
+    if (!line.empty() && line[0] == '$') text += line + "\n";
+  }
+  return text + "\\par}\n\n";
+}
+
+/// The estimation equations, each in the form of the LaTeX report, with a
+/// long right-hand side continued on further rows.
+std::string EquationsBlock() {
+  constexpr int kTermsPerRow = 6;
+  std::string text = "{\\small\n\\begin{eqnarray*}\n";
+  for (int k = 1; k <= Model.NumTerms; ++k) {
+    const std::string& sub_k = Model.TermSubscript[static_cast<size_t>(k)];
+    text += HatName(Model.TermName[static_cast<size_t>(k)]) + BraceText(sub_k) + " &=& " +
+            LatexName(Model.TermName[0]) + BraceText(MeanPattern(k));
+    int on_row = 0;
+    for (int j = 1; j < k; ++j) {
+      const std::string& sub_j = Model.TermSubscript[static_cast<size_t>(j)];
+      if (!IsSubscriptSubset(sub_j, sub_k)) continue;
+      if (on_row == kTermsPerRow) {
+        text += " \\\\\n&& {}";
+        on_row = 0;
+      }
+      text += " - " + HatName(Model.TermName[static_cast<size_t>(j)]) + BraceText(sub_j);
+      ++on_row;
+    }
+    text += k < Model.NumTerms ? " \\\\\n" : "\n";
+  }
+  return text + "\\end{eqnarray*}\n}\n\n";
+}
+
+std::string TermHead(int t) {
+  if (t == 1) return "\\mu";
+  const std::string& name = Model.TermName[static_cast<size_t>(t)];
+  return LatexName(name) + "{" + Model.TermSubscript[static_cast<size_t>(t)] + "}";
+}
+
+/// Every score as the sum of its components, one column per term, in tables
+/// of at most kColumnsPerTable terms that break across pages.
+std::string DecompositionTables() {
+  const int T = Model.NumTerms, N = Model.NumObs;
+  std::string text;
+  for (int from = 1; from <= T; from += kColumnsPerTable) {
+    const int to = std::min(T, from + kColumnsPerTable - 1);
+    text += "\\begin{kestradecomposition}{" + std::to_string(to - from + 1) + "}\n\\hline\n";
+    text += TermHead(0) + " & " + (from == 1 ? "=" : "=\\cdots");
+    for (int t = from; t <= to; ++t) text += " & " + TermHead(t);
+    text += " \\\\\n\\hline\n\\endhead\n\\hline\n\\endfoot\n";
+    for (int obs = 1; obs <= N; ++obs) {
+      text += Value(Score(obs)) + " & " + (from == 1 ? "=" : "=\\cdots");
+      for (int t = from; t <= to; ++t) {
+        const int64_t c = Model.DataDecomp[DataIndex(t, obs)];
+        text += " & " + (t == 1 ? Value(c) : Signed(c));
+      }
+      text += " \\\\\n";
+    }
+    text += "\\end{kestradecomposition}\n\n";
+  }
+  return text;
+}
+
+/// The LaTeX ANOVA table of the report, from \startanovatable on.
+std::string AnovaBlock() {
+  std::string text;
+  bool in_table = false;
+  for (const std::string& line : Lines(ReportText(WriteAnovaLatex))) {
+    if (line == "\\startanovatable") in_table = true;
+    if (in_table) text += line + "\n";
+  }
+  return text + "\n";
+}
+
+std::string Questions() {
+  std::string text = "\\section*{Questions}\n\\begin{enumerate}\n";
+  text +=
+      "\\item List the factors of the design with their numbers of levels and kinds, and the "
+      "number of subjects per group.\n";
+  text +=
+      "\\item Compute the grand mean and the mean of every cell of every main effect and "
+      "interaction.\n";
+  if (Run.ShowModel) text += "\\item Write down the linear model of the design.\n";
+  if (Run.ShowEstEq) text += "\\item Give the estimation equation of every term of the model.\n";
+  if (Run.ShowDecomp)
+    text += "\\item Decompose every score into its components, one for every term of the model.\n";
+  text += std::string("\\item Complete the ANOVA table") +
+          (Run.Corrected ? " (corrected for the mean)" : "") +
+          ": the degrees of freedom, sum of squares and mean square of every term, and for "
+          "every fixed effect its F ratio and error term; mark an F with * when "
+          "$p \\le 0.05$ and with ** when $p \\le 0.01$.\n";
+  return text + "\\end{enumerate}\n";
+}
+
+}  // namespace
+
+std::string ExerciseCode() {
+  // FNV-1a over the design's short name and every score.
+  uint32_t hash = 2166136261u;
+  auto add = [&hash](unsigned char byte) {
+    hash ^= byte;
+    hash *= 16777619u;
+  };
+  for (char c : DesignShortName()) add(static_cast<unsigned char>(c));
+  for (int obs = 1; obs <= Model.NumObs; ++obs) {
+    const auto v = static_cast<uint16_t>(Score(obs));
+    add(static_cast<unsigned char>(v & 0xff));
+    add(static_cast<unsigned char>(v >> 8));
+  }
+  char code[9];
+  std::snprintf(code, sizeof code, "%08X", static_cast<unsigned>(hash));
+  return code;
+}
+
+std::string ProblemTex(const LatexSheet& sheet) {
+  std::string text = Preamble(sheet, "Problem");
+  text += TitleBlock(sheet, "ANOVA exercise", false);
+  text += "\\section*{Design}\n" + Escape(DesignInWords()) + ".\n\n";
+  text += "\\section*{Data}\n" + RawDataTables();
+  text += Questions();
+  text += "\\end{document}\n";
+  return text;
+}
+
+std::string KeyTex(const LatexSheet& sheet) {
+  std::string text = Preamble(sheet, "Key");
+  text += TitleBlock(sheet, "ANOVA exercise: key", true);
+  text += "\\section*{Design}\n" + FactorTable();
+  text += "\\section*{Cell means}\n" + CellMeansTable();
+  if (Run.ShowModel) text += "\\section*{Model}\n" + ModelParagraph();
+  if (Run.ShowEstEq) text += "\\section*{Estimation equations}\n" + EquationsBlock();
+  if (Run.ShowDecomp) text += "\\section*{Decomposition of the scores}\n" + DecompositionTables();
+  text += "\\section*{ANOVA table}\n" + AnovaBlock();
+  text += "\\end{document}\n";
+  return text;
+}
+
+namespace {
+
+std::string ReadWhole(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool WriteWhole(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+std::string FirstErrorLine(const std::string& log) {
+  for (const std::string& line : Lines(log)) {
+    if (!line.empty() && line[0] == '!') return line;
+  }
+  return "see its log";
+}
+
+}  // namespace
+
+std::string CompilePdf(const std::string& tex_name, const std::string& tex_text, std::string* pdf) {
+  if (!ProgramInPath("pdflatex"))
+    return "pdflatex is not installed (Debian: apt-get install texlive-latex-base)";
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kestra-tex-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) return "cannot make a folder for pdflatex in " + pattern;
+  const std::filesystem::path folder = pattern;
+  std::string error;
+  if (!WriteWhole(folder / "kestra.sty", KestraStyText()) ||
+      !WriteWhole(folder / tex_name, tex_text)) {
+    error = "cannot write " + tex_name + " for pdflatex in " + folder.string();
+  }
+  const std::string stem = std::filesystem::path(tex_name).stem().string();
+  for (int run = 1; error.empty() && run <= 3; ++run) {
+    const ChildResult r = RunChild({"pdflatex", "-interaction=nonstopmode", "-halt-on-error",
+                                    "-no-shell-escape", "-output-directory=.", tex_name},
+                                   folder.string(), (folder / "run.txt").string(), 120);
+    const std::string log = ReadWhole(folder / (stem + ".log"));
+    if (!r.started) {
+      error = "pdflatex: " + r.error;
+    } else if (r.timed_out) {
+      error = "pdflatex did not finish " + tex_name + " within 120 seconds";
+    } else if (r.exit_code != 0) {
+      error = "pdflatex could not compile " + tex_name + ": " + FirstErrorLine(log);
+    } else if (log.find("Rerun LaTeX") == std::string::npos &&
+               log.find("Rerun to get") == std::string::npos) {
+      break;
+    }
+  }
+  if (error.empty()) {
+    *pdf = ReadWhole(folder / (stem + ".pdf"));
+    if (pdf->empty()) error = "pdflatex wrote no PDF for " + tex_name;
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  return error;
+}

@@ -1,0 +1,42 @@
+// Complete LaTeX documents of one exercise: the problem sheet (the design in
+// words, the raw data as a table, the questions) and the answer key (every
+// part of the Student solution, the option words honoured), both made from
+// the current data set with the kestra package; and their compilation to PDF
+// with pdflatex.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+/// Who and what a sheet is for.
+struct LatexSheet {
+  std::string id;  ///< the student's id; empty for a single exercise
+  /// The seeds of the random values, shown on the key only; none for a data
+  /// set that was not drawn at random.
+  std::optional<std::array<int, 3>> seeds;
+};
+
+/// A code of the current data set, the same on its problem sheet and its key
+/// (8 hexadecimal digits made from the design and the scores), so that a sheet
+/// and its key can be matched without showing the seeds.
+std::string ExerciseCode();
+
+/// problem.tex of the current data set (lines ended by a line feed).
+std::string ProblemTex(const LatexSheet& sheet);
+
+/// key.tex of the current data set (lines ended by a line feed).
+std::string KeyTex(const LatexSheet& sheet);
+
+/// The text of the kestra package (latex/kestra.sty) as it was built into the
+/// program, so that a document compiles without an installed copy.
+const std::string& KestraStyText();
+
+/// Compiles one document with pdflatex in a folder of its own (a new
+/// temporary folder with kestra.sty beside the document), without shell
+/// escape, in nonstop mode that stops at the first error, with standard input
+/// closed and a time limit; runs it again while the log asks for a rerun (long
+/// tables settle their widths). On success returns empty and puts the PDF's
+/// bytes in *pdf; otherwise an error text: pdflatex is not installed (naming
+/// the Debian package), or the first error line of the log.
+std::string CompilePdf(const std::string& tex_name, const std::string& tex_text, std::string* pdf);

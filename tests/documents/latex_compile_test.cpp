@@ -1,0 +1,224 @@
+// LaTeX compiled for real: a Teacher output file with every report in LaTeX
+// form, included in a document by \input and by \kestrainput, and the
+// problem sheets and keys of designs that need \S, \AE and a decomposition
+// over several pages. Each log must be free of errors and undefined commands,
+// and the text of each key's PDF must hold its ANOVA numbers. Skipped when
+// pdflatex or pdftotext is not installed. With KESTRA_KEEP_TEX set to a
+// folder, the documents and PDFs are kept there to be looked at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "documents/latex_documents.h"
+#include "documents/latex_macros.h"
+#include "output/temp_files.h"
+#include "platform/child_process.h"
+#include "reports/anova_table.h"
+#include "reports/cell_means.h"
+#include "reports/design_reports.h"
+#include "reports/raw_data.h"
+#include "reports/report_fixture.h"
+#include "reports/report_switches.h"
+#include "settings/run_settings.h"
+
+namespace {
+
+bool TexToolsMissing() { return !ProgramInPath("pdflatex") || !ProgramInPath("pdftotext"); }
+
+#define SKIP_WITHOUT_TEX()                                                              \
+  if (TexToolsMissing()) {                                                              \
+    GTEST_SKIP() << "pdflatex or pdftotext not installed (Debian: texlive-latex-base, " \
+                    "poppler-utils)";                                                   \
+  }
+
+struct Design {
+  const char* name;
+  int16_t W, B, S;
+  std::vector<int16_t> levels;
+};
+
+const Design kDesigns[] = {
+    {"within-only", 1, 0, 3, {3}},               // subjects \S
+    {"five-factors", 2, 3, 2, {2, 2, 2, 2, 2}},  // \AE; a decomposition over pages
+    {"mixed", 1, 1, 3, {3, 2}},
+};
+
+/// Builds the design and gives it parameter values that vary (a grand mean
+/// of 50, effects from -5 to 5).
+void BuildWithValues(const Design& d) {
+  BuildReportDesign(d.W, d.B, d.S, d.levels);
+  std::vector<int> values;
+  uint32_t state = 12345;
+  for (int j = 1; j <= Model.NumObs; ++j) {
+    state = state * 1103515245u + 12345u;
+    values.push_back(j == 1 ? 50 : static_cast<int>((state >> 16) % 11) - 5);
+  }
+  SetParameters(values);
+}
+
+/// Errors and undefined commands in a LaTeX log.
+std::vector<std::string> LogFaults(const std::string& log) {
+  std::vector<std::string> faults;
+  std::stringstream in(log);
+  std::string line;
+  while (std::getline(in, line)) {
+    if ((!line.empty() && line[0] == '!') || line.find("Undefined control") != std::string::npos ||
+        line.find("undefined") != std::string::npos ||
+        line.find("invalid in math mode") != std::string::npos)
+      faults.push_back(line);
+  }
+  return faults;
+}
+
+/// The SS and MS numbers of the LaTeX ANOVA rows: the cells 3 and 4.
+std::vector<std::string> AnovaNumbers() {
+  StringDest dest;
+  WriteAnovaLatex(dest, false);
+  std::vector<std::string> numbers;
+  std::stringstream in(dest.Text());
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.find('&') == std::string::npos) continue;
+    std::stringstream cells(line);
+    std::string cell;
+    for (int i = 0; std::getline(cells, cell, '&'); ++i) {
+      const size_t a = cell.find_first_not_of(' '), b = cell.find_last_not_of(' ');
+      if ((i == 2 || i == 3) && a != std::string::npos)
+        numbers.push_back(cell.substr(a, b - a + 1));
+    }
+  }
+  return numbers;
+}
+
+class LatexCompileTest : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    ASSERT_TRUE(dir_.Ok());
+    WriteFile("kestra.sty", KestraStyText());
+  }
+
+  /// Compiles name.tex in the test folder; returns its log.
+  std::string Compile(const std::string& name) {
+    const ChildResult r = RunChild({"pdflatex", "-interaction=nonstopmode", "-halt-on-error",
+                                    "-no-shell-escape", name + ".tex"},
+                                   ".", "run.txt", 120);
+    EXPECT_TRUE(r.started) << r.error;
+    EXPECT_EQ(r.exit_code, 0) << name << ": " << ReadFile(name + ".log");
+    Keep(name + ".tex");
+    Keep(name + ".pdf");
+    return ReadFile(name + ".log");
+  }
+
+  std::string PdfText(const std::string& pdf) {
+    const ChildResult r = RunChild({"pdftotext", pdf, "text.txt"}, ".", "run.txt", 60);
+    EXPECT_EQ(r.exit_code, 0);
+    return ReadFile("text.txt");
+  }
+
+  void Keep(const std::string& file) {
+    const char* keep = std::getenv("KESTRA_KEEP_TEX");
+    if (keep == nullptr) return;
+    std::error_code ec;
+    std::filesystem::create_directories(keep, ec);
+    std::filesystem::copy_file(file, std::filesystem::path(keep) / (prefix_ + file),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+  }
+
+  TempDir dir_;
+  std::string prefix_;
+};
+
+// Writes every report of the Teacher menu to an output file as the menu
+// does with the disk file on and the LaTeX format, note lines included.
+void WriteTeacherFile(const std::string& name) {
+  Out.OutputFormat = OutputFormats::LaTex;
+  TextFile file;
+  ASSERT_TRUE(file.Open(name, TextFile::Mode::kRewrite));
+  file.WriteLn("* notes of the teacher: 50% of the marks & more");
+  file.Write(" ");
+  using Report = void (*)(TextDest&, bool);
+  const Report reports[] = {WriteRawData, WriteCellMeans,    WriteAnovaTable,    WriteFactorList,
+                            WriteModel,   WriteEstEquations, WriteDecomposition, WriteEffectCodes};
+  for (Report report : reports) {
+    report(file, false);
+    std::string error;
+    ASSERT_TRUE(UpdateTermMacroFile(name, &error)) << error;
+  }
+  file.WriteLn("* a last note");
+  ASSERT_TRUE(file.Close());
+}
+
+TEST_F(LatexCompileTest, TeacherOutputFileWithEveryReportCompiles) {
+  SKIP_WITHOUT_TEX();
+  for (const Design& d : kDesigns) {
+    SCOPED_TRACE(d.name);
+    prefix_ = std::string(d.name) + "-";
+    BuildWithValues(d);
+    WriteTeacherFile("out.tex");
+    const std::string before = ReadFile("out.tex");
+    // A plain \input, and \kestrainput, with text around that uses the
+    // LaTeX commands whose names are term names.
+    WriteFile("plain.tex",
+              "\\documentclass{article}\n\\usepackage{kestra}\n\\begin{document}\n"
+              "Text with \\L, \\O, \\AE\\ and \\H{o}.\n\\input{out}\n"
+              "After the reports: \\AE, \\O.\n\\end{document}\n");
+    WriteFile("explicit.tex",
+              "\\documentclass{article}\n\\usepackage{kestra}\n\\begin{document}\n"
+              "\\kestrainput{out.tex}\n\\end{document}\n");
+    for (const char* doc : {"plain", "explicit"}) {
+      const std::string log = Compile(doc);
+      EXPECT_EQ(LogFaults(log), std::vector<std::string>{}) << doc;
+      const std::string text = PdfText(std::string(doc) + ".pdf");
+      for (const std::string& n : AnovaNumbers()) EXPECT_NE(text.find(n), std::string::npos) << n;
+      // The term-name commands keep their meaning in the text.
+      if (std::string(doc) == "plain") {
+        EXPECT_NE(text.find("Æ"), std::string::npos);
+      }
+      EXPECT_NE(text.find("Decomposition Matrix:"), std::string::npos);
+      EXPECT_NE(text.find("a last note"), std::string::npos);
+    }
+    EXPECT_EQ(ReadFile("out.tex"), before);  // the output file is only read
+  }
+}
+
+TEST_F(LatexCompileTest, ProblemSheetAndKeyCompileAndHoldTheNumbers) {
+  SKIP_WITHOUT_TEX();
+  for (const Design& d : kDesigns) {
+    SCOPED_TRACE(d.name);
+    prefix_ = std::string(d.name) + "-";
+    BuildWithValues(d);
+    const LatexSheet sheet{"s07", std::array<int, 3>{11, 22, 333}};
+    WriteFile("problem.tex", ProblemTex(sheet));
+    WriteFile("key.tex", KeyTex(sheet));
+    for (const char* doc : {"problem", "key"}) {
+      EXPECT_EQ(LogFaults(Compile(doc)), std::vector<std::string>{}) << doc;
+    }
+    const std::string problem = PdfText("problem.pdf");
+    const std::string key = PdfText("key.pdf");
+    for (const std::string& n : AnovaNumbers()) EXPECT_NE(key.find(n), std::string::npos) << n;
+    for (const std::string* text : {&problem, &key}) {
+      EXPECT_NE(text->find("s07"), std::string::npos);
+      EXPECT_NE(text->find(ExerciseCode()), std::string::npos);
+    }
+    EXPECT_NE(key.find("Seeds: 11, 22, 333"), std::string::npos);
+    EXPECT_EQ(problem.find("333"), std::string::npos);
+  }
+}
+
+TEST_F(LatexCompileTest, CompilePdfMakesAPdfAndNamesTheFirstError) {
+  SKIP_WITHOUT_TEX();
+  BuildWithValues(kDesigns[2]);
+  std::string pdf;
+  EXPECT_EQ(CompilePdf("key.tex", KeyTex(LatexSheet{}), &pdf), "");
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  const std::string error = CompilePdf(
+      "bad.tex", "\\documentclass{article}\\begin{document}\\nosuchcommand\\end{document}\n", &pdf);
+  EXPECT_NE(error.find("bad.tex"), std::string::npos) << error;
+  EXPECT_NE(error.find("Undefined control sequence"), std::string::npos) << error;
+}
+
+}  // namespace
