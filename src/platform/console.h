@@ -1,10 +1,11 @@
 // The console interface the whole program uses: the 80 x 25 screen model for
 // output, single keys without echo (an ordinary key or an extended key with
-// its DOS code), and line input with echo and backspace editing. Two
-// backends implement the key source: the terminal (terminal_console.h) and a
-// key script for tests (scripted_console.h). Both deliver the keys as a DOS
-// keyboard did, an extended key as character 0 followed by its code; only
-// Console::ReadKey reads that stream, so no other code sees the 0.
+// its DOS code), and line input with echo and backspace editing. Three
+// backends implement the key source: the terminal (terminal_console.h), the
+// web page (web_console.h) and a key script for tests (scripted_console.h).
+// All deliver the keys as a DOS keyboard did, an extended key as character 0
+// followed by its code; only Console::ReadKey reads that stream, so no other
+// code sees the 0.
 #pragma once
 
 #include <string>

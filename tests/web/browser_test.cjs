@@ -358,7 +358,9 @@ async function teacherSession(browser, base) {
   if (args.screenshot) await page.screenshot({path: args.screenshot});
   await s.ctrlQ();
   await s.waitPrompt('or Ctrl-Q to exit program :');
-  await s.ctrlQ();
+  // The page's button for browsers that keep Ctrl-Q for themselves.
+  await page.click('#ctrl-q');
+  s.sent += '\x11';
   await s.waitEnded();
   check((await s.status()).startsWith('Kestra has ended.'), 'status: ' + await s.status());
 
