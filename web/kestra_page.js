@@ -67,6 +67,11 @@ const term = new Terminal({
 });
 term.open(document.getElementById('screen'));
 
+if (window.location.protocol === 'file:') {
+  document.getElementById('status').textContent =
+      'Kestra runs only when this page comes from a web server: in its folder, run ' +
+      'python3 -m http.server 8000 --bind 127.0.0.1 and open http://127.0.0.1:8000/';
+}
 const worker = new Worker('kestra_worker.js');
 let running = false;
 const files = new Map();  // name -> {item, link, size, url}
@@ -82,11 +87,11 @@ function send(data) {
 
 // Keys the browser would otherwise take for itself while the screen has the
 // focus: function keys (F5 would reload the page and lose the files), and
-// Ctrl with a letter (Ctrl-Q, Ctrl-S, Ctrl-P ...). The terminal component
-// still turns them into the bytes a terminal sends.
+// Ctrl with a letter (Ctrl-Q, Ctrl-S, Ctrl-P ...) but copy and paste. The
+// terminal component still turns them into the bytes a terminal sends.
 term.attachCustomKeyEventHandler((event) => {
   if (event.type === 'keydown' && !event.altKey && !event.metaKey &&
-      (/^F\d+$/.test(event.key) || (event.ctrlKey && /^[a-z]$/i.test(event.key)))) {
+      (/^F\d+$/.test(event.key) || (event.ctrlKey && /^[abd-uw-z]$/i.test(event.key)))) {
     event.preventDefault();
   }
   return true;

@@ -1,0 +1,196 @@
+// Measures the web page in headless Chromium (a benchmark, never a test):
+//  - the download: every file of the site folder, plain and gzip -9;
+//  - how fast a key is answered: in the Teacher editor of a design with
+//    N = 1000 observations, the time from the key press to the last frame
+//    of the answer (the editor redrawn with its new mean squares);
+//  - the largest legal design (32767 observations) in Student mode: the time
+//    from the last key of the levels dialog to the menu, whether it got
+//    there, the frames painted while it computed, and the longest gap between
+//    two animation frames of the page meanwhile (the page must stay live).
+//
+// Usage (after the web build):
+//   node bench/web_bench.cjs --site build-web/site --node-modules build-web/npm/node_modules \
+//     [--chromium /usr/bin/chromium]
+'use strict';
+
+const {spawn} = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+
+const args = {};
+for (let i = 2; i + 1 < process.argv.length; i += 2) args[process.argv[i].slice(2)] = process.argv[i + 1];
+const {chromium} = require(path.join(path.resolve(args['node-modules']), 'playwright-core'));
+const site = path.resolve(args.site);
+
+function sizes() {
+  let plain = 0;
+  let packed = 0;
+  let program = 0;
+  console.log('file                 bytes   gzip -9');
+  for (const name of fs.readdirSync(site).sort()) {
+    const bytes = fs.readFileSync(path.join(site, name));
+    const gz = zlib.gzipSync(bytes, {level: 9}).length;
+    plain += bytes.length;
+    packed += gz;
+    if (name === 'kestra.wasm' || name === 'kestra.js') program += gz;
+    console.log(`${name.padEnd(18)} ${String(bytes.length).padStart(8)} ${String(gz).padStart(9)}`);
+  }
+  console.log(`${'all'.padEnd(18)} ${String(plain).padStart(8)} ${String(packed).padStart(9)}`);
+  console.log(`kestra.wasm + kestra.js, gzip -9: ${program} bytes`);
+}
+
+function startServer() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', site],
+                         {stdio: ['ignore', 'pipe', 'ignore']});
+    let out = '';
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = /port (\d+)/.exec(out);
+      if (m) resolve({server, base: 'http://127.0.0.1:' + m[1]});
+    });
+    server.on('error', reject);
+  });
+}
+
+// Frame arrivals and animation-frame gaps, recorded inside the page.
+async function instrument(page) {
+  await page.evaluate(() => {
+    window.bench = {frames: [], keys: [], maxGap: 0, last: performance.now()};
+    worker.addEventListener('message', (e) => {
+      if (e.data.type === 'frame') window.bench.frames.push([performance.now(), e.data.data.length]);
+    });
+    window.addEventListener('keydown', () => window.bench.keys.push(performance.now()), true);
+    const tick = (now) => {
+      window.bench.maxGap = Math.max(window.bench.maxGap, now - window.bench.last);
+      window.bench.last = now;
+      requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  });
+}
+
+function lastRow(rows) {
+  for (let i = rows.length - 1; i >= 0; --i) if (rows[i].trim() !== '') return rows[i];
+  return '';
+}
+
+async function waitPrompt(page, text, timeout) {
+  await page.waitForFunction((t) => {
+    const rows = window.kestraScreenRows();
+    for (let i = rows.length - 1; i >= 0; --i) if (rows[i].trim() !== '') return rows[i].endsWith(t);
+    return false;
+  }, text, {timeout, polling: 5});
+}
+
+async function keyLatency(browser, base) {
+  const page = await browser.newPage();
+  await page.goto(base + '/?seed=1,2,3');
+  await waitPrompt(page, 'or Q to quit :', 15000);
+  await page.click('#screen');
+  const k = page.keyboard;
+  await k.type('t');
+  await k.type('b1');
+  await k.press('Enter');
+  await k.type('s500');
+  await k.press('Enter');
+  await k.press('Control+KeyQ');
+  await page.waitForFunction(() => window.kestraScreenRows().join('\n').includes('Levels Specifications:'));
+  await k.press('Control+KeyQ');
+  await waitPrompt(page, 'type Ctrl-Q to proceed:', 60000);
+  await instrument(page);
+  // Enter pressed on the keyboard (through the browser's key events and the
+  // terminal component), and the same input handed to the worker directly.
+  for (const how of ['keyboard', 'direct']) {
+    const times = [];
+    for (let round = 0; round < 10; ++round) {
+      await k.type('1');
+      await page.waitForFunction(() => window.kestraScreenRows().some((r) => r.trim() === 'A1:'));
+      await k.type(String(round + 1));
+      await page.waitForFunction(() => window.kestraScreenRows().some((r) => /^A1: *\d/.test(r)));
+      await page.evaluate(() => { window.bench.frames = []; window.bench.keys = []; });
+      if (how === 'keyboard') {
+        await k.press('Enter');
+      } else {
+        await page.evaluate(() => {
+          window.bench.keys.push(performance.now());
+          worker.postMessage({type: 'input', data: '\r'});
+        });
+      }
+      await waitPrompt(page, 'type Ctrl-Q to proceed:', 10000);
+      await page.waitForTimeout(50);  // any later frame of the same answer
+      const {frames, keys} = await page.evaluate(() => window.bench);
+      times.push(frames[frames.length - 1][0] - keys[0]);
+    }
+    times.sort((a, b) => a - b);
+    console.log(`N = 1000, Teacher editor, a new estimate entered (${how}): key to the last frame of ` +
+                `the answer median ${times[5].toFixed(1)} ms, best ${times[0].toFixed(1)} ms, ` +
+                `worst ${times[9].toFixed(1)} ms`);
+  }
+  await page.close();
+}
+
+async function designRun(browser, base, name, keys) {
+  const page = await browser.newPage();
+  await page.goto(base + '/?seed=1,2,3');
+  await waitPrompt(page, 'or Q to quit :', 15000);
+  await page.click('#screen');
+  await instrument(page);
+  const k = page.keyboard;
+  await k.type('s');
+  for (const key of keys.slice(0, -1)) {
+    if (key.startsWith('!')) await k.press(key.slice(1)); else await k.type(key);
+  }
+  await page.evaluate(() => { window.bench.frames = []; window.bench.maxGap = 0; window.bench.last = performance.now(); });
+  const start = Date.now();
+  await k.press(keys[keys.length - 1].slice(1));
+  let outcome = 'reached the Student menu';
+  try {
+    await page.waitForFunction(() => {
+      const text = window.kestraScreenRows().join('\n');
+      return text.includes('Ctrl-Q to Quit :') || text.includes('Halting') ||
+             /has (ended|stopped)/.test(document.getElementById('status').textContent);
+    }, null, {timeout: 280000, polling: 50});
+    const text = (await page.evaluate(() => window.kestraScreenRows())).join('\n');
+    if (!text.includes('Ctrl-Q to Quit :')) outcome = 'did not finish: ' + lastRow(text.split('\n')).trim() + ' / ' + await page.textContent('#status');
+  } catch (e) {
+    outcome = 'still computing after 280 s';
+  }
+  const seconds = (Date.now() - start) / 1000;
+  const {frames, maxGap} = await page.evaluate(() => window.bench);
+  console.log(`${name}: ${outcome} in ${seconds.toFixed(1)} s; ${frames.length} frames painted meanwhile; ` +
+              `longest gap between the page's animation frames ${maxGap.toFixed(0)} ms`);
+  await page.close();
+}
+
+async function main() {
+  sizes();
+  const {server, base} = await startServer();
+  const browser = await chromium.launch({
+    executablePath: args.chromium || '/usr/bin/chromium',
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+  try {
+    await keyLatency(browser, base);
+    // B = 1 with 2 levels, S = 4096: 8192 observations.
+    await designRun(browser, base, 'a large design, B = 1 (2 levels), S = 4096',
+                        ['b1', '!Enter', 's4096', '!Enter', '!Control+KeyQ', '!Control+KeyQ']);
+    // W = 1 with 151 levels, 217 subjects: 32767 observations.
+    await designRun(browser, base, 'largest design, W = 1 (151 levels), S = 217',
+                        ['w1', '!Enter', 's217', '!Enter', '!Control+KeyQ', 'a151', '!Enter', '!Control+KeyQ']);
+    // B = 1 with 2 levels, W = 1 with 3 levels, S = 5461: 32766 observations.
+    await designRun(browser, base, 'largest design, B = 1 (2 levels), W = 1 (3 levels), S = 5461',
+                        ['w1', '!Enter', 'b1', '!Enter', 's5461', '!Enter', '!Control+KeyQ', 'a3', '!Enter',
+                         '!Control+KeyQ']);
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
