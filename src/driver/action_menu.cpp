@@ -4,6 +4,7 @@
 #include <string>
 
 #include "documents/latex_macros.h"
+#include "driver/export_action.h"
 #include "output/exports.h"
 #include "output/options_dialog.h"
 #include "output/output_file.h"
@@ -73,6 +74,7 @@ const TeacherAction kTeacherActions[] = {
     {'T', "    write effecTs codes", WriteEffectCodes, nullptr, true},
     {'N', "    write Notepad line", nullptr, NotepadAction, true},
     {'I', "    write Input file", nullptr, InputFileAction, true},
+    {'X', "    eXport data for R, JASP, jamovi, SPSS", nullptr, ExportDataAction, true},
     {'O', "    set Options", nullptr, OutputOptionsDialog, false},
 };
 

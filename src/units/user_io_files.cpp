@@ -16,8 +16,8 @@ std::string AskNewName() {
 }
 }  // namespace
 
-void CarefulRewrite(TextFile& file, std::string name) {
-  bool appending = !name.empty() && name[0] == '+';
+void CarefulRewrite(TextFile& file, std::string name, bool may_append) {
+  bool appending = may_append && !name.empty() && name[0] == '+';
   if (appending) name.erase(0, 1);
   bool overwrite = !name.empty() && name[0] == '!';
   if (overwrite) name.erase(0, 1);
@@ -26,7 +26,11 @@ void CarefulRewrite(TextFile& file, std::string name) {
     while (!name_ok) {
       Con().Write("File " + name + " already exists.");
       Con().LineEnd();
-      switch (GetLegit("Overwrite it, Append to it, Respecify name, or Quit program", "AORQ")) {
+      const char key =
+          may_append
+              ? GetLegit("Overwrite it, Append to it, Respecify name, or Quit program", "AORQ")
+              : GetLegit("Overwrite it, Respecify name, or Quit program", "ORQ");
+      switch (key) {
         case 'A':
           name_ok = true;
           appending = true;

@@ -18,4 +18,8 @@ bool FileExists(const std::string& name);
 /// ends the program with code 0). A "+" name that does not exist is created.
 /// When the file cannot be opened, the reason is shown in one line and a new
 /// name is asked for, with the same checks. Returns only when the file is open.
-void CarefulRewrite(TextFile& file, std::string name);
+/// A whole document (may_append false: a data file for another program, whose
+/// second copy after the first would be no file of that kind) is never
+/// appended to: "+" is part of its name and the question offers to Overwrite
+/// it, Respecify the name or Quit.
+void CarefulRewrite(TextFile& file, std::string name, bool may_append = true);

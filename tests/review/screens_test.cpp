@@ -256,17 +256,18 @@ TEST_F(ScreensTest, TeacherActionAndRestartMenus) {
       "    write effecTs codes\n"
       "    write Notepad line\n"
       "    write Input file\n"
+      "    eXport data for R, JASP, jamovi, SPSS\n"
       "    set Options\n"
       "\n"
       "to select an action, type its capitalized letter, or Ctrl-Q to proceed :";
   std::string rows;
-  for (int r = 5; r <= 20; ++r) rows += Row(r) + (r < 20 ? "\n" : "");
+  for (int r = 5; r <= 21; ++r) rows += Row(r) + (r < 21 ? "\n" : "");
   EXPECT_EQ(rows, menu);
   EXPECT_EQ(console().WhereX(), 74);
-  EXPECT_EQ(console().WhereY(), 20);
+  EXPECT_EQ(console().WhereY(), 21);
 
   // An illegal letter and an arrow are ignored; 'i' is echoed as I.
-  Session(to_menu + "x" + Ext(72) + "i");
+  Session(to_menu + "z" + Ext(72) + "i");
   EXPECT_EQ(Row(5), "Tab-delimited or Wyr format :");
   EXPECT_EQ(console().WhereX(), 31);
 

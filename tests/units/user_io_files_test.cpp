@@ -154,3 +154,25 @@ TEST_F(CarefulRewriteTest, NameGivenAfterAFailureIsCheckedForExistence) {
   EXPECT_EQ(Row(5), "File " + P("e.txt") + " already exists.");
   EXPECT_EQ(ReadFile(P("e.txt")), "oldnew");
 }
+
+TEST_F(CarefulRewriteTest, AWholeDocumentIsNeverAppendedTo) {
+  // No Append in the question (an 'a' is ignored), and "+" is part of the name.
+  WriteFile(P("d.csv"), "old");
+  Keys("ao");
+  TextFile file;
+  CarefulRewrite(file, P("d.csv"), false);
+  ASSERT_TRUE(file.IsOpen());
+  file.Write("new");
+  EXPECT_TRUE(file.Close());
+  EXPECT_EQ(ReadFile(P("d.csv")), "new");
+  EXPECT_EQ(Row(1), "File d.csv already exists.");
+  EXPECT_EQ(Row(2), "Overwrite it, Respecify name, or Quit program : O");
+
+  WriteFile(P("+d.csv"), "plus");
+  Keys("o");
+  CarefulRewrite(file, "+d.csv", false);
+  file.Write("new");
+  EXPECT_TRUE(file.Close());
+  EXPECT_EQ(ReadFile(P("+d.csv")), "new");
+  EXPECT_EQ(ReadFile(P("d.csv")), "new");
+}

@@ -1,0 +1,124 @@
+// The Teacher action that exports the data set: each format to the file the
+// user names, the question before an existing file is replaced (without
+// Append), the R script with the long CSV beside it, and the open output
+// file refused. A whole Teacher session reaches it under the letter X.
+#include "driver/export_action.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "documents/csv_data.h"
+#include "documents/r_script.h"
+#include "driver/kestra_main.h"
+#include "output/output_file.h"
+#include "output/temp_files.h"
+#include "reports/report_fixture.h"
+#include "settings/environment.h"
+
+using script_key::kCtrlQ;
+
+namespace {
+
+class ExportActionTest : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    ASSERT_TRUE(dir.Ok());
+    BuildSmallExample();  // scores 55 45 | 49 43 | 55 51 | 53 49
+  }
+  void Export(const std::string& keys) {
+    Keys(keys);
+    ExportDataAction();
+    EXPECT_EQ(console().KeysLeft(), 0u) << console().Text();
+  }
+  static std::string Expected(void (*writer)(TextDest&)) {
+    CrLfTextDest dest;
+    writer(dest);
+    return dest.Text();
+  }
+  TempDir dir;
+};
+
+TEST_F(ExportActionTest, EachFormatGoesToTheNamedFile) {
+  Export("l" + dir.Path("long.csv") + "\r");
+  EXPECT_EQ(ReadFile("long.csv"), Expected(WriteLongCsv));
+  EXPECT_EQ(ReadFile("long.csv").substr(0, 30), "subject,B,A,score\r\n1,B1,A1,55\r");
+  EXPECT_EQ(Row(1), "Long csv, Wide csv, Spss file or R script : L");
+  EXPECT_EQ(Row(2), "Name of long CSV file: long.csv");
+  EXPECT_EQ(Row(3), "Writing file ...");
+
+  console().Clear();
+  Export("w" + dir.Path("wide.csv") + "\r");
+  EXPECT_EQ(ReadFile("wide.csv"),
+            "subject,B,A1,A2\r\n1,B1,55,45\r\n2,B1,49,43\r\n"
+            "3,B2,55,51\r\n4,B2,53,49\r\n");
+
+  console().Clear();
+  Export("s" + dir.Path("data.sav") + "\r");
+  EXPECT_EQ(Row(2), "Name of SPSS file: data.sav");
+  EXPECT_EQ(ReadFile("data.sav").substr(0, 4), "$FL2");
+}
+
+TEST_F(ExportActionTest, TheRScriptIsWrittenWithItsDataBesideIt) {
+  std::filesystem::create_directory("sub");
+  Export("r" + dir.Path("sub/anova.R") + "\r");
+  EXPECT_EQ(ReadFile("sub/data-long.csv"), Expected(WriteLongCsv));
+  StringDest script("\r\n");
+  WriteAnovaScript(script, "data-long.csv");
+  EXPECT_EQ(ReadFile("sub/anova.R"), script.Text());
+  EXPECT_EQ(Row(3), "It reads its data from data-long.csv, written beside it.");
+
+  // Both files are there now: the questions come, and a new name given for
+  // the data is the one the script reads (from the script's folder).
+  console().Clear();
+  Export("r" + dir.Path("sub/anova.R") + "\ro" + "r" + "other.csv\r");
+  EXPECT_EQ(Row(3), "File sub/anova.R already exists.");
+  EXPECT_EQ(Row(4), "Overwrite it, Respecify name, or Quit program : O");
+  EXPECT_EQ(Row(6), "File sub/data-long.csv already exists.");
+  EXPECT_EQ(Row(7), "Overwrite it, Respecify name, or Quit program : R");
+  EXPECT_EQ(ReadFile("other.csv"), Expected(WriteLongCsv));
+  EXPECT_NE(ReadFile("sub/anova.R").find("file.path(script_folder(), \"../other.csv\")"),
+            std::string::npos);
+}
+
+TEST_F(ExportActionTest, AnExistingFileIsReplacedOnlyAfterTheQuestion) {
+  WriteFile("old.csv", "older and longer content\r\n");
+  // 'a' (Append) is no answer here; Respecify, then Overwrite a second file.
+  WriteFile("two.csv", "x");
+  Export("l" + dir.Path("old.csv") + "\r" + "ar" + "two.csv\r" + "o");
+  EXPECT_EQ(ReadFile("old.csv"), "older and longer content\r\n");
+  EXPECT_EQ(ReadFile("two.csv"), Expected(WriteLongCsv));
+}
+
+TEST_F(ExportActionTest, TheOpenOutputFileIsRefused) {
+  ASSERT_TRUE(OutputFile.Open("out.txt", TextFile::Mode::kRewrite));
+  OutputFile.Write("report");
+  OutputFile.Flush();
+  Export("w" + dir.Path("./out.txt") + "\r" + "wide.csv\r");
+  EXPECT_EQ(Row(3), "Cannot replace \"./out.txt\": it is the open output file");
+  EXPECT_EQ(ReadFile("out.txt"), "report");
+  EXPECT_NE(ReadFile("wide.csv").find("4,B2,53,49"), std::string::npos);
+  OutputFile.Close();
+}
+
+TEST_F(ExportActionTest, ReachedFromTheTeacherMenuUnderX) {
+  // One within and one between factor at 2 levels, 2 subjects; u = 50,
+  // A = 3, B = -2, AB = 1 and no subject effects.
+  const std::string keys =
+      "t"
+      "w1\rb1\rs2\r" +
+      kCtrlQ + kCtrlQ + "050\r13\r2-2\r31\r40\r50\r" + kCtrlQ + "xw" + dir.Path("menu.csv") + "\r" +
+      kCtrlQ + kCtrlQ;
+  Keys(keys);
+  Env = EnvironmentSettings{};
+  Env.Seeds = std::array<int, 3>{1, 2, 3};
+  Env.RecordDir = dir.Path("");
+  const RunResult result = RunKestra({}, nullptr);
+  EXPECT_EQ(result.code, 0) << console().Text();
+  EXPECT_EQ(ReadFile("menu.csv"),
+            "subject,B,A1,A2\r\n1,B1,52,44\r\n2,B1,52,44\r\n"
+            "3,B2,54,50\r\n4,B2,54,50\r\n");
+}
+
+}  // namespace
