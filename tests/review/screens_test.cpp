@@ -295,9 +295,10 @@ TEST_F(ScreensTest, TeacherActionAndRestartMenus) {
   EXPECT_EQ(console().Text(), "\n\nKestra terminated normally." + std::string(22, '\n'));
 }
 
-// The pause before the Teacher menu comes back: a report of more than 10
-// lines is followed by one, a shorter one is not, and a report longer than a
-// page pauses inside and then only if more than 10 lines followed the pause.
+// The pause before the Teacher menu comes back: a report of more than 9
+// lines (the menu takes 16 rows) is followed by one, a shorter one is not,
+// and a report longer than a page pauses inside and then only if more than 9
+// lines followed the pause.
 // Each case is run with one space fewer than it needs (it must then wait at
 // a pause) and with exactly as many (it must then wait at the menu).
 TEST_F(ScreensTest, TeacherMenuPausesAfterLongReports) {
@@ -310,7 +311,7 @@ TEST_F(ScreensTest, TeacherMenuPausesAfterLongReports) {
   const std::string w1b1s2 = "w1\rb1\rs2\r" + kCtrlQ + kCtrlQ;
   const std::string b1s13 = "b1\rs13\r" + kCtrlQ + kCtrlQ;
   const Case cases[] = {
-      {"factor list, 4 lines", w1b1s2, 'F', 0},           {"cell means, 10 lines", w1b1s2, 'C', 0},
+      {"factor list, 4 lines", w1b1s2, 'F', 0},           {"cell means, 10 lines", w1b1s2, 'C', 1},
       {"estimation equations, 19 lines", w1b1s2, 'E', 1}, {"raw data, 29 lines", b1s13, 'R', 1},
       {"effect codes, 52 lines", b1s13, 'T', 2},
   };
