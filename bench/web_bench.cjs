@@ -3,7 +3,7 @@
 //  - how fast a key is answered: in the Teacher editor of a design with
 //    N = 1000 observations, the time from the key press to the last frame
 //    of the answer (the editor redrawn with its new mean squares);
-//  - the largest legal design (32767 observations) in Student mode: the time
+//  - a large design and the largest legal designs in Student mode: the time
 //    from the last key of the levels dialog to the menu, whether it got
 //    there, the frames painted while it computed, and the longest gap between
 //    two animation frames of the page meanwhile (the page must stay live).
@@ -175,15 +175,16 @@ async function main() {
   try {
     await keyLatency(browser, base);
     // B = 1 with 2 levels, S = 4096: 8192 observations.
-    await designRun(browser, base, 'a large design, B = 1 (2 levels), S = 4096',
-                        ['b1', '!Enter', 's4096', '!Enter', '!Control+KeyQ', '!Control+KeyQ']);
-    // W = 1 with 151 levels, 217 subjects: 32767 observations.
-    await designRun(browser, base, 'largest design, W = 1 (151 levels), S = 217',
-                        ['w1', '!Enter', 's217', '!Enter', '!Control+KeyQ', 'a151', '!Enter', '!Control+KeyQ']);
-    // B = 1 with 2 levels, W = 1 with 3 levels, S = 5461: 32766 observations.
-    await designRun(browser, base, 'largest design, B = 1 (2 levels), W = 1 (3 levels), S = 5461',
-                        ['w1', '!Enter', 'b1', '!Enter', 's5461', '!Enter', '!Control+KeyQ', 'a3', '!Enter',
-                         '!Control+KeyQ']);
+    await designRun(browser, base, 'a large design, B = 1 (2 levels), S = 4096 (N = 8192)',
+                    ['b1', '!Enter', 's4096', '!Enter', '!Control+KeyQ', '!Control+KeyQ']);
+    // The largest designs: the most observations with one factor, with
+    // eight factors, and the most terms.
+    await designRun(browser, base, 'largest design, W = 1 (10922 levels), S = 3 (N = 32766, 4 terms)',
+                    ['w1', '!Enter', 's3', '!Enter', '!Control+KeyQ', 'a10922', '!Enter', '!Control+KeyQ']);
+    await designRun(browser, base, 'largest design, W = 4, B = 4 (2 levels), S = 127 (N = 32512, 272 terms)',
+                    ['w4', '!Enter', 'b4', '!Enter', 's127', '!Enter', '!Control+KeyQ', '!Control+KeyQ']);
+    await designRun(browser, base, 'largest design, W = 7, B = 4 (2 levels), S = 15 (N = 30720, 2176 terms)',
+                    ['w7', '!Enter', 'b4', '!Enter', 's15', '!Enter', '!Control+KeyQ', '!Control+KeyQ']);
   } finally {
     await browser.close();
     server.kill();
