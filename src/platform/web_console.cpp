@@ -96,10 +96,6 @@ void WebConsole::ReadInput() {
 int WebConsole::NextByte() {
   // The console presented the screen before it asked for the key.
   while (keys_.empty()) ReadInput();
-  // The answer to this key is painted when it is complete (at the next key
-  // read), or after the interval if it takes longer: no half-drawn frame
-  // (a cleared screen) flashes up before it.
-  last_paint_ = Clock::now();
   int key = keys_.front();
   keys_.pop_front();
   return key;

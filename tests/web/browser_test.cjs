@@ -378,6 +378,39 @@ async function teacherSession(browser, base) {
               'both the same as the terminal program\'s)');
 }
 
+// A long computation paints its progress lines while it works, and the page
+// stays live meanwhile: the design with the most terms (N = 30720) in
+// Student mode, whose data computation takes a good part of a second.
+async function progressLines(browser, base) {
+  const {context, page, session: s} = await openPage(browser, base, '?seed=1,2,3');
+  await s.waitPrompt('or Q to quit :');
+  await page.click('#screen');
+  await s.type('s');
+  await s.waitFor('Design Specifications:');
+  for (const field of ['w7', 'b4', 's15']) {
+    await s.type(field);
+    await s.enter();
+  }
+  await s.waitFor('number of Subjects per group = 15');
+  await s.ctrlQ();
+  await s.waitFor('Levels Specifications:');
+  await s.ctrlQ();
+  // The screen, read again and again until the menu comes, must show the
+  // data computation's progress line before its end.
+  let working = 0;
+  const end = Date.now() + 120000;
+  for (;;) {
+    const rows = await s.rows();
+    if (lastRow(rows).endsWith('Ctrl-Q to Quit :')) break;
+    if (rows.some((r) => r.startsWith('Computing data ..'))) ++working;
+    check(Date.now() < end, 'the data computation never ended\n' + await s.dump());
+  }
+  check(working > 0, 'the progress line of the data computation was never seen before the menu');
+  check(s.errors.length === 0, 'errors in the page: ' + s.errors.join('; '));
+  await context.close();
+  console.log(`ok: the progress line painted during the computation (seen ${working} times)`);
+}
+
 // A malformed seed in the address stops the program with a message on the page.
 async function badSeed(browser, base) {
   const {context, session: s} = await openPage(browser, base, '?seed=1,2');
@@ -399,6 +432,7 @@ async function main() {
     });
     await studentSession(browser, base);
     await teacherSession(browser, base);
+    await progressLines(browser, base);
     await badSeed(browser, base);
   } finally {
     if (browser) await browser.close();
