@@ -67,6 +67,7 @@ const TeacherAction kTeacherActions[] = {
     {'R', "    write Raw data", WriteRawData, nullptr, true},
     {'C', "    write Cell means", WriteCellMeans, nullptr, true},
     {'A', "    write Anova table", WriteAnovaTable, nullptr, true},
+    {'S', "    write effect Sizes", WriteEffectSizes, nullptr, true},
     {'F', "    write Factor list", WriteFactorList, nullptr, true},
     {'M', "    write Model", WriteModel, nullptr, true},
     {'E', "    write Estimation equations", WriteEstEquations, nullptr, true},

@@ -17,12 +17,14 @@ struct OptionWord {
   bool value;
 };
 
-// Searched in this order: the minus forms come last and so win.
+// Searched in this order: each minus form comes after its plus form and so
+// wins.
 constexpr OptionWord kOptionWords[] = {
     {"MODEL+", &RunSettings::ShowModel, true},    {"ESTEQ+", &RunSettings::ShowEstEq, true},
     {"DECOMP+", &RunSettings::ShowDecomp, true},  {"CORRECTED+", &RunSettings::Corrected, true},
     {"MODEL-", &RunSettings::ShowModel, false},   {"ESTEQ-", &RunSettings::ShowEstEq, false},
     {"DECOMP-", &RunSettings::ShowDecomp, false}, {"CORRECTED-", &RunSettings::Corrected, false},
+    {"EFFECTS+", &RunSettings::Effects, true},    {"EFFECTS-", &RunSettings::Effects, false},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "reports/anova_table.h"
 #include "reports/cell_means.h"
 #include "reports/design_reports.h"
+#include "reports/effect_size_report.h"
 #include "reports/est_equations.h"
 #include "reports/model_equation.h"
 #include "reports/raw_data.h"
@@ -31,6 +32,10 @@ void WriteEstEquations(TextDest& dest, bool paged) {
   WriteInFormat(dest, paged, WriteEstEquationsPlain, WriteEstEquationsLatex);
 }
 
+void WriteEffectSizes(TextDest& dest, bool paged) {
+  WriteInFormat(dest, paged, WriteEffectSizesPlain, WriteEffectSizesLatex);
+}
+
 void WriteProblem(TextDest& dest, bool paged) {
   EmptyLineUnlessPaged(dest, paged);
   WriteRawData(dest, paged);
@@ -55,4 +60,8 @@ void WriteSolution(TextDest& dest, bool paged) {
     dest.LineEnd();
   }
   WriteAnovaTable(dest, paged);
+  if (Run.Effects) {
+    EndLine(dest, paged);
+    WriteEffectSizes(dest, paged);
+  }
 }

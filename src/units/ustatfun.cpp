@@ -1,6 +1,9 @@
 #include "units/ustatfun.h"
 
+#include <boost/math/special_functions/beta.hpp>
+#include <boost/math/special_functions/gamma.hpp>
 #include <cmath>
+#include <limits>
 
 // Upper tail of the F distribution by the finite series of ACM Algorithm 322.
 //
@@ -77,4 +80,41 @@ double POFF(double F, int16_t DF1, int16_t DF2) {
   if (upper < 0.0L) upper = 0.0L;
   if (upper > 1.0L) upper = 1.0L;
   return static_cast<double>(upper);
+}
+
+namespace {
+
+// Boost.Math reports a failure by a quiet NaN instead of an exception: the
+// callers check their arguments and treat a NaN as a value that does not
+// apply.
+using NoThrow = boost::math::policies::policy<
+    boost::math::policies::domain_error<boost::math::policies::ignore_error>,
+    boost::math::policies::pole_error<boost::math::policies::ignore_error>,
+    boost::math::policies::overflow_error<boost::math::policies::ignore_error>,
+    boost::math::policies::evaluation_error<boost::math::policies::ignore_error>>;
+
+}  // namespace
+
+// With x = df2 / (df2 + df1 F), the upper tail of F is the regularized
+// incomplete beta function I_x(df2/2, df1/2); x is formed directly (not as
+// 1 minus its complement), so small tails keep their digits.
+double FUpperTail(long double F, long double df1, long double df2) {
+  if (std::isnan(F) || std::isnan(df1) || std::isnan(df2) || !(df1 > 0.0L) || !(df2 > 0.0L)) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  if (!(F > 0.0L)) return 1.0;
+  if (std::isinf(F)) return 0.0;
+  const long double x = df2 / (df2 + df1 * F);
+  return static_cast<double>(boost::math::ibeta(df2 / 2.0L, df1 / 2.0L, x, NoThrow()));
+}
+
+// The upper tail of chi-square on df degrees of freedom at x is the
+// regularized upper incomplete gamma function Q(df/2, x/2).
+double ChiSquareUpperTail(long double x, long double df) {
+  if (std::isnan(x) || std::isnan(df) || !(df > 0.0L)) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  if (!(x > 0.0L)) return 1.0;
+  if (std::isinf(x)) return 0.0;
+  return static_cast<double>(boost::math::gamma_q(df / 2.0L, x / 2.0L, NoThrow()));
 }

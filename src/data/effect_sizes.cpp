@@ -1,0 +1,85 @@
+#include "data/effect_sizes.h"
+
+#include <cmath>
+
+#include "data/f_tests.h"
+#include "model/model_state.h"
+#include "settings/run_settings.h"
+#include "units/ustatfun.h"
+
+// Effect sizes of fixed term t with error term e (the subject term crossed
+// with the within factors of t):
+//   eta squared            SS_t / (SS_total - SS_u), the total corrected for
+//                          the grand mean; not defined for u itself
+//   partial eta squared    SS_t / (SS_t + SS_e)
+//   generalized eta squared, every factor manipulated (Olejnik and Algina 2003;
+//                          Bakeman 2005):  SS_t / (SS_t + sum of the SS of all
+//                          subject terms). afex's ges is this sum taken over the
+//                          error SS of its table's rows (the intercept's row
+//                          included), which name every subject term; it keeps
+//                          only one of two error terms whose SS are equal
+//                          (unique()), a coincidence the sum here does not skip.
+//   Cohen's f              sqrt(partial / (1 - partial)) (Cohen 1988)
+// F is MS_t / MS_e and p its upper tail on df_t and df_e, from POFF as for the
+// significance marks. The corrected p of a term with a within part of more
+// than 1 df is the upper tail of the same F on both df times the epsilon.
+
+namespace {
+
+std::optional<double> Ratio(long double num, long double den) {
+  if (!(den > 0.0L)) return std::nullopt;
+  return static_cast<double>(num / den);
+}
+
+TermEffects EffectsWith(int t, const Sphericity& sphericity) {
+  TermEffects r;
+  r.t = t;
+  r.e = ErrorTerm(t);
+  const long double ss = Model.TermSS[t];
+  const long double ss_e = Model.TermSS[r.e];
+  const int df = Model.TermDf[t];
+  const int df_e = Model.TermDf[r.e];
+
+  if (df_e > 0 && ss_e > 0.0L) {
+    const FTestResult f = ComputeFTest(t);
+    r.F = f.F;
+    r.p = f.p;
+  }
+
+  long double subject_ss = 0.0L;
+  for (int s = Model.NumFixedTerms + 1; s <= Model.NumTerms; ++s) subject_ss += Model.TermSS[s];
+  if (t > 1) r.eta2 = Ratio(ss, static_cast<long double>(Model.TermSS[0]) - Model.TermSS[1]);
+  r.partial_eta2 = Ratio(ss, ss + ss_e);
+  r.generalized_eta2 = Ratio(ss, ss + subject_ss);
+  if (r.partial_eta2 && *r.partial_eta2 < 1.0) {
+    const long double pes = *r.partial_eta2;
+    r.cohens_f = static_cast<double>(std::sqrt(pes / (1.0L - pes)));
+  }
+
+  r.sphericity = sphericity;
+  if (r.sphericity.status == SphericityCase::kTested && r.F) {
+    const long double gg = r.sphericity.gg_epsilon;
+    const long double hf = std::fmin(1.0L, static_cast<long double>(r.sphericity.hf_epsilon));
+    r.p_gg = FUpperTail(*r.F, gg * df, gg * df_e);
+    r.p_hf = FUpperTail(*r.F, hf * df, hf * df_e);
+  }
+  return r;
+}
+
+}  // namespace
+
+TermEffects ComputeTermEffects(int t) { return EffectsWith(t, TermSphericity(t)); }
+
+std::vector<TermEffects> ComputeEffects() {
+  // The sphericity of a within set is the same for every term that has it:
+  // computed once for each.
+  std::vector<std::optional<Sphericity>> by_set(static_cast<size_t>(Model.NumSubjectTerms));
+  std::vector<TermEffects> all;
+  for (int t = 1; t <= Model.NumFixedTerms; ++t) {
+    if (t == 1 && Run.Corrected) continue;
+    const size_t set = static_cast<size_t>((t - 1) % Model.NumSubjectTerms);
+    if (!by_set[set]) by_set[set] = WithinSetSphericity(static_cast<int>(set));
+    all.push_back(EffectsWith(t, *by_set[set]));
+  }
+  return all;
+}

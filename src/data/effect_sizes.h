@@ -1,0 +1,35 @@
+// Effect sizes and exact p-values of the fixed terms: eta squared, partial
+// and generalized eta squared, Cohen's f, the upper-tail p of F, and the
+// sphericity statistics with the Greenhouse-Geisser and Huynh-Feldt
+// corrected p of the terms that have a within part.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "data/sphericity.h"
+
+/// The values of one fixed term; a value that does not apply is empty.
+struct TermEffects {
+  int t = 0;  ///< the fixed term
+  int e = 0;  ///< its error term
+  /// F and p; empty when the error term has no df or no variation (the
+  /// ANOVA table's fixed ratio is not an F of the data).
+  std::optional<double> F;
+  std::optional<double> p;
+  std::optional<double> eta2;              ///< SS / corrected total SS (not for u)
+  std::optional<double> partial_eta2;      ///< SS / (SS + SS of the error term)
+  std::optional<double> generalized_eta2;  ///< SS / (SS + SS of every subject term)
+  std::optional<double> cohens_f;          ///< sqrt(partial / (1 - partial))
+  Sphericity sphericity;
+  std::optional<double> p_gg;  ///< p on both df times the GG epsilon
+  std::optional<double> p_hf;  ///< p on both df times min(1, HF epsilon)
+};
+
+/// The values of fixed term t (1 <= t <= NumFixedTerms) for the current
+/// data set.
+TermEffects ComputeTermEffects(int t);
+
+/// The values of every fixed term, in term order; the grand mean is left out
+/// with the CORRECTED option, as in the ANOVA table.
+std::vector<TermEffects> ComputeEffects();
