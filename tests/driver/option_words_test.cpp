@@ -47,6 +47,28 @@ TEST(OptionWordsTest, EnvironmentThenCommandLine) {
   }
 }
 
+TEST(OptionWordsTest, EffectsWord) {
+  struct EffectsCase {
+    const char* name;
+    const char* env;
+    std::vector<std::string> args;
+    bool effects;
+  };
+  const EffectsCase cases[] = {
+      {"off by default", nullptr, {}, false},
+      {"on from env", "effects+", {}, true},
+      {"off again from arguments", "EFFECTS+", {"effects-"}, false},
+      {"both forms switch off", nullptr, {"EFFECTS-EFFECTS+"}, false},
+      {"word without sign", nullptr, {"EFFECTS"}, false},
+      {"beside other words", "MODEL- effects+", {}, true},
+  };
+  for (const auto& c : cases) {
+    ResetProgramState();
+    InitSettings(c.args, c.env);
+    EXPECT_EQ(::Run.Effects, c.effects) << c.name;
+  }
+}
+
 TEST(OptionWordsTest, TextIsCutAt255Characters) {
   ResetProgramState();
   // The word starts at position 251 and so is cut off.

@@ -84,6 +84,29 @@ TEST_F(TeacherSessionTest, ReportToTheOutputFileExportsAndRestarts) {
   EXPECT_EQ(text.back(), '\n');
 }
 
+// Action S: the effect sizes on a fresh screen, then in the output file. With the subject terms all
+// 0 no F of the data exists: the p cells say so instead of repeating the table's fixed ratio.
+TEST_F(TeacherSessionTest, EffectSizesToTheScreenAndTheOutputFile) {
+  RunResult at_pause = Session(DesignAndEstimates() + "s");
+  EXPECT_EQ(at_pause.code, 1);  // end of input at the pause after the report
+  // The report fills the screen to the pause at its 24th line.
+  EXPECT_EQ(Row(1), "EFFECT SIZES:") << console().Text();
+  EXPECT_EQ(Row(9), "u           -                 -        1.0000     1.0000          -");
+  EXPECT_EQ(Row(10), "A           -            0.6429        1.0000     1.0000          -");
+  EXPECT_EQ(Row(25), "Type space to continue :");
+
+  const std::string out = dir_.Path("out.txt");
+  const std::string keys = DesignAndEstimates() + "of" + out + "\r" + "note\r" + kEsc + kCtrlQ +
+                           "s" + std::string(3, ' ') + kCtrlQ + kCtrlQ;
+  RunResult result = Session(keys);
+  EXPECT_EQ(result.code, 0) << console().Text();
+  const std::string text = ReadFile(out);
+  EXPECT_NE(text.find("\r\nEFFECT SIZES:\r\n"), std::string::npos) << text;
+  const std::string last = "\r\nAB          1 within df: no sphericity applies\r\n";
+  ASSERT_GE(text.size(), last.size());
+  EXPECT_EQ(text.substr(text.size() - last.size()), last) << text;
+}
+
 TEST_F(TeacherSessionTest, RestartThreeKeepsTheEstimatesInTheEditor) {
   RunResult result = Session(DesignAndEstimates() + kCtrlQ + "3");
   EXPECT_EQ(result.code, 1);  // end of input inside the editor

@@ -12,6 +12,7 @@
 
 #include "data/compute_data.h"
 #include "data/student_params.h"
+#include "reports/effect_size_report.h"
 #include "reports/report_fixture.h"
 #include "screen/paging.h"
 #include "settings/output_settings.h"
@@ -190,6 +191,27 @@ TEST_F(ReportSwitchesTest, FormatSwitchesChooseTheFormAndLeadWithAnEmptyLineInFi
     c.report(file, false);
     EXPECT_EQ(file.Text(), "\n" + c.text);
   }
+}
+
+TEST_F(ReportSwitchesTest, EffectSizesFollowTheAnovaTableWithEffects) {
+  StringDest effects;
+  WriteEffectSizesPlain(effects, false);
+  ::Run.Effects = true;
+  const std::string bytes = ToFile([](TextFile& f) { WriteSolution(f, false); });
+  EXPECT_EQ(bytes, WithCrLf("\n" + kFactorList + "\n" + "\n" + kCellMeans + "\n" + "\n" + kModel +
+                            "\n" + "\n" + kEstEquations + "\n" + "\n" + kDecomposition + "\n" +
+                            "\n" + kAnova + "\n" + "\n" + effects.Text()));
+  // On the screen: no empty line before each report, one after.
+  Out.OutputFormat = OutputFormats::LaTex;
+  StringDest latex;
+  WriteEffectSizesLatex(latex, false);
+  StringDest screen;
+  PageLines = 0;
+  Keys(std::string(10, ' '));
+  WriteSolution(screen, true);
+  EXPECT_EQ(
+      screen.Text().substr(screen.Text().size() - latex.Text().size() - kAnovaLatex.size() - 1),
+      kAnovaLatex + "\n" + latex.Text());
 }
 
 TEST_F(ReportSwitchesTest, SolutionFileHoldsEveryReportWithCrLf) {

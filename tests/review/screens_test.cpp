@@ -249,6 +249,7 @@ TEST_F(ScreensTest, TeacherActionAndRestartMenus) {
       "    write Raw data\n"
       "    write Cell means\n"
       "    write Anova table\n"
+      "    write effect Sizes\n"
       "    write Factor list\n"
       "    write Model\n"
       "    write Estimation equations\n"

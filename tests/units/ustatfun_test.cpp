@@ -1,5 +1,7 @@
 // POFF against published values and against an independent regularized
-// incomplete beta function computed here by its continued fraction.
+// incomplete beta function computed here by its continued fraction; the F
+// tail on fractional df and the chi-square tail against the same and against
+// values at 30 digits.
 #include "units/ustatfun.h"
 
 #include <gtest/gtest.h>
@@ -117,4 +119,48 @@ TEST(POFFTest, LargestDenominatorDfEndsWithASaneValue) {
   const double p3 = POFF(1.0, 32767, 32767);
   EXPECT_GT(p3, 0.4);
   EXPECT_LT(p3, 0.6);
+}
+
+TEST(FUpperTailTest, FractionalDfAgainstTheContinuedFraction) {
+  // Values at 30 digits for fractional df, as the sphericity corrections
+  // give them.
+  EXPECT_NEAR(FUpperTail(3.5L, 1.37L, 8.22L), 0.0900068176615712907647, 1e-15);
+  EXPECT_NEAR(FUpperTail(40.0L, 2.5L, 15.75L), 2.75086093623724280615e-7, 1e-20);
+  // Integer df agree with POFF; fractional df with the reference beta.
+  const double dfs[] = {0.75, 1.0, 1.6, 3.0, 7.25, 24.0, 150.5};
+  const double fs[] = {0.2, 1.0, 2.9, 12.0};
+  for (double df1 : dfs) {
+    for (double df2 : dfs) {
+      for (double f : fs) {
+        const long double x = df2 / (df2 + static_cast<long double>(df1) * f);
+        const double want = static_cast<double>(RegularizedBeta(df2 / 2.0L, df1 / 2.0L, x));
+        EXPECT_NEAR(FUpperTail(f, df1, df2), want, 1e-13 + 1e-10 * want)
+            << "F=" << f << " df " << df1 << "," << df2;
+      }
+    }
+  }
+  EXPECT_NEAR(FUpperTail(2.5L, 3.0L, 5.0L), POFF(2.5, 3, 5), 1e-15);
+}
+
+TEST(FUpperTailTest, EdgesOfTheArguments) {
+  EXPECT_EQ(FUpperTail(0.0L, 2.0L, 3.0L), 1.0);
+  EXPECT_EQ(FUpperTail(-1.0L, 2.0L, 3.0L), 1.0);
+  EXPECT_EQ(FUpperTail(std::numeric_limits<long double>::infinity(), 2.0L, 3.0L), 0.0);
+  EXPECT_TRUE(std::isnan(FUpperTail(1.0L, 0.0L, 3.0L)));
+  EXPECT_TRUE(std::isnan(FUpperTail(1.0L, 2.0L, -1.0L)));
+  EXPECT_TRUE(std::isnan(FUpperTail(std::nanl(""), 2.0L, 3.0L)));
+}
+
+TEST(ChiSquareUpperTailTest, KnownValues) {
+  // The 5% point of chi-square on 1 df; 30-digit values for 9 and 14 df; on
+  // 2 df the tail is exp(-x / 2).
+  EXPECT_NEAR(ChiSquareUpperTail(3.841458820694124L, 1.0L), 0.05, 1e-15);
+  EXPECT_NEAR(ChiSquareUpperTail(7.5L, 9.0L), 0.585208769382512134, 1e-15);
+  EXPECT_NEAR(ChiSquareUpperTail(30.0L, 14.0L), 0.00763189963751495750, 1e-16);
+  for (double x : {0.01, 0.7, 4.0, 35.0}) {
+    EXPECT_NEAR(ChiSquareUpperTail(x, 2.0L), std::exp(-x / 2), 1e-16) << x;
+  }
+  EXPECT_EQ(ChiSquareUpperTail(0.0L, 3.0L), 1.0);
+  EXPECT_EQ(ChiSquareUpperTail(std::numeric_limits<long double>::infinity(), 3.0L), 0.0);
+  EXPECT_TRUE(std::isnan(ChiSquareUpperTail(1.0L, 0.0L)));
 }

@@ -1,0 +1,71 @@
+#include "documents/anova_csv.h"
+
+#include <charconv>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "data/effect_sizes.h"
+#include "data/f_tests.h"
+#include "model/model_state.h"
+#include "settings/output_settings.h"
+#include "settings/run_settings.h"
+
+// Term names hold letters and parentheses only, and numbers are plain ASCII:
+// no field needs quoting.
+
+namespace {
+
+// The shortest text that reads back as the same double, independent of any
+// locale ("inf" and "nan" for those values).
+std::string Number(double value) {
+  char buffer[64];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  if (error != std::errc()) return "";
+  return std::string(buffer, end);
+}
+
+std::string Cell(const std::optional<double>& value) { return value ? Number(*value) : ""; }
+
+const std::string& Name(int t) { return Model.TermName[static_cast<size_t>(t)]; }
+
+}  // namespace
+
+void WriteAnovaCsv(TextDest& dest) {
+  dest.WriteLn(
+      "term,df,SS,MS,F,p,error,error_df,eta2,partial_eta2,generalized_eta2,cohens_f,"
+      "mauchly_w,mauchly_p,gg_epsilon,hf_epsilon,p_gg,p_hf");
+  const double divisor = Out.SSDivisor;
+  const std::vector<TermEffects> effects = ComputeEffects();
+  size_t next = 0;  // the effects of the next fixed term written
+  for (int t = 1; t <= Model.NumTerms; ++t) {
+    if (t == 1 && Run.Corrected) continue;
+    const int df = Model.TermDf[t];
+    std::string row = Name(t) + "," + std::to_string(df) + "," + Number(Model.TermSS[t] / divisor) +
+                      "," + (df > 0 ? Number(MeanSquare(t) / divisor) : "");
+    if (t <= Model.NumFixedTerms) {
+      const TermEffects& r = effects[next++];
+      row += "," + Cell(r.F) + "," + Cell(r.p) + "," + Name(r.e) + "," +
+             std::to_string(Model.TermDf[r.e]) + "," + Cell(r.eta2) + "," + Cell(r.partial_eta2) +
+             "," + Cell(r.generalized_eta2) + "," + Cell(r.cohens_f);
+      const Sphericity& s = r.sphericity;
+      if (s.status == SphericityCase::kTested) {
+        row += "," + Number(s.mauchly_w) + "," + Number(s.mauchly_p) + "," + Number(s.gg_epsilon) +
+               "," + Number(s.hf_epsilon) + "," + Cell(r.p_gg) + "," + Cell(r.p_hf);
+      } else {
+        row += ",,,,,,";
+      }
+    } else {
+      row += std::string(14, ',');
+    }
+    dest.WriteLn(row);
+  }
+  int df = Model.TermDf[0];
+  double ss = Model.TermSS[0];
+  if (Run.Corrected) {
+    df -= 1;
+    ss -= Model.TermSS[1];
+  }
+  dest.WriteLn("TOTAL," + std::to_string(df) + "," + Number(ss / divisor) + std::string(15, ','));
+}
