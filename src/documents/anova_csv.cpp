@@ -1,9 +1,9 @@
 #include "documents/anova_csv.h"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "data/effect_sizes.h"
@@ -17,13 +17,16 @@
 
 namespace {
 
-// The shortest text that reads back as the same double, independent of any
-// locale ("inf" and "nan" for those values).
+// The shortest of %.15g, %.16g and %.17g that reads back as the same double
+// (the program never sets a locale, so the point is a '.'); "inf" and "nan"
+// for those values.
 std::string Number(double value) {
   char buffer[64];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  if (error != std::errc()) return "";
-  return std::string(buffer, end);
+  for (int digits = 15; digits <= 17; ++digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+    if (digits == 17 || std::strtod(buffer, nullptr) == value) break;
+  }
+  return buffer;
 }
 
 std::string Cell(const std::optional<double>& value) { return value ? Number(*value) : ""; }

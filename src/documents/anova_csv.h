@@ -8,8 +8,8 @@
 /// term order, the grand mean left out with CORRECTED, then TOTAL), with the
 /// columns term, df, SS, MS, F, p, error, error_df, eta2, partial_eta2,
 /// generalized_eta2, cohens_f, mauchly_w, mauchly_p, gg_epsilon, hf_epsilon,
-/// p_gg, p_hf. A cell is empty where its value does not apply; numbers are
-/// written in the shortest form that reads back as the same double. Sums of
+/// p_gg, p_hf. A cell is empty where its value does not apply; numbers carry
+/// 15 to 17 significant digits, the fewest that read back as the same double. Sums of
 /// squares are in the units of the printed scores (divided by SSDivisor).
 /// Needs a computed data set.
 void WriteAnovaCsv(TextDest& dest);

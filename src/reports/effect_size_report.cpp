@@ -6,8 +6,6 @@
 
 #include "data/effect_sizes.h"
 #include "model/model_state.h"
-#include "reports/screen_rows.h"
-#include "screen/paging.h"
 #include "units/number_format.h"
 
 namespace {
@@ -88,10 +86,10 @@ const char* const kLatexSphericityHead[] = {
 };
 
 template <size_t N>
-void WriteLines(TextDest& dest, bool paged, const char* const (&lines)[N]) {
+void WriteLines(TextDest& dest, const char* const (&lines)[N]) {
   for (const char* line : lines) {
     dest.Write(line);
-    EndLine(dest, paged);
+    dest.LineEnd();
   }
 }
 
@@ -112,27 +110,26 @@ std::string PValueText(double p) {
   return "p = " + FormatFixed(p, kDecimals);
 }
 
-void WriteEffectSizesPlain(TextDest& screen_or_file, bool paged) {
-  ScreenRowsDest dest(screen_or_file, paged);
+void WriteEffectSizesPlain(TextDest& dest, bool /*paged*/) {
   const std::vector<TermEffects> all = ComputeEffects();
   dest.Write("EFFECT SIZES:");
-  EndLine(dest, paged);
-  WriteLines(dest, paged, kPlainHead);
+  dest.LineEnd();
+  WriteLines(dest, kPlainHead);
   dest.Write(PadRight("Source", 12) + PadRight("p", 10) + PadLeft("eta2", 9) +
              PadLeft("partial eta2", 14) + PadLeft("gen. eta2", 11) + PadLeft("Cohen's f", 11));
-  EndLine(dest, paged);
+  dest.LineEnd();
   for (const TermEffects& r : all) {
     dest.Write(PadRight(Name(r.t), 12) + PCell(r.p) + Column(r.eta2, 9) +
                Column(r.partial_eta2, 14) + Column(r.generalized_eta2, 11) +
                Column(r.cohens_f, 11));
-    EndLine(dest, paged);
+    dest.LineEnd();
   }
-  EndLine(dest, paged);
-  WriteLines(dest, paged, kPlainSphericityHead);
+  dest.LineEnd();
+  WriteLines(dest, kPlainSphericityHead);
   dest.Write(PadRight("Source", 12) + PadLeft("Mauchly W", 9) + "  " + PadRight("p", 10) +
              PadLeft("GG eps", 8) + "  " + PadRight("p GG", 10) + PadLeft("HF eps", 8) + "  " +
              "p HF");
-  EndLine(dest, paged);
+  dest.LineEnd();
   for (const TermEffects& r : all) {
     const Sphericity& s = r.sphericity;
     std::string row = PadRight(Name(r.t), 12);
@@ -144,42 +141,41 @@ void WriteEffectSizesPlain(TextDest& screen_or_file, bool paged) {
       row += NoSphericity(s.status);
     }
     dest.Write(row);
-    EndLine(dest, paged);
+    dest.LineEnd();
   }
 }
 
-void WriteEffectSizesLatex(TextDest& screen_or_file, bool paged) {
-  ScreenRowsDest dest(screen_or_file, paged);
+void WriteEffectSizesLatex(TextDest& dest, bool /*paged*/) {
   const std::vector<TermEffects> all = ComputeEffects();
   dest.Write("EFFECT SIZES:");
-  EndLine(dest, paged);
-  WriteLines(dest, paged, kLatexHead);
-  EndLine(dest, paged);
+  dest.LineEnd();
+  WriteLines(dest, kLatexHead);
+  dest.LineEnd();
   dest.Write("\\begin{tabular}{lrrrrr}");
-  EndLine(dest, paged);
+  dest.LineEnd();
   dest.Write("Source & $p$ & $\\eta^2$ & $\\eta^2_p$ & $\\eta^2_G$ & $f$ \\\\");
-  EndLine(dest, paged);
+  dest.LineEnd();
   dest.Write("\\hline");
-  EndLine(dest, paged);
+  dest.LineEnd();
   for (const TermEffects& r : all) {
     dest.Write(PadRight(LatexName(r.t), 12) + " & " + LatexP(r.p) + " & " + LatexValue(r.eta2) +
                " & " + LatexValue(r.partial_eta2) + " & " + LatexValue(r.generalized_eta2) + " & " +
                LatexValue(r.cohens_f) + " \\\\");
-    EndLine(dest, paged);
+    dest.LineEnd();
   }
   dest.Write("\\end{tabular}");
-  EndLine(dest, paged);
-  EndLine(dest, paged);
-  WriteLines(dest, paged, kLatexSphericityHead);
-  EndLine(dest, paged);
+  dest.LineEnd();
+  dest.LineEnd();
+  WriteLines(dest, kLatexSphericityHead);
+  dest.LineEnd();
   dest.Write("\\begin{tabular}{lrrrrrr}");
-  EndLine(dest, paged);
+  dest.LineEnd();
   dest.Write(
       "Source & $W$ & $p$ & $\\varepsilon_{GG}$ & $p_{GG}$ & $\\varepsilon_{HF}$ & $p_{HF}$ "
       "\\\\");
-  EndLine(dest, paged);
+  dest.LineEnd();
   dest.Write("\\hline");
-  EndLine(dest, paged);
+  dest.LineEnd();
   for (const TermEffects& r : all) {
     const Sphericity& s = r.sphericity;
     std::string row = PadRight(LatexName(r.t), 12) + " & ";
@@ -191,8 +187,8 @@ void WriteEffectSizesLatex(TextDest& screen_or_file, bool paged) {
       row += "\\multicolumn{6}{l}{" + NoSphericity(s.status) + "}";
     }
     dest.Write(row + " \\\\");
-    EndLine(dest, paged);
+    dest.LineEnd();
   }
   dest.Write("\\end{tabular}");
-  EndLine(dest, paged);
+  dest.LineEnd();
 }

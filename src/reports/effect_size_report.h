@@ -12,7 +12,7 @@
 /// "p = 0.0123" with four decimals, or "p < 0.0001" below that.
 std::string PValueText(double p);
 
-/// The plain report; every line end counted when paged.
+/// The plain report.
 void WriteEffectSizesPlain(TextDest& dest, bool paged);
 /// The LaTeX report: the formulas, then two tabular environments.
 void WriteEffectSizesLatex(TextDest& dest, bool paged);

@@ -61,7 +61,7 @@ void WriteSolution(TextDest& dest, bool paged) {
   }
   WriteAnovaTable(dest, paged);
   if (Run.Effects) {
-    EndLine(dest, paged);
+    dest.LineEnd();
     WriteEffectSizes(dest, paged);
   }
 }
