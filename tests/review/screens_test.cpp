@@ -262,10 +262,10 @@ TEST_F(ScreensTest, TeacherActionAndRestartMenus) {
       "\n"
       "to select an action, type its capitalized letter, or Ctrl-Q to proceed :";
   std::string rows;
-  for (int r = 5; r <= 21; ++r) rows += Row(r) + (r < 21 ? "\n" : "");
+  for (int r = 5; r <= 22; ++r) rows += Row(r) + (r < 22 ? "\n" : "");
   EXPECT_EQ(rows, menu);
   EXPECT_EQ(console().WhereX(), 74);
-  EXPECT_EQ(console().WhereY(), 21);
+  EXPECT_EQ(console().WhereY(), 22);
 
   // An illegal letter and an arrow are ignored; 'i' is echoed as I.
   Session(to_menu + "z" + Ext(72) + "i");
@@ -296,9 +296,9 @@ TEST_F(ScreensTest, TeacherActionAndRestartMenus) {
   EXPECT_EQ(console().Text(), "\n\nKestra terminated normally." + std::string(22, '\n'));
 }
 
-// The pause before the Teacher menu comes back: a report of more than 9
-// lines (the menu takes 16 rows) is followed by one, a shorter one is not,
-// and a report longer than a page pauses inside and then only if more than 9
+// The pause before the Teacher menu comes back: a report of more than 8
+// lines (the menu takes 17 rows) is followed by one, a shorter one is not,
+// and a report longer than a page pauses inside and then only if more than 8
 // lines followed the pause.
 // Each case is run with one space fewer than it needs (it must then wait at
 // a pause) and with exactly as many (it must then wait at the menu).
