@@ -63,7 +63,7 @@ TEST_F(TeacherSessionTest, ReportToTheOutputFileExportsAndRestarts) {
                            wyr + "\r" + kEsc + kCtrlQ +
                            // Restart 4: the same data again; then leave.
                            "4"
-                           "r" +
+                           "r " +
                            kCtrlQ + kCtrlQ;
   RunResult result = Session(keys);
   EXPECT_EQ(result.code, 0) << console().Text();

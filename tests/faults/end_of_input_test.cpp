@@ -54,8 +54,9 @@ const std::string kFileOpen = kTeacherMenu +
                               "out.txt\r"
                               "first note\r" +
                               kEsc;
-// The ANOVA table written to the screen and the file; the menu comes back.
-const std::string kMenuAfterReport = kFileOpen + kCtrlQ + "a";
+// The ANOVA table written to the screen and the file; after the pause the
+// menu comes back.
+const std::string kMenuAfterReport = kFileOpen + kCtrlQ + "a ";
 // Student mode, the default design (no factors, 3 subjects), at the menu.
 const std::string kStudentMenu = "s" + kCtrlQ + kCtrlQ;
 

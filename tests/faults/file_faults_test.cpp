@@ -51,7 +51,7 @@ std::vector<Destination> Destinations() {
   return {
       {"Teacher output file", kTeacherMenu + "of", "Cannot open file \"",
        "Enter new output file name, including extension:",
-       "note\r" + kEsc + kCtrlQ + "a" + kCtrlQ + kCtrlQ, "* note\r\n \r\nANOVA Table:\r\n"},
+       "note\r" + kEsc + kCtrlQ + "a " + kCtrlQ + kCtrlQ, "* note\r\n \r\nANOVA Table:\r\n"},
       {"Student save file", kStudentMenu + "f", "Cannot open file \"",
        "Enter new output file name, including extension:", kCtrlQ + "n",
        "**************** PROBLEM: ****************\r\n"},
@@ -184,13 +184,13 @@ TEST_F(FileFaultsTest, FailedExportsLeaveTheOutputFileWhole) {
                            "of"
                            "out.txt\r"
                            "note\r" +
-                           kEsc + kCtrlQ + "a" +
+                           kEsc + kCtrlQ + "a " +
                            "it"
                            "nodir/d.tab\r"
                            "/dev/full\r"
                            "iw"
                            "/dev/full\r" +
-                           kEsc + "r" + kCtrlQ + kCtrlQ;
+                           kEsc + "r " + kCtrlQ + kCtrlQ;
   RunResult result = Session(keys);
   EXPECT_EQ(result.code, 0) << console().Text();
   EXPECT_EQ(result.message, "");
@@ -215,10 +215,10 @@ TEST_F(FileFaultsTest, AnExportNeverReplacesTheOpenOutputFile) {
                              "of"
                              "out.txt\r"
                              "note\r" +
-                             kEsc + kCtrlQ + "a" + "i" + format +
+                             kEsc + kCtrlQ + "a " + "i" + format +
                              "./out.txt\r"
                              "data.txt\r" +
-                             (format[0] == 'w' ? kEsc : "") + "r" + kCtrlQ + kCtrlQ;
+                             (format[0] == 'w' ? kEsc : "") + "r " + kCtrlQ + kCtrlQ;
     RunResult result = Session(keys);
     EXPECT_EQ(result.code, 0) << console().Text();
     const std::string text = ReadFile("out.txt");
@@ -247,7 +247,7 @@ TEST_F(FileFaultsTest, AFailedOutputFileStillOpenAtTheEndIsToldAtExit) {
                              "of"
                              "/dev/full\r"
                              "o" +
-                             kEsc + kCtrlQ + "a" + kCtrlQ + kCtrlQ);
+                             kEsc + kCtrlQ + "a " + kCtrlQ + kCtrlQ);
   EXPECT_EQ(result.message,
             "kestra: output file \"/dev/full\" is incomplete: No space left on device");
   EXPECT_FALSE(OutputFile.IsOpen());

@@ -366,7 +366,7 @@ TEST_F(ScreensTest, TeacherReportsCopiedToTheOutputFile) {
                            "of"
                            "out.txt\r" +
                            kEsc + kCtrlQ +
-                           "r"
+                           "r "
                            "m";
   Session(keys);
   EXPECT_EQ(Row(5), "Model:") << "the model stands on a fresh screen";
