@@ -1,6 +1,6 @@
 // Writes the data files of one generated data set into a folder, for the
-// tests that open them with R: data-long.csv, data-wide.csv, data.sav and
-// anova.R.
+// tests that open them with R: data-long.csv, data-wide.csv, data.sav,
+// anova.R and anova.csv.
 //   write_sample_documents FOLDER W B S LEVELS... [--seeds A,B,C]
 //                          [--decimals P] [--corrected] [--no-subject-effects]
 // The parameter values are drawn as in Student mode from the seeds (default
@@ -14,6 +14,7 @@
 
 #include "data/compute_data.h"
 #include "data/student_params.h"
+#include "documents/anova_csv.h"
 #include "documents/csv_data.h"
 #include "documents/r_script.h"
 #include "documents/sav_file.h"
@@ -95,7 +96,8 @@ int main(int argc, char** argv) {
   }
   bool ok = WriteText(folder + "/data-long.csv", WriteLongCsv) &&
             WriteText(folder + "/data-wide.csv", WriteWideCsv) &&
-            WriteText(folder + "/anova.R", WriteScript);
+            WriteText(folder + "/anova.R", WriteScript) &&
+            WriteText(folder + "/anova.csv", WriteAnovaCsv);
   const std::string sav = WriteSavFile(folder + "/data.sav");
   if (!sav.empty()) std::fprintf(stderr, "%s\n", sav.c_str());
   ok = ok && sav.empty();
