@@ -106,6 +106,9 @@ std::string Preamble(const LatexSheet& sheet, const std::string& what) {
       "% folder up (the class folder of kestra make).\n"
       "\\makeatletter\\def\\input@path{{./}{../}}\\makeatother\n"
       "\\usepackage{kestra}\n"
+      "\\setlength{\\parindent}{0pt}\n"
+      "\\setlength{\\parskip}{0.6ex}\n"
+      "\\setlength{\\LTleft}{0pt}\n"
       "\\pagestyle{myheadings}\n"
       "\\markright{" +
       id + "Exercise " + ExerciseCode() + " \\quad " + what +

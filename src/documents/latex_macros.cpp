@@ -124,14 +124,22 @@ bool UpdateTermMacroFile(const std::string& output_name, std::string* error) {
   }
   if (!exists) {
     const std::string report = BaseName(output_name);
+    // A name that TeX would read otherwise than as it stands is not named
+    // here; such a file is included with \kestrainput.
+    const bool plain_name = report.find_first_of("\\{}%#~^") == std::string::npos;
     file.WriteLn(kMarker);
-    file.WriteLn("% for " + report + ". In a document: \\usepackage{kestra} in the preamble,");
-    file.WriteLn("% then \\input{" + report + "} or \\kestrainput{" + report +
-                 "}; both read this file.");
+    if (plain_name) {
+      file.WriteLn("% for " + report + ". In a document: \\usepackage{kestra} in the preamble,");
+      file.WriteLn("% then \\input{" + report + "} or \\kestrainput{" + report +
+                   "}; both read this file.");
+    } else {
+      file.WriteLn(
+          "% In a document: \\usepackage{kestra}, then \\kestrainput with the output file.");
+    }
     file.WriteLn(
         "\\ifdefined\\kestraterm\\else\\errmessage{The Kestra term macros need "
-        "\\string\\usepackage{kestra}}\\expandafter\\endinput\\fi");
-    file.WriteLn("\\kestrareportfile{" + report + "}");
+        "\\string\\usepackage{kestra}}\\expandafter\\endinput\\fi%");
+    if (plain_name) file.WriteLn("\\kestrareportfile{" + report + "}");
   }
   for (const std::string& line : missing) file.WriteLn(line);
   if (!file.Close()) {

@@ -38,18 +38,21 @@ struct Design {
   const char* name;
   int16_t W, B, S;
   std::vector<int16_t> levels;
+  int16_t decimals;
 };
 
 const Design kDesigns[] = {
-    {"within-only", 1, 0, 3, {3}},               // subjects \S
-    {"five-factors", 2, 3, 2, {2, 2, 2, 2, 2}},  // \AE; a decomposition over pages
-    {"mixed", 1, 1, 3, {3, 2}},
+    {"within-only", 1, 0, 3, {3}, 0},               // subjects \S
+    {"five-factors", 2, 3, 2, {2, 2, 2, 2, 2}, 0},  // \AE; a decomposition over pages
+    {"mixed", 1, 1, 3, {3, 2}, 1},                  // values with a decimal
+    {"no-factors", 0, 0, 4, {}, 0},
 };
 
 /// Builds the design and gives it parameter values that vary (a grand mean
 /// of 50, effects from -5 to 5).
 void BuildWithValues(const Design& d) {
   BuildReportDesign(d.W, d.B, d.S, d.levels);
+  SetDecimalPlaces(d.decimals);
   std::vector<int> values;
   uint32_t state = 12345;
   for (int j = 1; j <= Model.NumObs; ++j) {
@@ -123,9 +126,14 @@ class LatexCompileTest : public ConsoleTest {
     const char* keep = std::getenv("KESTRA_KEEP_TEX");
     if (keep == nullptr) return;
     std::error_code ec;
-    std::filesystem::create_directories(keep, ec);
-    std::filesystem::copy_file(file, std::filesystem::path(keep) / (prefix_ + file),
-                               std::filesystem::copy_options::overwrite_existing, ec);
+    const std::filesystem::path folder = std::filesystem::path(keep) / prefix_;
+    std::filesystem::create_directories(folder, ec);
+    for (const std::string& f : {file, std::string("kestra.sty"), std::string("out.tex"),
+                                 std::string("out-terms.tex")}) {
+      if (std::filesystem::exists(f))
+        std::filesystem::copy_file(f, folder / f, std::filesystem::copy_options::overwrite_existing,
+                                   ec);
+    }
   }
 
   TempDir dir_;
@@ -156,7 +164,7 @@ TEST_F(LatexCompileTest, TeacherOutputFileWithEveryReportCompiles) {
   SKIP_WITHOUT_TEX();
   for (const Design& d : kDesigns) {
     SCOPED_TRACE(d.name);
-    prefix_ = std::string(d.name) + "-";
+    prefix_ = d.name;
     BuildWithValues(d);
     WriteTeacherFile("out.tex");
     const std::string before = ReadFile("out.tex");
@@ -172,6 +180,8 @@ TEST_F(LatexCompileTest, TeacherOutputFileWithEveryReportCompiles) {
     for (const char* doc : {"plain", "explicit"}) {
       const std::string log = Compile(doc);
       EXPECT_EQ(LogFaults(log), std::vector<std::string>{}) << doc;
+      // Reading the term macros adds nothing to the paragraph before the reports.
+      EXPECT_EQ(log.find("in paragraph at lines 4--5"), std::string::npos) << doc;
       const std::string text = PdfText(std::string(doc) + ".pdf");
       for (const std::string& n : AnovaNumbers()) EXPECT_NE(text.find(n), std::string::npos) << n;
       // The term-name commands keep their meaning in the text.
@@ -189,7 +199,7 @@ TEST_F(LatexCompileTest, ProblemSheetAndKeyCompileAndHoldTheNumbers) {
   SKIP_WITHOUT_TEX();
   for (const Design& d : kDesigns) {
     SCOPED_TRACE(d.name);
-    prefix_ = std::string(d.name) + "-";
+    prefix_ = d.name;
     BuildWithValues(d);
     const LatexSheet sheet{"s07", std::array<int, 3>{11, 22, 333}};
     WriteFile("problem.tex", ProblemTex(sheet));
