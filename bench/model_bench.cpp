@@ -1,14 +1,26 @@
-// Time and memory of one Student-mode data set on the largest designs: the
-// model build (sizes, term table, the N x N matrix), the random parameters
-// with every term's sum of squares, and the data computation. Each is
-// compared with one plain pass over a buffer of the matrix's size, written
-// and then read, measured in the same run: the counter "ratio" is the whole
-// data set's time over that pass's time.
+// Time and memory of the program's computations on the largest designs, each
+// beside a plain matrix-product implementation of the same computation in the
+// same run: every row of the decomposition matrix formed whole and multiplied
+// by the parameter values, term by term (the rows one at a time, so that the
+// reference itself fits in memory). The counter "ratio" is the reference's
+// time over the program's.
 //
-// Two shapes at N of about 1000, 8000 and 32767:
-//   one_factor:   one within factor of N / 3 levels, S = 3 (few, wide terms);
-//   eight_factor: four within and four between factors of 2 levels (272
-//                 narrow terms), S = 4, 31, 127.
+//   NextScreen: Ctrl-Q at the levels dialog to the next screen: the model
+//     build and the Teacher editor's first page (Teacher), or the build, the
+//     random values and the data computation (Student). Also one write and
+//     one read pass over an N x N 16-bit buffer, the size of the matrix that
+//     is no longer held ("pass_ratio": the program's time over that pass's).
+//   PageFlip: the editor turning its pages (N and P) at N = 32512; the
+//     reference is the old redraw's walk: every term's sum of squares from
+//     the rows.
+//   StudentSolution: a Student data set of N = 4096 made and its problem and
+//     whole solution saved to a file, as the Student menu's save does; the
+//     reference makes the data set by the matrix product and writes the same
+//     file.
+//
+// peak_MB: the largest resident set while the program's computation ran
+// (Linux resets the high-water mark when "5" is written to clear_refs; it is
+// read back with getrusage).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -18,14 +30,20 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "data/compute_data.h"
 #include "data/student_params.h"
+#include "driver/estimate_editor.h"
+#include "model/decomp_matrix.h"
 #include "model/model_state.h"
 #include "model/term_table.h"
 #include "platform/program_exit.h"
 #include "platform/scripted_console.h"
+#include "platform/text_dest.h"
+#include "reports/report_switches.h"
+#include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/random.h"
 #include "units/umalloc.h"
@@ -38,9 +56,6 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
 }
 
-/// Starts a new peak: Linux resets the resident-set high-water mark, which
-/// ru_maxrss reports, when "5" is written to clear_refs. Elsewhere the peak
-/// stays that of the whole run.
 void ResetPeak() {
   if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w"); f != nullptr) {
     std::fputs("5", f);
@@ -54,17 +69,88 @@ double PeakMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
 }
 
-void SetDesign(int16_t W, int16_t B, int16_t S, const std::vector<int16_t>& levels) {
-  Model.NumWithin = W;
-  Model.NumBetween = B;
-  Model.NumFactors = static_cast<int16_t>(W + B);
-  Model.SubjectsPerGroup = S;
-  IntArAlloc(Model.Levels, static_cast<int32_t>(levels.size()));
-  for (size_t k = 0; k < levels.size(); ++k) Model.Levels[static_cast<int64_t>(k + 1)] = levels[k];
+struct Design {
+  int16_t W, B, S;
+  std::vector<int16_t> levels;
+};
+
+const Design kEightFactor{4, 4, 127, std::vector<int16_t>(8, 2)};   // N = 32512, 272 terms
+const Design kOneFactor{1, 0, 3, {10922}};                          // N = 32766, 4 terms
+const Design kElevenFactor{7, 4, 15, std::vector<int16_t>(11, 2)};  // N = 30720, 2176 terms
+const Design kMidSize{4, 4, 16, std::vector<int16_t>(8, 2)};        // N = 4096, 272 terms
+
+const Design& DesignOf(int64_t which) {
+  switch (which) {
+    case 0:
+      return kEightFactor;
+    case 1:
+      return kOneFactor;
+    default:
+      return kElevenFactor;
+  }
 }
 
-/// One plain pass over a fresh buffer of n x (n + 1) 16-bit entries, taken
-/// the way the matrix's block is: every entry written, then every entry read.
+/// A fresh run: a scripted console with the keys, settings at their start.
+struct Session {
+  explicit Session(const std::string& keys = {}) : console(keys) {
+    SetConsole(&console);
+    InitRunSettings();
+    InitOutputSettings();
+    Run.RecordOn = false;
+  }
+  ~Session() {
+    InitModelState();
+    SetConsole(nullptr);
+  }
+  ScriptedConsole console;
+};
+
+bool Build(const Design& d) {
+  Model.NumWithin = d.W;
+  Model.NumBetween = d.B;
+  Model.NumFactors = static_cast<int16_t>(d.W + d.B);
+  Model.SubjectsPerGroup = d.S;
+  IntArAlloc(Model.Levels, static_cast<int32_t>(d.levels.size()));
+  for (size_t k = 0; k < d.levels.size(); ++k) {
+    Model.Levels[static_cast<int64_t>(k + 1)] = d.levels[k];
+  }
+  try {
+    BuildModel();
+  } catch (const ProgramExit&) {
+    return false;
+  }
+  return true;
+}
+
+// The reference: each row formed whole, each term's component the row's
+// codes over the term's columns times the values; every TermSS, and with
+// store the whole data decomposition and TermSS[0].
+void MatrixProduct(bool store) {
+  const int32_t N = Model.NumObs;
+  const int T = Model.NumTerms;
+  std::vector<int16_t> row(static_cast<size_t>(N) + 1);
+  std::vector<double> ss(static_cast<size_t>(T) + 1, 0.0);
+  for (int32_t obs = 1; obs <= N; ++obs) {
+    FormDecompRow(obs, row.data());
+    int64_t score = 0;
+    for (int t = 1; t <= T; ++t) {
+      int32_t c = 0;
+      const int32_t start = Model.TermStart[t];
+      for (int32_t j = start; j < start + Model.TermDf[t]; ++j) {
+        c += int32_t{row[static_cast<size_t>(j)]} * Model.Estimates[j];
+      }
+      ss[static_cast<size_t>(t)] += static_cast<double>(c) * c;
+      score += c;
+      if (store) Model.DataDecomp[DataIndex(t, obs)] = static_cast<int16_t>(c);
+    }
+    ss[0] += static_cast<double>(score) * static_cast<double>(score);
+    if (store) Model.DataDecomp[obs] = static_cast<int16_t>(score);
+  }
+  for (int t = store ? 0 : 1; t <= T; ++t) Model.TermSS[t] = ss[static_cast<size_t>(t)];
+}
+
+/// One write and one read pass over a fresh buffer of n x (n + 1) 16-bit
+/// entries, as a matrix held row by row would take.
 double PlainPass(int32_t n) {
   const size_t count = static_cast<size_t>(n) * (static_cast<size_t>(n) + 1);
   const auto t0 = Clock::now();
@@ -73,8 +159,6 @@ double PlainPass(int32_t n) {
   int16_t* p = buffer.get();
   std::fill_n(p, count, int16_t{1});
   benchmark::ClobberMemory();
-  // Eight partial sums, as CodeDot forms them, so that the read runs at the
-  // speed of vector code.
   int64_t part[8] = {};
   size_t i = 0;
   for (; i + 8 <= count; i += 8) {
@@ -84,86 +168,187 @@ double PlainPass(int32_t n) {
   int64_t sum = 0;
   for (int64_t x : part) sum += x;
   benchmark::DoNotOptimize(sum);
-  buffer.reset();
   return Seconds(t0, Clock::now());
 }
 
-void DataSet(benchmark::State& state, int16_t W, int16_t B, int16_t S,
-             const std::vector<int16_t>& levels) {
-  ScriptedConsole console;
-  SetConsole(&console);
-  InitModelState();
-  InitRunSettings();
-  Run.RecordOn = false;
-  ResetPeak();
-  double build = 0, estimates = 0, data = 0, pass = 0;
+void Report(benchmark::State& state, int32_t n, double program, double reference, double peak) {
+  const auto runs = static_cast<double>(state.iterations());
+  state.counters["N"] = n;
+  state.counters["program_ms"] = 1000 * program / runs;
+  state.counters["matrix_ms"] = 1000 * reference / runs;
+  state.counters["ratio"] = reference / program;
+  state.counters["peak_MB"] = peak;
+}
+
+// Ctrl-Q at the levels dialog to the next screen; range(0) the design,
+// range(1) 1 for Teacher (to the editor's first page), 0 for Student.
+void NextScreen(benchmark::State& state) {
+  const Design& d = DesignOf(state.range(0));
+  const bool teacher = state.range(1) == 1;
+  double program = 0, reference = 0, pass = 0, peak = 0, build = 0;
+  int32_t n = 0;
   for (auto _ : state) {
-    console.Screen().Clear();
-    SetDesign(W, B, S, levels);
-    SetRandomSeeds(1234, 5678, 9012);
-    const auto t0 = Clock::now();
-    try {
-      BuildModel();
-    } catch (const ProgramExit&) {
-      state.SkipWithError("the model build halted");
-      break;
+    {
+      Session session(teacher ? "\x11" : "");
+      ResetPeak();
+      const auto t0 = Clock::now();
+      if (!Build(d)) {
+        state.SkipWithError("the model build halted");
+        return;
+      }
+      build += Seconds(t0, Clock::now());
+      if (teacher) {
+        EstimateEditor();  // page 1, then Ctrl-Q
+      } else {
+        SetRandomSeeds(1234, 5678, 9012);
+        ChooseRandomEstimates();
+        if (!ComputeData()) {
+          state.SkipWithError("the data set does not fit");
+          return;
+        }
+      }
+      const auto t1 = Clock::now();
+      peak = std::max(peak, PeakMegabytes());
+      n = Model.NumObs;
+      // The same by the matrix product: Teacher's first page needs every
+      // sum of squares (the old redraw formed them all), Student's the whole
+      // data decomposition.
+      MatrixProduct(!teacher);
+      const auto t2 = Clock::now();
+      program += Seconds(t0, t1);
+      reference += Seconds(t1, t2);
+      state.SetIterationTime(Seconds(t0, t1));
     }
-    const auto t1 = Clock::now();
-    ChooseRandomEstimates();
-    const auto t2 = Clock::now();
-    const bool ok = ComputeData();
-    const auto t3 = Clock::now();
-    if (!ok) {
-      state.SkipWithError("the data set does not fit in 16 bits");
-      break;
-    }
-    build += Seconds(t0, t1);
-    estimates += Seconds(t1, t2);
-    data += Seconds(t2, t3);
-    state.SetIterationTime(Seconds(t0, t3));
-    const int32_t n = Model.NumObs;
-    InitModelState();  // the matrix is released before the plain pass takes its buffer
     pass += PlainPass(n);
   }
-  const auto runs = static_cast<double>(state.iterations());
-  state.counters["N"] = static_cast<double>(ObservationCount(W, B, S, levels.data() - 1));
-  state.counters["build_ms"] = 1000 * build / runs;
-  state.counters["estimates_ms"] = 1000 * estimates / runs;
-  state.counters["data_ms"] = 1000 * data / runs;
-  state.counters["pass_ms"] = 1000 * pass / runs;
-  state.counters["ratio"] = (build + estimates + data) / pass;
-  state.counters["peak_MB"] = PeakMegabytes();
-  InitModelState();
-  SetConsole(nullptr);
+  Report(state, n, program, reference, peak);
+  state.counters["build_ms"] = 1000 * build / static_cast<double>(state.iterations());
+  state.counters["NxN_pass_ms"] = 1000 * pass / static_cast<double>(state.iterations());
+  state.counters["pass_ratio"] = program / pass;
 }
 
-void OneFactor(benchmark::State& state) {
-  const auto levels = static_cast<int16_t>(state.range(0));
-  DataSet(state, 1, 0, 3, {levels});
+// The editor's pages turned forward to the last and back to the first at
+// N = 32512 (28 pages): the time per page drawn.
+void PageFlip(benchmark::State& state) {
+  constexpr int kPages = 28;
+  const std::string flips = std::string(kPages - 1, 'N') + std::string(kPages - 1, 'P');
+  double program = 0, reference = 0, peak = 0;
+  int32_t n = 0;
+  for (auto _ : state) {
+    Session session(flips + "\x11");
+    if (!Build(kEightFactor)) {
+      state.SkipWithError("the model build halted");
+      return;
+    }
+    SetRandomSeeds(1234, 5678, 9012);
+    ChooseRandomEstimates();
+    ResetPeak();
+    const auto t0 = Clock::now();
+    EstimateEditor();  // page 1, the flips, Ctrl-Q
+    const auto t1 = Clock::now();
+    peak = std::max(peak, PeakMegabytes());
+    MatrixProduct(false);  // one redraw's sums of squares, the old way
+    const auto t2 = Clock::now();
+    n = Model.NumObs;
+    const double draws = 1 + static_cast<double>(flips.size());
+    program += Seconds(t0, t1) / draws;
+    reference += Seconds(t1, t2);
+    state.SetIterationTime(Seconds(t0, t1) / draws);
+  }
+  Report(state, n, program, reference, peak);
 }
 
-void EightFactor(benchmark::State& state) {
-  const auto S = static_cast<int16_t>(state.range(0));
-  DataSet(state, 4, 4, S, std::vector<int16_t>(8, 2));
+std::string FileText(const std::string& name) {
+  std::string text;
+  if (std::FILE* f = std::fopen(name.c_str(), "rb"); f != nullptr) {
+    char buf[65536];
+    size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
+    std::fclose(f);
+  }
+  return text;
+}
+
+double WriteStudentFile(const std::string& name) {
+  const auto t0 = Clock::now();
+  TextFile file;
+  if (!file.Open(name, TextFile::Mode::kRewrite)) return -1;
+  file.WriteLn("**************** PROBLEM: ****************");
+  WriteProblem(file, false);
+  file.LineEnd();
+  file.WriteLn("**************** SOLUTION: ****************");
+  WriteSolution(file, false);
+  if (!file.Close()) return -1;
+  return Seconds(t0, Clock::now());
+}
+
+// A Student data set of N = 4096 (eight 2-level factors, 16 subjects) made
+// and saved with its whole solution (the decomposition included).
+void StudentSolution(benchmark::State& state) {
+  const std::string name = "/tmp/kestra_bench_solution.txt";
+  double program = 0, reference = 0, peak = 0, file_bytes = 0;
+  int32_t n = 0;
+  for (auto _ : state) {
+    Session session;
+    ResetPeak();
+    const auto t0 = Clock::now();
+    if (!Build(kMidSize)) {
+      state.SkipWithError("the model build halted");
+      return;
+    }
+    SetRandomSeeds(1234, 5678, 9012);
+    ChooseRandomEstimates();
+    if (!ComputeData()) {
+      state.SkipWithError("the data set does not fit");
+      return;
+    }
+    const double write = WriteStudentFile(name);
+    const auto t1 = Clock::now();
+    peak = std::max(peak, PeakMegabytes());
+    if (std::FILE* f = std::fopen(name.c_str(), "rb"); f != nullptr) {
+      std::fseek(f, 0, SEEK_END);
+      file_bytes = static_cast<double>(std::ftell(f));
+      std::fclose(f);
+    }
+    // The same file from a data set made by the matrix product.
+    const auto t2 = Clock::now();
+    if (!Build(kMidSize)) return;
+    SetRandomSeeds(1234, 5678, 9012);
+    ChooseRandomEstimates();
+    MatrixProduct(true);
+    Model.DataReady = true;
+    const double write_again = WriteStudentFile(name + ".ref");
+    const auto t3 = Clock::now();
+    if (write < 0 || write_again < 0) {
+      state.SkipWithError("the file could not be written");
+      return;
+    }
+    if (FileText(name) != FileText(name + ".ref")) {
+      state.SkipWithError("the two files differ");
+      return;
+    }
+    n = Model.NumObs;
+    program += Seconds(t0, t1);
+    reference += Seconds(t2, t3);
+    state.SetIterationTime(Seconds(t0, t1));
+  }
+  Report(state, n, program, reference, peak);
+  state.counters["file_MB"] = file_bytes / (1024.0 * 1024.0);
+  std::remove(name.c_str());
+  std::remove((name + ".ref").c_str());
 }
 
 }  // namespace
 
-// peak_MB: the largest resident set during one benchmark (the data set or the
-// plain pass, never both at once).
-BENCHMARK(OneFactor)
-    ->Arg(333)
-    ->Arg(2667)
-    ->Arg(10922)
+// range(0): 0 eight factors (W = 4, B = 4, S = 127), 1 one factor of 10922
+// levels (S = 3), 2 eleven factors (W = 7, B = 4, S = 15); range(1): Teacher.
+BENCHMARK(NextScreen)
+    ->ArgNames({"design", "teacher"})
+    ->ArgsProduct({{0, 1, 2}, {1, 0}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK(EightFactor)
-    ->Arg(4)
-    ->Arg(31)
-    ->Arg(127)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(PageFlip)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(StudentSolution)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();
