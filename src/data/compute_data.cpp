@@ -10,10 +10,12 @@
 // refused rather than stored wrapped.
 #include "data/compute_data.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "data/usage_record.h"
+#include "model/decomp_matrix.h"
 #include "model/model_state.h"
 #include "model/term_effects.h"
 #include "units/progress.h"
@@ -24,42 +26,129 @@ bool Fits16(int64_t v) { return v >= INT16_MIN && v <= INT16_MAX; }
 
 }  // namespace
 
+namespace {
+
+// The observations are taken in blocks, and in a block term by term: the
+// block's scores stay in the cache while every term adds its components, and
+// each term's components go to one run of the table (held term by term).
+// Within a block the observations go in runs over the first digits of the
+// observation order (the first within factors, fastest), whose table
+// offsets each term works out once; the later digits step from run to run.
+constexpr int32_t kRunLimit = 256;
+constexpr int32_t kBlockSize = 2048;
+
+struct TermWork {
+  std::vector<int32_t> effects;
+  std::vector<int32_t> run_offsets;  // table offset of each place in a run
+  bool from_table = false;           // the sum of squares comes from the table
+  double ss = 0.0;
+};
+
+}  // namespace
+
 bool DecomposeScores(bool progress) {
   if (!Model.Built) return false;
   const int32_t N = Model.NumObs;
   const int T = Model.NumTerms;
-  std::vector<int64_t> scores(static_cast<size_t>(N), 0);
-  std::vector<int32_t> components(static_cast<size_t>(N));
-  bool fits = true;
-  // The table is held term by term, so each term's components are one run.
+  const int digits = Model.NumFactors + 1;
+  int32_t radix[kMaxFactors + 1] = {};
+  for (int p = 0; p < digits; ++p) radix[p] = ObservationRadix(p);
+  // A run covers the first run_digits digits (at least the first).
+  int run_digits = 1;
+  int32_t run = radix[0];
+  while (run_digits < digits && run * radix[run_digits] <= kRunLimit) run *= radix[run_digits++];
+
+  std::vector<TermWork> work(static_cast<size_t>(T) + 1);
   for (int t = 1; t <= T; ++t) {
-    const std::vector<int32_t> effects = TermEffects(t);
-    TermComponents(t, effects, components.data());
-    int16_t* dest = Model.DataDecomp.Data() + DataIndex(t, 1);
-    for (int32_t i = 0; i < N; ++i) {
-      const int32_t c = components[static_cast<size_t>(i)];
-      if (Fits16(c)) {
-        dest[i] = static_cast<int16_t>(c);
-      } else {
-        dest[i] = 0;
-        fits = false;
+    TermWork& w = work[static_cast<size_t>(t)];
+    const auto& stride = Model.TermCodes[static_cast<size_t>(t)].digit_stride;
+    w.effects = TermEffects(t);
+    w.from_table = TableSumOfSquares(w.effects, &w.ss);
+    if (!w.from_table) w.ss = 0.0;
+    w.run_offsets.assign(static_cast<size_t>(run), 0);
+    int32_t digit[kMaxFactors + 1] = {};
+    int32_t offset = 0;
+    for (int32_t i = 0; i < run; ++i) {
+      w.run_offsets[static_cast<size_t>(i)] = offset;
+      for (int p = 0; p < run_digits; ++p) {
+        const int32_t step = stride[static_cast<size_t>(p)];
+        if (++digit[p] < radix[p]) {
+          offset += step;
+          break;
+        }
+        offset -= (radix[p] - 1) * step;
+        digit[p] = 0;
       }
-      scores[static_cast<size_t>(i)] += c;
     }
-    Model.TermSS[t] = TermSumOfSquares(t, effects, components.data());
   }
-  // The scores and their sum of squares, observation by observation.
+
+  const int32_t block = std::max(run, kBlockSize / run * run);
+  std::vector<int64_t> scores(static_cast<size_t>(block));
+  std::vector<int32_t> values(static_cast<size_t>(run));
+  bool fits = true;
   double total = 0.0;
-  for (int32_t obs = 1; obs <= N; ++obs) {
-    int64_t score = scores[static_cast<size_t>(obs - 1)];
-    total += static_cast<double>(score) * static_cast<double>(score);
-    if (!Fits16(score)) {
-      fits = false;
-      score = 0;
+  for (int32_t first = 0; first < N; first += block) {
+    const int32_t rows = std::min(block, N - first);  // a whole number of runs
+    std::fill(scores.begin(), scores.end(), int64_t{0});
+    // The later digits of the block's first observation.
+    int32_t start_digit[kMaxFactors + 1] = {};
+    int32_t q = first / run;
+    for (int p = run_digits; p < digits; ++p) {
+      start_digit[p] = q % radix[p];
+      q /= radix[p];
     }
-    Model.DataDecomp[obs] = static_cast<int16_t>(score);
-    if (progress) Progress().Step(obs);
+    for (int t = 1; t <= T; ++t) {
+      TermWork& w = work[static_cast<size_t>(t)];
+      const auto& stride = Model.TermCodes[static_cast<size_t>(t)].digit_stride;
+      int32_t digit[kMaxFactors + 1] = {};
+      int64_t index = 0;
+      for (int p = run_digits; p < digits; ++p) {
+        digit[p] = start_digit[p];
+        index += int64_t{digit[p]} * stride[static_cast<size_t>(p)];
+      }
+      int16_t* dest = Model.DataDecomp.Data() + DataIndex(t, first + 1);
+      const int32_t* offsets = w.run_offsets.data();
+      for (int32_t at = 0; at < rows; at += run) {
+        const int32_t* table = w.effects.data() + index;
+        for (int32_t i = 0; i < run; ++i) values[static_cast<size_t>(i)] = table[offsets[i]];
+        for (int32_t i = 0; i < run; ++i) {
+          const int32_t c = values[static_cast<size_t>(i)];
+          const bool fit = Fits16(c);
+          fits = fits && fit;
+          dest[at + i] = static_cast<int16_t>(fit ? c : 0);
+          scores[static_cast<size_t>(at + i)] += c;
+        }
+        if (!w.from_table) {
+          for (int32_t i = 0; i < run; ++i) {
+            const auto c = static_cast<double>(values[static_cast<size_t>(i)]);
+            w.ss += c * c;
+          }
+        }
+        for (int p = run_digits; p < digits; ++p) {
+          const int32_t step = stride[static_cast<size_t>(p)];
+          if (++digit[p] < radix[p]) {
+            index += step;
+            break;
+          }
+          index -= int64_t{radix[p] - 1} * step;
+          digit[p] = 0;
+        }
+      }
+    }
+    // The block's scores and their squares, observation by observation.
+    for (int32_t i = 0; i < rows; ++i) {
+      const int32_t obs = first + i + 1;
+      int64_t score = scores[static_cast<size_t>(i)];
+      total += static_cast<double>(score) * static_cast<double>(score);
+      if (!Fits16(score)) {
+        fits = false;
+        score = 0;
+      }
+      Model.DataDecomp[obs] = static_cast<int16_t>(score);
+      if (progress) Progress().Step(obs);
+    }
   }
+  for (int t = 1; t <= T; ++t) Model.TermSS[t] = work[static_cast<size_t>(t)].ss;
   Model.TermSS[0] = total;
   return fits;
 }

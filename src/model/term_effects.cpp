@@ -78,21 +78,32 @@ void TermComponents(int t, const std::vector<int32_t>& effects, int32_t* out) {
   }
 }
 
-double TermSumOfSquares(int t, const std::vector<int32_t>& effects, const int32_t* components) {
+bool TableSumOfSquares(const std::vector<int32_t>& effects, double* ss) {
   const int32_t N = Model.NumObs;
+  if (N < 1 || effects.empty()) {
+    *ss = 0.0;
+    return true;
+  }
   uint64_t largest = 0;
-  for (int32_t e : effects)
+  for (int32_t e : effects) {
     largest = std::max<uint64_t>(largest, static_cast<uint64_t>(std::llabs(e)));
+  }
   // While N x (largest entry)^2 stays within 2^53, every square and every
   // partial sum of the observation-by-observation sum is an exact double,
   // so the exact integer sum is that sum.
   constexpr uint64_t kExact = uint64_t{1} << 53;
-  if (largest * largest <= kExact / static_cast<uint64_t>(N)) {
-    uint64_t sum = 0;
-    for (int32_t e : effects) sum += static_cast<uint64_t>(int64_t{e} * e);
-    return static_cast<double>(sum *
-                               static_cast<uint64_t>(N / static_cast<int32_t>(effects.size())));
-  }
+  if (largest * largest > kExact / static_cast<uint64_t>(N)) return false;
+  uint64_t sum = 0;
+  for (int32_t e : effects) sum += static_cast<uint64_t>(int64_t{e} * e);
+  const auto repeats = static_cast<uint64_t>(N / static_cast<int32_t>(effects.size()));
+  *ss = static_cast<double>(sum * repeats);
+  return true;
+}
+
+double TermSumOfSquares(int t, const std::vector<int32_t>& effects, const int32_t* components) {
+  double ss = 0.0;
+  if (TableSumOfSquares(effects, &ss)) return ss;
+  const int32_t N = Model.NumObs;
   std::vector<int32_t> formed;
   if (components == nullptr) {
     formed.resize(static_cast<size_t>(N));

@@ -19,6 +19,13 @@ std::vector<int32_t> TermEffects(int t);
 /// for obs = 1..N, each the entry of the table at the observation's levels.
 void TermComponents(int t, const std::vector<int32_t>& effects, int32_t* out);
 
+/// The sum of squares of term t from its effect table alone (every entry
+/// stands in N / table size observations): true and *ss when that sum is
+/// exactly the one taken observation by observation in double precision
+/// (N x the largest square within 2^53, which holds for every 16-bit data
+/// set); false when only the sum in observation order gives that double.
+bool TableSumOfSquares(const std::vector<int32_t>& effects, double* ss);
+
 /// The sum over all observations of the squared component of term t, as a
 /// double, bit for bit the sum taken observation by observation in order.
 /// Every entry of the table stands in N / table size observations, so the
