@@ -16,7 +16,9 @@
 //   StudentSolution: a Student data set of N = 4096 made and its problem and
 //     whole solution saved to a file, as the Student menu's save does; the
 //     reference makes the data set by the matrix product and writes the same
-//     file.
+//     file (the two files must be equal). write_ms is the writing alone.
+//     bench/compare_r.sh times R's aov with its error strata on the same
+//     data set.
 //
 // peak_MB: the largest resident set while the program's computation ran
 // (Linux resets the high-water mark when "5" is written to clear_refs; it is
@@ -286,7 +288,7 @@ double WriteStudentFile(const std::string& name) {
 // and saved with its whole solution (the decomposition included).
 void StudentSolution(benchmark::State& state) {
   const std::string name = "/tmp/kestra_bench_solution.txt";
-  double program = 0, reference = 0, peak = 0, file_bytes = 0;
+  double program = 0, reference = 0, peak = 0, file_bytes = 0, writing = 0;
   int32_t n = 0;
   for (auto _ : state) {
     Session session;
@@ -328,12 +330,15 @@ void StudentSolution(benchmark::State& state) {
       return;
     }
     n = Model.NumObs;
+    writing += write;
     program += Seconds(t0, t1);
     reference += Seconds(t2, t3);
     state.SetIterationTime(Seconds(t0, t1));
   }
   Report(state, n, program, reference, peak);
   state.counters["file_MB"] = file_bytes / (1024.0 * 1024.0);
+  // The part of program_ms that writes the file (the reports' text).
+  state.counters["write_ms"] = 1000 * writing / static_cast<double>(state.iterations());
   std::remove(name.c_str());
   std::remove((name + ".ref").c_str());
 }
