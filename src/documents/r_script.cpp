@@ -215,7 +215,7 @@ void WriteAnovaScript(TextDest& dest, const std::string& data_file) {
   dest.WriteLn("# Kestra's ANOVA key, reproduced with R's aov.");
   dest.WriteLn("# Design: " + DesignShortName() + ".");
   dest.WriteLn("# " + DesignInWords() + ".");
-  dest.WriteLn("# Run it with Rscript anova.R, or source() it in R: it reads " + data_file);
+  dest.WriteLn("# Run it with Rscript, or source() it in R: it reads " + data_file);
   dest.WriteLn("# from its own folder and needs base R only. The last line says whether");
   dest.WriteLn("# every df, SS and F of Kestra's key was reproduced.");
   dest.LineEnd();
