@@ -14,6 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#ifdef KESTRA_COMMAND
+#include "command/make_command.h"
+#include "platform/std_streams.h"
+#endif
 #include "driver/kestra_main.h"
 #include "platform/program_exit.h"
 #include "platform/terminal_console.h"
@@ -26,6 +30,9 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: kestra [OPTION-WORD...]\n"
+#ifdef KESTRA_COMMAND
+    "       kestra make ARGUMENTS...   (see kestra make --help)\n"
+#endif
     "       kestra --help | --version\n"
     "\n"
     "Kestra generates data sets for practice in the analysis of variance. You\n"
@@ -89,6 +96,14 @@ void PrintLine(std::FILE* to, const std::string& text) {
 int main(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+#ifdef KESTRA_COMMAND
+  // `kestra make ...` is the command line; anything else the interactive
+  // program.
+  if (!args.empty() && args[0] == "make") {
+    args.erase(args.begin());
+    return RunMakeCommand(args, stdout, stderr, StandardErrorIsTerminal());
+  }
+#endif
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);

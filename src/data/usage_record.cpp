@@ -19,12 +19,17 @@ TextFile RecordFile;
 
 void InitUsageRecord() { RecordFile.Close(); }
 
-void OpenUsageRecord() {
-  if (Run.TeacherMode || !Run.RecordOn) return;
+std::string DrawRecordFileName() {
   std::string name = "12345678.123";
   for (char& ch : name) {
     if (ch != '.') ch = static_cast<char>(64 + RandomInt(26));
   }
+  return name;
+}
+
+void OpenUsageRecord() {
+  if (Run.TeacherMode || !Run.RecordOn) return;
+  const std::string name = DrawRecordFileName();
   const std::string dir = Env.RecordDir ? *Env.RecordDir : std::string(kDefaultRecordDir);
   std::error_code ec;
   // The name is joined only onto a directory that exists, with the platform's

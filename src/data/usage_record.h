@@ -12,6 +12,11 @@ inline constexpr const char* kDefaultRecordDir = "X:\\Kestra\\Data\\";
 /// Closes any open record (start state; for tests).
 void InitUsageRecord();
 
+/// Draws the eleven letters of a record file name from the random source and
+/// returns the name ("ABCDEFGH.IJK"). A run that keeps no record but must
+/// leave the random stream where Student mode leaves it draws them too.
+std::string DrawRecordFileName();
+
 /// In Student mode with RecordOn: draws the eleven name letters (always, so
 /// the random stream does not depend on the directory), then creates the file
 /// in Env.RecordDir or the default directory; a record file of that name that

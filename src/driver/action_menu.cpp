@@ -4,6 +4,7 @@
 #include <string>
 
 #include "documents/latex_macros.h"
+#include "documents/student_sections.h"
 #include "driver/export_action.h"
 #include "output/exports.h"
 #include "output/options_dialog.h"
@@ -131,11 +132,8 @@ void SaveToFile() {
   const std::string name = Con().ReadLine(255);
   TextFile file;
   CarefulRewrite(file, name);
-  file.WriteLn("**************** PROBLEM: ****************");
-  WriteProblem(file, false);
-  file.LineEnd();
-  file.WriteLn("**************** SOLUTION: ****************");
-  WriteSolution(file, false);
+  WriteProblemSection(file);
+  WriteSolutionSection(file);
   if (!file.Close()) {
     Con().Write(MessageWithName("Could not write file ", file.Name(), ": " + file.Error()));
     Con().LineEnd();

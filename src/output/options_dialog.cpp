@@ -15,20 +15,11 @@ namespace {
 // Refusals and file messages stand on the row below the prompt.
 int MessageRow() { return OptionsPromptRow() + 1; }
 
-// The most decimal places: 10 to the power 2P, the divisor of the sums of
-// squares, is still a finite double (beyond it every sum of squares would be
-// printed as 0).
-constexpr int kMostDecimalPlaces = 154;
-
 // P: the number of decimals of printed values, and the divisors that go
 // with it (10 to the power P for values, its square for sums of squares).
 void ChangeDecimalPlaces() {
-  Out.DecimalPlaces =
-      ReadFieldInRange(29, OptionsRowP() - 1, 7, 0, kMostDecimalPlaces, MessageRow(),
-                       "Decimal places must be from 0 to 154; type another number.");
-  Out.ValueDivisor = 1.0;
-  for (int i = 0; i < Out.DecimalPlaces; ++i) Out.ValueDivisor *= 10.0;
-  Out.SSDivisor = Out.ValueDivisor * Out.ValueDivisor;
+  SetDecimalPlaces(ReadFieldInRange(29, OptionsRowP() - 1, 7, 0, kMostDecimalPlaces, MessageRow(),
+                                    "Decimal places must be from 0 to 154; type another number."));
 }
 
 // The destination cell of the D row: "+ File" after "Screen " while reports

@@ -15,6 +15,8 @@ Console& Con() {
 
 void SetConsole(Console* console) { g_console = console; }
 
+Console* InstalledConsole() { return g_console; }
+
 void Console::Clear() {
   screen_.Clear();
   AfterOutput();

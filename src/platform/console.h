@@ -97,3 +97,5 @@ class Console {
 Console& Con();
 /// Installs the console of the run (the entry point or a test); not owned.
 void SetConsole(Console* console);
+/// The installed console, or nullptr when none is.
+Console* InstalledConsole();

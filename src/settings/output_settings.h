@@ -22,3 +22,12 @@ extern OutputSettings Out;
 
 /// Start values of every output setting.
 void InitOutputSettings();
+
+/// The most decimal places: 10 to the power 2P, the divisor of the sums of
+/// squares, is still a finite double (beyond it every sum of squares would be
+/// printed as 0).
+constexpr int kMostDecimalPlaces = 154;
+
+/// Sets DecimalPlaces to p (0..kMostDecimalPlaces) and the divisors that go
+/// with it: 10 to the power p for values, its square for sums of squares.
+void SetDecimalPlaces(int16_t p);

@@ -1,0 +1,43 @@
+// Making a class set: the settings and the model of the design, every
+// exercise's data set in turn, the files of every chosen format, index.csv,
+// the progress bar and the summary.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "command/make_formats.h"
+#include "documents/design_file.h"
+
+struct ClassSetPlan {
+  DesignSpec design;  ///< checked: the model can hold it
+  /// Matches the design's estimates to the built model's term table (in
+  /// term order, right counts); error text when they do not fit. Unset when
+  /// the design has no estimates.
+  std::function<std::string(DesignSpec&)> match_estimates;
+  std::string option_words;         ///< applied after the design's own
+  std::optional<int16_t> decimals;  ///< replaces the design's own
+  std::vector<MakeExercise> exercises;
+  std::vector<MakeFormat*> formats;  ///< in table order
+  std::filesystem::path out;
+  bool force = false;
+};
+
+/// The result of a class set: the exit code (0 done, 2 refused before
+/// anything was written, 1 a failure while writing) and the error text.
+struct ClassSetResult {
+  int code = 0;
+  std::string error;
+};
+
+/// Makes the class set. The global settings and model state are replaced.
+/// The bar and the summary are drawn on err when show_progress is set.
+ClassSetResult MakeClassSet(ClassSetPlan& plan, std::FILE* err, bool show_progress);
+
+/// One field of index.csv, quoted when it holds a comma, a quote or a line
+/// break.
+std::string CsvField(const std::string& text);

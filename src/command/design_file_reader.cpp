@@ -1,0 +1,185 @@
+#include "command/design_file_reader.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <sstream>
+
+#include "command/design_check.h"
+#include "driver/estimate_editor.h"
+#include "model/model_state.h"
+#include "settings/output_settings.h"
+
+namespace {
+
+// An error of the file: "source:LINE: text".
+struct FileError {
+  int line;
+  std::string text;
+};
+
+int LineOf(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
+
+int16_t SixteenBit(const toml::node& node, const std::string& what, int64_t lo, int64_t hi) {
+  const auto* value = node.as_integer();
+  if (value == nullptr) throw FileError{LineOf(node), what + " must be a whole number"};
+  const int64_t v = value->get();
+  if (v < lo || v > hi) {
+    throw FileError{LineOf(node), what + " must be from " + std::to_string(lo) + " to " +
+                                      std::to_string(hi) + " (it is " + std::to_string(v) + ")"};
+  }
+  return static_cast<int16_t>(v);
+}
+
+TermValues ReadTerm(const std::string& name, const toml::node& node) {
+  TermValues term;
+  term.term = name;
+  term.line = LineOf(node);
+  const std::string what = "the estimates of " + name;
+  if (const auto* array = node.as_array()) {
+    for (const toml::node& element : *array) {
+      term.values.push_back(SixteenBit(element, "each estimate of " + name, -32768, 32767));
+    }
+    return term;
+  }
+  if (const auto* table = node.as_table()) {
+    for (auto&& [key, value] : *table) {
+      if (key.str() != "random") {
+        throw FileError{
+            static_cast<int>(key.source().begin.line),
+            what + ": unknown key \"" + std::string(key.str()) + "\" (write { random = MAX })"};
+      }
+      term.random = SixteenBit(value, "the Maximum of " + name, 0, kMaxRandomMaximum);
+    }
+    if (!term.random) throw FileError{term.line, what + ": write { random = MAX }"};
+    return term;
+  }
+  throw FileError{term.line, what + " must be an array of whole numbers or { random = MAX }"};
+}
+
+void ReadTable(const toml::table& root, DesignSpec& spec) {
+  std::map<std::string, int> lines;
+  for (auto&& [key, node] : root) {
+    const std::string name(key.str());
+    const int line = static_cast<int>(key.source().begin.line);
+    lines[name] = line;
+    if (name == "within") {
+      spec.within = SixteenBit(node, "within", -32768, 32767);
+    } else if (name == "between") {
+      spec.between = SixteenBit(node, "between", -32768, 32767);
+    } else if (name == "subjects") {
+      spec.subjects = SixteenBit(node, "subjects", -32768, 32767);
+    } else if (name == "levels") {
+      const auto* array = node.as_array();
+      if (array == nullptr) throw FileError{line, "levels must be an array of whole numbers"};
+      for (const toml::node& element : *array) {
+        spec.levels.push_back(SixteenBit(element, "each level", -32768, 32767));
+      }
+    } else if (name == "options") {
+      const auto* text = node.as_string();
+      if (text == nullptr) throw FileError{line, "options must be a text of option words"};
+      if (std::string why = OptionWordsProblem(text->get()); !why.empty()) {
+        throw FileError{line, "options: " + why};
+      }
+      spec.options = text->get();
+    } else if (name == "decimals") {
+      spec.decimals = SixteenBit(node, "decimals", 0, kMostDecimalPlaces);
+    } else if (name == "estimates") {
+      const auto* table = node.as_table();
+      if (table == nullptr) throw FileError{line, "estimates must be a table of terms"};
+      std::vector<TermValues> terms;
+      for (auto&& [term, values] : *table)
+        terms.push_back(ReadTerm(std::string(term.str()), values));
+      spec.estimates = std::move(terms);
+    } else {
+      throw FileError{line, "unknown key \"" + name +
+                                "\" (the keys are within, between, subjects, levels, options, "
+                                "decimals and [estimates])"};
+    }
+  }
+  const auto line_of = [&](const std::string& field) {
+    auto it = lines.find(field);
+    return it == lines.end() ? 0 : it->second;
+  };
+  const DesignFault fault = CheckDesign(spec);
+  if (!fault.text.empty()) throw FileError{line_of(fault.field), fault.text};
+  const size_t factors = static_cast<size_t>(spec.within + spec.between);
+  if (lines.count("levels") != 0 && spec.levels.size() != factors) {
+    throw FileError{line_of("levels"), "levels has " + std::to_string(spec.levels.size()) +
+                                           (spec.levels.size() == 1 ? " value" : " values") +
+                                           " for " + std::to_string(factors) +
+                                           (factors == 1 ? " factor" : " factors")};
+  }
+  spec.estimates_line = line_of("estimates");
+}
+
+std::string At(const std::string& source, int line) {
+  return line > 0 ? source + ":" + std::to_string(line) + ": " : source + ": ";
+}
+
+}  // namespace
+
+bool ParseDesignText(std::string_view text, const std::string& source, DesignSpec& spec,
+                     std::string& error) {
+  spec = DesignSpec{};
+  try {
+    const toml::table root = toml::parse(text, source);
+    ReadTable(root, spec);
+  } catch (const toml::parse_error& e) {
+    error = At(source, static_cast<int>(e.source().begin.line)) + std::string(e.description());
+    return false;
+  } catch (const FileError& e) {
+    error = At(source, e.line) + e.text;
+    return false;
+  }
+  return true;
+}
+
+bool ReadDesignFile(const std::string& path, DesignSpec& spec, std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream buffer;
+  if (file) buffer << file.rdbuf();
+  if (!file || file.bad()) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  return ParseDesignText(buffer.str(), path, spec, error);
+}
+
+std::string MatchEstimates(DesignSpec& spec, const std::string& source) {
+  if (!spec.estimates) return {};
+  std::vector<TermValues>& given = *spec.estimates;
+  std::vector<TermValues> ordered;
+  std::string names;
+  for (int t = 1; t <= Model.NumTerms; ++t) {
+    names += std::string(t > 1 ? ", " : "") + Model.TermName[static_cast<size_t>(t)];
+  }
+  for (const TermValues& term : given) {
+    bool known = false;
+    for (int t = 1; t <= Model.NumTerms; ++t)
+      known = known || term.term == Model.TermName[static_cast<size_t>(t)];
+    if (!known) {
+      return At(source, term.line) + "the design has no term \"" + term.term +
+             "\" (its terms: " + names + ")";
+    }
+  }
+  for (int t = 1; t <= Model.NumTerms; ++t) {
+    const std::string& name = Model.TermName[static_cast<size_t>(t)];
+    auto it = std::find_if(given.begin(), given.end(),
+                           [&](const TermValues& term) { return term.term == name; });
+    if (it == given.end()) {
+      return At(source, spec.estimates_line) + "[estimates] gives no values for the term " + name;
+    }
+    const size_t wanted = static_cast<size_t>(Model.TermDf[t]);
+    if (!it->random && it->values.size() != wanted) {
+      return At(source, it->line) + "the term " + name + " takes " + std::to_string(wanted) +
+             (wanted == 1 ? " value" : " values") + ", not " + std::to_string(it->values.size());
+    }
+    ordered.push_back(*it);
+  }
+  given = std::move(ordered);
+  return {};
+}

@@ -1,0 +1,26 @@
+// Reading a design file (TOML, see documents/design_file.h) with toml++:
+// every error names the file, the line and what is wrong.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "documents/design_file.h"
+
+/// Parses the text of a design file named source into spec: the keys within,
+/// between, subjects, levels (exactly one per factor), options, decimals and
+/// the table estimates (each term an array of 16-bit integers or
+/// { random = MAX } with MAX in 0..32766). The design is checked as the
+/// design and levels dialogs check it. False with "source:LINE: what" (or
+/// "source: what" where no line applies) otherwise.
+bool ParseDesignText(std::string_view text, const std::string& source, DesignSpec& spec,
+                     std::string& error);
+
+/// Reads and parses the design file at path (ParseDesignText).
+bool ReadDesignFile(const std::string& path, DesignSpec& spec, std::string& error);
+
+/// After the model of spec's design is built: puts spec's estimates in
+/// term-table order, checking that every term of the model is given once
+/// with its number of values and that no other term is named. Returns the
+/// error text ("source:LINE: ...") or empty.
+std::string MatchEstimates(DesignSpec& spec, const std::string& source);

@@ -1,0 +1,53 @@
+#include "command/make_formats.h"
+
+#include "documents/student_sections.h"
+#include "platform/text_dest.h"
+#include "reports/raw_data.h"
+
+namespace {
+
+// text: the problem sheet and the key of the Student save file, whose two
+// sections they are (problem.txt followed by key.txt is that file); for a
+// Teacher data set the raw data and the key.
+class TextFormat final : public MakeFormat {
+ public:
+  std::vector<std::string> ExerciseFiles(const MakeExercise& exercise) const override {
+    return {exercise.teacher ? "data.txt" : "problem.txt", "key.txt"};
+  }
+
+  std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
+    StringDest problem("\r\n");
+    if (exercise.teacher) {
+      WriteRawData(problem, false);
+    } else {
+      WriteProblemSection(problem);
+    }
+    StringDest key("\r\n");
+    WriteSolutionSection(key);
+    std::string error = out.Write(exercise.folder, ExerciseFiles(exercise)[0], problem.Text());
+    if (error.empty()) error = out.Write(exercise.folder, "key.txt", key.Text());
+    return error;
+  }
+};
+
+template <typename Format>
+std::unique_ptr<MakeFormat> Create() {
+  return std::make_unique<Format>();
+}
+
+}  // namespace
+
+const std::vector<MakeFormatRow>& MakeFormats() {
+  static const std::vector<MakeFormatRow> kMakeFormats = {
+      {"text", "problem.txt and key.txt (data.txt and key.txt for a design file's data)",
+       Create<TextFormat>},
+  };
+  return kMakeFormats;
+}
+
+const MakeFormatRow* FindMakeFormat(std::string_view name) {
+  for (const auto& row : MakeFormats()) {
+    if (name == row.name) return &row;
+  }
+  return nullptr;
+}

@@ -1,0 +1,96 @@
+// The formats of `kestra make --format LIST`: a table whose order is the
+// rule (the order of `--help` and of the writers' calls), each row a name, a
+// help text and the writer.
+//
+// How a class set is made: the command checks its arguments, builds the
+// model of the design once, calls Begin of every chosen format, then for each
+// exercise puts its data set into the global model state (the random
+// parameters of its seeds, or the values of a design file) and computes its
+// data (ComputeData has run), and calls Exercise of every chosen format; last
+// it calls End of every chosen format and writes index.csv.
+//
+// To add a format:
+//   1. Write the file's text in documents/ (it reads the model state).
+//   2. Derive a writer from MakeFormat (in command/, e.g. command/format_csv.cpp
+//      or beside TextFormat in make_formats.cpp): ExerciseFiles and Exercise,
+//      and if needed ClassFiles, Begin, End, AddOptions, Check.
+//   3. Add one row to kMakeFormats in make_formats.cpp: name, help, factory.
+// Files go through MakeOutput::Write, never opened by the writer itself, so
+// that an existing file is replaced only with --force and index.csv lists
+// every file written. Every name a writer writes must be listed beforehand by
+// ExerciseFiles or ClassFiles (they are checked before anything is written).
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// One exercise of a class set.
+struct MakeExercise {
+  std::string id;  ///< the student's id; empty for a single exercise
+  /// The seeds of its random values; none for a Teacher data set whose
+  /// design file draws nothing at random.
+  std::optional<std::array<int, 3>> seeds;
+  std::filesystem::path folder;  ///< where its files go (exists when Exercise runs)
+  bool teacher = false;          ///< the values come from a design file
+};
+
+/// Where the writers put their files.
+class MakeOutput {
+ public:
+  virtual ~MakeOutput() = default;
+  /// The output folder (--out), where class-wide files go.
+  virtual const std::filesystem::path& Folder() const = 0;
+  /// Writes contents (bytes as they are: a text uses CR LF where the
+  /// program's files do) as file `name` in `folder`, replacing the file whole
+  /// or not at all. Returns an error text naming the file, or empty.
+  virtual std::string Write(const std::filesystem::path& folder, const std::string& name,
+                            std::string_view contents) = 0;
+};
+
+/// What a format's Check may look at.
+struct MakeRequestView {
+  bool teacher = false;  ///< a Teacher data set from a design file
+  size_t exercises = 0;  ///< number of exercises
+};
+
+/// A format's writer. One object per row lives for the whole command.
+class MakeFormat {
+ public:
+  virtual ~MakeFormat() = default;
+  /// Adds the format's own options to its group of the command line (called
+  /// for every format before parsing, so --help lists them). Giving one of
+  /// them without choosing the format is an error.
+  virtual void AddOptions(CLI::Option_group& /*group*/) {}
+  /// After parsing, for a chosen format: why its options or the request do
+  /// not suit it (exit code 2), or empty.
+  virtual std::string Check(const MakeRequestView& /*request*/) { return {}; }
+  /// Names of the files Exercise writes into the exercise's folder.
+  virtual std::vector<std::string> ExerciseFiles(const MakeExercise& exercise) const = 0;
+  /// Names of the files Begin or End write into the output folder.
+  virtual std::vector<std::string> ClassFiles() const { return {}; }
+  /// Before the first exercise (the model is built, the settings applied).
+  /// Returns an error text, or empty.
+  virtual std::string Begin(MakeOutput& /*out*/) { return {}; }
+  /// For one exercise, while the model state holds its computed data.
+  virtual std::string Exercise(const MakeExercise& exercise, MakeOutput& out) = 0;
+  /// After the last exercise.
+  virtual std::string End(MakeOutput& /*out*/) { return {}; }
+};
+
+struct MakeFormatRow {
+  const char* name;  ///< the word of --format
+  const char* help;  ///< one line for --help
+  std::unique_ptr<MakeFormat> (*create)();
+};
+
+/// Every format, in the order of --help and of the calls.
+const std::vector<MakeFormatRow>& MakeFormats();
+
+/// The format named `name`, or nullptr.
+const MakeFormatRow* FindMakeFormat(std::string_view name);

@@ -1,0 +1,31 @@
+// The keyed hash comes from OpenSSL's libcrypto; this file is the only one
+// that uses it.
+#include "command/student_seeds.h"
+
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <cstdint>
+#include <stdexcept>
+
+std::array<int, 3> DeriveStudentSeeds(std::string_view secret, std::string_view id) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  // HMAC reads the key and the message only; an empty message is legal, and
+  // a zero-length key is given a valid pointer.
+  static const unsigned char kNothing = 0;
+  const void* key = secret.empty() ? &kNothing : static_cast<const void*>(secret.data());
+  const auto* message = id.empty() ? &kNothing : reinterpret_cast<const unsigned char*>(id.data());
+  if (HMAC(EVP_sha256(), key, static_cast<int>(secret.size()), message, id.size(), digest,
+           &length) == nullptr ||
+      length < 12) {
+    throw std::runtime_error("the keyed hash HMAC-SHA256 is not available");
+  }
+  std::array<int, 3> seeds{};
+  for (size_t k = 0; k < 3; ++k) {
+    uint32_t word = 0;
+    for (size_t b = 0; b < 4; ++b) word = (word << 8) | digest[4 * k + b];
+    seeds[k] = static_cast<int>(word % 30000u);
+  }
+  return seeds;
+}

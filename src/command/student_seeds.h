@@ -1,0 +1,14 @@
+// The three seeds of a student's exercise, derived from the teacher's secret
+// and the student's id with a keyed hash, so that the teacher can make any
+// student's exercise again and a student cannot work out another's.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+/// HMAC-SHA256 with the secret as key and the id's bytes as message; the
+/// first twelve bytes of the digest, read as three big-endian 32-bit numbers,
+/// each taken modulo 30000, are the seeds s1, s2, s3 (each 0..29999, the
+/// range of the seed setting). The rule is fixed: the same secret and id give
+/// the same seeds with every version and on every machine.
+std::array<int, 3> DeriveStudentSeeds(std::string_view secret, std::string_view id);

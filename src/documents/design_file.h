@@ -1,0 +1,75 @@
+// A design file keeps a data set: the design (within and between factors,
+// subjects per group, levels), the option words and decimals of its reports,
+// and optionally the parameter values (estimates) of every term, so that a
+// Teacher data set made by hand can be made again. The file is TOML:
+//
+//   within = 1
+//   between = 1
+//   subjects = 3
+//   levels = [3, 2]
+//   options = "MODEL+ ESTEQ+ DECOMP+ CORRECTED-"
+//   decimals = 0
+//
+//   [estimates]
+//   u = [60]
+//   A = [4, -1]
+//   B = [2]
+//   AB = [1, 0]
+//   "S(B)" = { random = 3 }
+//   "AS(B)" = [1, 0, 0, -1, 0, 2, 0, 0]
+//
+// Each term is named as in the term table, its values in the editor's order;
+// { random = MAX } draws the term's values as the editor does for a Maximum.
+// This file holds the design as data, writes it, and puts it into the model
+// state; reading is done by the command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/text_dest.h"
+
+/// The values of one term: given one by one, or drawn up to a maximum.
+struct TermValues {
+  std::string term;             ///< the term's name in the term table
+  std::vector<int16_t> values;  ///< the given values, in the term's order
+  std::optional<int> random;    ///< draw every value with this Maximum instead
+  int line = 0;                 ///< line of the file it came from (0: none)
+};
+
+struct DesignSpec {
+  int16_t within = 0;
+  int16_t between = 0;
+  int16_t subjects = 3;
+  std::vector<int16_t> levels;         ///< one per factor, within factors first
+  std::optional<std::string> options;  ///< option words
+  std::optional<int16_t> decimals;
+  /// Values of every term, in term-table order once matched to the model.
+  std::optional<std::vector<TermValues>> estimates;
+  int estimates_line = 0;  ///< line of the estimates table in its file (0: none)
+};
+
+/// The design, the option words, the decimals and every term's values of
+/// the current model state and settings.
+DesignSpec CurrentDesignSpec();
+
+/// Writes spec as a design file (each term's values as an array, or as
+/// { random = MAX }).
+void WriteDesignFile(TextDest& dest, const DesignSpec& spec);
+
+/// Puts the design of spec (counts and levels; a missing level is 2) into the
+/// model state and builds the model. The design must be one the model can
+/// hold (the command line checks it first).
+void BuildSpecModel(const DesignSpec& spec);
+
+/// Whether spec's design is the design the model state holds (counts and
+/// every level).
+bool SpecMatchesModel(const DesignSpec& spec);
+
+/// Sets Estimates from spec's values, which must be in term-table order and
+/// of the right counts (MatchEstimates of the command line makes them so);
+/// terms to draw take one RandomInt(MAX + 1) per value, in term order, each
+/// value being 2r - 2 - MAX, as in the estimate editor.
+void LoadSpecEstimates(const DesignSpec& spec);

@@ -1,0 +1,33 @@
+// The seeds derived from a secret and an id: known values (computed with an
+// independent HMAC-SHA256, `printf %s ID | openssl dgst -sha256 -hmac
+// SECRET`), as the README gives them.
+#include "command/student_seeds.h"
+
+#include <gtest/gtest.h>
+
+TEST(StudentSeedsTest, KnownValues) {
+  struct Case {
+    const char* secret;
+    const char* id;
+    std::array<int, 3> seeds;
+  };
+  const Case cases[] = {
+      // digest 5cfdb480 070507ef a820ddcc ...
+      {"geheim 2026", "001", {10688, 20223, 6220}},
+      // digest 4d37613f 7f8fd903 bdebd10a ...
+      {"geheim 2026", "anna.berg", {15007, 23635, 18298}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DeriveStudentSeeds(c.secret, c.id), c.seeds) << c.id;
+  }
+}
+
+TEST(StudentSeedsTest, SecretAndIdBothChangeTheSeeds) {
+  const auto base = DeriveStudentSeeds("geheim 2026", "001");
+  EXPECT_NE(DeriveStudentSeeds("geheim 2027", "001"), base);
+  EXPECT_NE(DeriveStudentSeeds("geheim 2026", "002"), base);
+  for (int s : DeriveStudentSeeds("x", "")) {
+    EXPECT_GE(s, 0);
+    EXPECT_LE(s, 29999);
+  }
+}
