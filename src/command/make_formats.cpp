@@ -1,5 +1,6 @@
 #include "command/make_formats.h"
 
+#include "command/format_moodle.h"
 #include "documents/student_sections.h"
 #include "platform/text_dest.h"
 #include "reports/raw_data.h"
@@ -41,6 +42,7 @@ const std::vector<MakeFormatRow>& MakeFormats() {
   static const std::vector<MakeFormatRow> kMakeFormats = {
       {"text", "problem.txt and key.txt (data.txt and key.txt for a design file's data)",
        Create<TextFormat>},
+      {"moodle", "quiz.xml: a Moodle quiz, one cloze question per exercise", CreateMoodleFormat},
   };
   return kMakeFormats;
 }
