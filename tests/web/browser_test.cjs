@@ -149,8 +149,11 @@ function lastRow(rows) {
 
 // The terminal program with the same keys, seeds and option words on a pipe;
 // returns the folder it ran in.
+const tempDirs = [];
+
 function runTerminalProgram(keys, seed, programArgs) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kestra-web-terminal-'));
+  tempDirs.push(dir);
   const result = spawnSync(path.resolve(args.kestra), programArgs, {
     cwd: dir,
     input: Buffer.from(keys, 'latin1'),
@@ -437,6 +440,7 @@ async function main() {
   } finally {
     if (browser) await browser.close();
     server.kill();
+    for (const dir of tempDirs) fs.rmSync(dir, {recursive: true, force: true});
   }
 }
 
