@@ -149,8 +149,9 @@ TEST_F(RawDataTest, TwoDigitLevelLabelsStandOverTheirValues) {
       {3, 0, 1, {2, 2, 10}, 0, 8},  // A1B1C10 (7) and a blank
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message()
-                 << "W=" << c.w << " levels " << c.levels[0] << "," << c.levels[1]);
+    std::string levels;
+    for (const int16_t l : c.levels) levels += " " + std::to_string(l);
+    SCOPED_TRACE(testing::Message() << "W=" << c.w << " levels" << levels);
     SetDecimalPlaces(c.decimals);
     BuildReportDesign(c.w, c.b, c.s, c.levels);
     std::vector<int> values(static_cast<size_t>(Model.NumObs), 0);
