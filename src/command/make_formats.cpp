@@ -1,6 +1,7 @@
 #include "command/make_formats.h"
 
 #include "command/format_moodle.h"
+#include "command/latex_formats.h"
 #include "documents/student_sections.h"
 #include "platform/text_dest.h"
 #include "reports/raw_data.h"
@@ -43,6 +44,10 @@ const std::vector<MakeFormatRow>& MakeFormats() {
       {"text", "problem.txt and key.txt (data.txt and key.txt for a design file's data)",
        Create<TextFormat>},
       {"moodle", "quiz.xml: a Moodle quiz, one cloze question per exercise", CreateMoodleFormat},
+      {"latex", "problem.tex and key.tex (LaTeX; kestra.sty in the output folder)",
+       CreateLatexFormat},
+      {"pdf", "problem.pdf and key.pdf (the LaTeX documents compiled; needs pdflatex)",
+       CreatePdfFormat},
   };
   return kMakeFormats;
 }

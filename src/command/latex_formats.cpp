@@ -1,0 +1,62 @@
+#include "command/latex_formats.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "documents/latex_documents.h"
+#include "platform/child_process.h"
+
+namespace {
+
+LatexSheet SheetOf(const MakeExercise& exercise) { return LatexSheet{exercise.id, exercise.seeds}; }
+
+// latex: the documents as they stand. kestra.sty goes into the output folder
+// once; the documents find it there from the exercise folders below it.
+class LatexFormat final : public MakeFormat {
+ public:
+  std::vector<std::string> ExerciseFiles(const MakeExercise&) const override {
+    return {"problem.tex", "key.tex"};
+  }
+  std::vector<std::string> ClassFiles() const override { return {"kestra.sty"}; }
+  std::string Begin(MakeOutput& out) override {
+    return out.Write(out.Folder(), "kestra.sty", KestraStyText());
+  }
+  std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
+    const LatexSheet sheet = SheetOf(exercise);
+    std::string error = out.Write(exercise.folder, "problem.tex", ProblemTex(sheet));
+    if (error.empty()) error = out.Write(exercise.folder, "key.tex", KeyTex(sheet));
+    return error;
+  }
+};
+
+// pdf: the documents compiled by pdflatex, each in a folder of its own.
+class PdfFormat final : public MakeFormat {
+ public:
+  std::string Check(const MakeRequestView&) override {
+    if (!ProgramInPath("pdflatex"))
+      return "--format pdf needs pdflatex, which is not installed (Debian: apt-get install "
+             "texlive-latex-base)";
+    return {};
+  }
+  std::vector<std::string> ExerciseFiles(const MakeExercise&) const override {
+    return {"problem.pdf", "key.pdf"};
+  }
+  std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
+    const LatexSheet sheet = SheetOf(exercise);
+    const std::pair<const char*, std::string> documents[] = {{"problem", ProblemTex(sheet)},
+                                                             {"key", KeyTex(sheet)}};
+    for (const auto& [name, tex] : documents) {
+      std::string pdf;
+      std::string error = CompilePdf(std::string(name) + ".tex", tex, &pdf);
+      if (error.empty()) error = out.Write(exercise.folder, std::string(name) + ".pdf", pdf);
+      if (!error.empty()) return error;
+    }
+    return {};
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<MakeFormat> CreateLatexFormat() { return std::make_unique<LatexFormat>(); }
+std::unique_ptr<MakeFormat> CreatePdfFormat() { return std::make_unique<PdfFormat>(); }

@@ -1,0 +1,95 @@
+// `kestra make --format latex` and `--format pdf`: the documents of every
+// exercise, kestra.sty beside them for the class, compiled in place, and the
+// PDF whose text holds the numbers of the text key; a clear refusal when
+// pdflatex is missing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "command/make_run.h"
+#include "output/temp_files.h"
+#include "platform/child_process.h"
+#include "test_support.h"
+
+namespace {
+
+class MakeLatexTest : public ConsoleTest {
+ protected:
+  TempDir dir_;
+};
+
+bool HaveTex() { return ProgramInPath("pdflatex") && ProgramInPath("pdftotext"); }
+
+/// The SS and MS columns of the plain ANOVA table of a key.
+std::vector<std::string> AnovaNumbers(const std::string& key) {
+  std::vector<std::string> numbers;
+  std::stringstream in(key);
+  std::string line;
+  bool in_table = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == "ANOVA Table:") {
+      in_table = true;
+      std::getline(in, line);  // the column heads
+      continue;
+    }
+    if (!in_table || line.empty()) continue;
+    std::stringstream cells(line);
+    std::vector<std::string> words;
+    for (std::string w; cells >> w;) words.push_back(w);
+    if (words.size() >= 3) numbers.push_back(words[2]);
+    if (words.size() >= 4) numbers.push_back(words[3]);
+  }
+  return numbers;
+}
+
+TEST_F(MakeLatexTest, LatexDocumentsOfAClassCompileWhereTheyAre) {
+  const MakeRun run = RunMake({"--within", "1", "--between", "1", "--levels", "3,2", "--count", "2",
+                               "--secret", "s", "--format", "latex", "--out", "class"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(ReadFile("class/kestra.sty").find("\\ProvidesPackage{kestra}"), std::string::npos);
+  const std::string index = ReadFile("class/index.csv");
+  EXPECT_NE(index.find("001/problem.tex 001/key.tex"), std::string::npos) << index;
+  EXPECT_NE(ReadFile("class/002/key.tex").find("\\begin{document}"), std::string::npos);
+  if (!HaveTex()) GTEST_SKIP() << "pdflatex not installed (Debian: texlive-latex-base)";
+  for (const char* doc : {"problem.tex", "key.tex"}) {
+    const ChildResult r = RunChild(
+        {"pdflatex", "-interaction=nonstopmode", "-halt-on-error", "-no-shell-escape", doc},
+        "class/001", "run.txt", 120);
+    EXPECT_EQ(r.exit_code, 0) << doc << ReadFile("class/001/run.txt");
+  }
+}
+
+TEST_F(MakeLatexTest, PdfKeyHoldsTheNumbersOfTheTextKey) {
+  if (!HaveTex()) GTEST_SKIP() << "pdflatex or pdftotext not installed";
+  const MakeRun run = RunMake({"--within", "2", "--levels", "2,3", "--subjects", "3", "--seed",
+                               "1,2,3", "--format", "text,pdf", "--out", "one"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  for (const char* pdf : {"one/problem.pdf", "one/key.pdf"})
+    EXPECT_EQ(ReadFile(pdf).substr(0, 5), "%PDF-") << pdf;
+  const ChildResult r = RunChild({"pdftotext", "key.pdf", "key-text.txt"}, "one", "run.txt", 60);
+  ASSERT_EQ(r.exit_code, 0);
+  const std::string text = ReadFile("one/key-text.txt");
+  const std::vector<std::string> numbers = AnovaNumbers(ReadFile("one/key.txt"));
+  ASSERT_FALSE(numbers.empty());
+  for (const std::string& n : numbers) EXPECT_NE(text.find(n), std::string::npos) << n;
+  EXPECT_NE(text.find("Seeds: 1, 2, 3"), std::string::npos);
+}
+
+TEST_F(MakeLatexTest, PdfWithoutPdflatexIsRefusedBeforeAnythingIsWritten) {
+  const char* old = std::getenv("PATH");
+  const std::string saved = old != nullptr ? old : "";
+  setenv("PATH", dir_.Absolute().c_str(), 1);  // a folder without programs
+  const MakeRun run =
+      RunMake({"--within", "1", "--seed", "1,2,3", "--format", "pdf", "--out", "none"});
+  setenv("PATH", saved.c_str(), 1);
+  EXPECT_EQ(run.code, 2);
+  EXPECT_NE(run.err.find("pdflatex"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("texlive-latex-base"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists("none/problem.pdf"));
+}
+
+}  // namespace
