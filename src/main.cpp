@@ -56,6 +56,7 @@ constexpr char kUsage[] =
     "  ESTEQ+ ESTEQ-          ... the estimation equations (default +)\n"
     "  DECOMP+ DECOMP-        ... the decomposition of the scores (default +)\n"
     "  CORRECTED+ CORRECTED-  the ANOVA table in its corrected form (default -)\n"
+    "  EFFECTS+ EFFECTS-      the effect sizes after the ANOVA table (default -)\n"
     "\n"
     "Settings:\n"
     "  KESTRA_SEED=s1,s2,s3   fixes the random seeds (each 0..29999), so that\n"

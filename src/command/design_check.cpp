@@ -61,8 +61,9 @@ DesignFault CheckDesign(const DesignSpec& spec) {
 std::string DesignProblem(const DesignSpec& spec) { return CheckDesign(spec).text; }
 
 std::string OptionWordsProblem(const std::string& text) {
-  static const char* const kWords[] = {"MODEL+",  "MODEL-",  "ESTEQ+",     "ESTEQ-",
-                                       "DECOMP+", "DECOMP-", "CORRECTED+", "CORRECTED-"};
+  static const char* const kWords[] = {"MODEL+",   "MODEL-",  "ESTEQ+",     "ESTEQ-",
+                                       "DECOMP+",  "DECOMP-", "CORRECTED+", "CORRECTED-",
+                                       "EFFECTS+", "EFFECTS-"};
   std::string spaced = text;
   std::replace(spaced.begin(), spaced.end(), ',', ' ');
   std::istringstream words(spaced);
@@ -76,7 +77,7 @@ std::string OptionWordsProblem(const std::string& text) {
                      [&](const char* w) { return upper == w; }) == std::end(kWords)) {
       return "\"" + word +
              "\" is not an option word (MODEL+, MODEL-, ESTEQ+, ESTEQ-, DECOMP+, DECOMP-, "
-             "CORRECTED+, CORRECTED-)";
+             "CORRECTED+, CORRECTED-, EFFECTS+, EFFECTS-)";
     }
   }
   return {};

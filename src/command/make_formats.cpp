@@ -1,5 +1,6 @@
 #include "command/make_formats.h"
 
+#include "command/format_anova_csv.h"
 #include "command/format_moodle.h"
 #include "command/latex_formats.h"
 #include "documents/student_sections.h"
@@ -48,6 +49,8 @@ const std::vector<MakeFormatRow>& MakeFormats() {
        CreateLatexFormat},
       {"pdf", "problem.pdf and key.pdf (the LaTeX documents compiled; needs pdflatex)",
        CreatePdfFormat},
+      {"anova-csv", "anova.csv: the ANOVA table with effect sizes, exact p and sphericity",
+       CreateAnovaCsvFormat},
   };
   return kMakeFormats;
 }

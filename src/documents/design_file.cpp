@@ -34,6 +34,7 @@ std::string OptionWordsText() {
   text += Run.ShowEstEq ? " ESTEQ+" : " ESTEQ-";
   text += Run.ShowDecomp ? " DECOMP+" : " DECOMP-";
   text += Run.Corrected ? " CORRECTED+" : " CORRECTED-";
+  if (Run.Effects) text += " EFFECTS+";  // named only when on: files without it stay as they were
   return text;
 }
 

@@ -60,6 +60,7 @@ TEST_F(MakeExactnessTest, ProblemAndKeyAreTheStudentFile) {
       {0, 2, 2, {3, 2}, "MODEL- CORRECTED+", {5000, 12000, 29000}},
       {2, 1, 2, {2, 2, 3}, "ESTEQ- decomp-", {77, 88, 99}},
       {1, 0, 1, {4}, "", {300, 200, 100}},
+      {2, 1, 3, {3, 3, 2}, "EFFECTS+", {41, 42, 43}},
   };
   int n = 0;
   for (const Case& c : cases) {

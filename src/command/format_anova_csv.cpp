@@ -1,0 +1,26 @@
+#include "command/format_anova_csv.h"
+
+#include <string>
+#include <vector>
+
+#include "documents/anova_csv.h"
+#include "platform/text_dest.h"
+
+namespace {
+
+class AnovaCsvFormat final : public MakeFormat {
+ public:
+  std::vector<std::string> ExerciseFiles(const MakeExercise& /*exercise*/) const override {
+    return {"anova.csv"};
+  }
+
+  std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
+    StringDest csv("\r\n");
+    WriteAnovaCsv(csv);
+    return out.Write(exercise.folder, "anova.csv", csv.Text());
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<MakeFormat> CreateAnovaCsvFormat() { return std::make_unique<AnovaCsvFormat>(); }

@@ -1,0 +1,69 @@
+// `kestra make --format anova-csv`: anova.csv beside every exercise's other
+// files, listed in index.csv, holding the ANOVA CSV of that exercise's data;
+// --options EFFECTS+ adds the effect sizes to key.txt.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "command/make_run.h"
+#include "command/student_seeds.h"
+#include "documents/anova_csv.h"
+#include "output/temp_files.h"
+#include "platform/text_dest.h"
+#include "reports/effect_size_report.h"
+#include "test_support.h"
+
+namespace {
+
+class MakeAnovaCsvTest : public ConsoleTest {
+ protected:
+  TempDir dir_;
+};
+
+const std::vector<std::string> kDesign = {"--within", "2",     "--between",  "1",
+                                          "--levels", "3,3,2", "--subjects", "5"};
+
+std::vector<std::string> With(std::vector<std::string> more) {
+  std::vector<std::string> args = kDesign;
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+TEST_F(MakeAnovaCsvTest, EveryExerciseHasItsAnovaCsv) {
+  const MakeRun run =
+      RunMake(With({"--count", "2", "--secret", "s", "--format", "anova-csv", "--out", "set"}));
+  ASSERT_EQ(run.code, 0) << run.err;
+  const auto seeds1 = DeriveStudentSeeds("s", "001");
+  const auto seeds2 = DeriveStudentSeeds("s", "002");
+  auto text = [](const std::array<int, 3>& s) {
+    return std::to_string(s[0]) + "," + std::to_string(s[1]) + "," + std::to_string(s[2]);
+  };
+  EXPECT_EQ(ReadFile("set/index.csv"), "id,seed1,seed2,seed3,files\r\n001," + text(seeds1) +
+                                           ",001/anova.csv\r\n002," + text(seeds2) +
+                                           ",002/anova.csv\r\n");
+  EXPECT_NE(ReadFile("set/001/anova.csv"), ReadFile("set/002/anova.csv"));
+
+  // The second student's file is the CSV of the data set of its seeds.
+  ResetProgramState();
+  const MakeRun one = RunMake(With({"--seed", text(seeds2), "--out", "one"}));
+  ASSERT_EQ(one.code, 0) << one.err;
+  StringDest csv("\r\n");
+  WriteAnovaCsv(csv);
+  EXPECT_EQ(ReadFile("set/002/anova.csv"), csv.Text());
+  EXPECT_EQ(csv.Text().rfind("term,df,SS,MS,F,p,error,error_df,", 0), 0u);
+  // u, A, B, AB, C, AC, BC, ABC, four subject terms, TOTAL and the header.
+  EXPECT_EQ(std::count(csv.Text().begin(), csv.Text().end(), '\n'), 14);
+}
+
+TEST_F(MakeAnovaCsvTest, EffectsWordAddsTheReportToTheKey) {
+  ASSERT_EQ(RunMake(With({"--seed", "4,5,6", "--out", "plain"})).code, 0);
+  ResetProgramState();
+  const MakeRun run = RunMake(With({"--seed", "4,5,6", "--options", "effects+", "--out", "fx"}));
+  ASSERT_EQ(run.code, 0) << run.err;
+  StringDest report("\r\n");
+  WriteEffectSizesPlain(report, false);
+  EXPECT_EQ(ReadFile("fx/key.txt"), ReadFile("plain/key.txt") + "\r\n\r\n" + report.Text());
+  EXPECT_EQ(ReadFile("fx/problem.txt"), ReadFile("plain/problem.txt"));
+}
+
+}  // namespace
