@@ -2,8 +2,10 @@
 # The data files opened with R: for a set of designs, anova.R must print that
 # Kestra's key was reproduced (also run from another folder, through a path
 # with a space, and when source()d), a changed score must make it say that it
-# was not and exit with status 1, and R's foreign package must read data.sav
-# with the values of data-wide.csv. Exit code 77 (skipped) without Rscript.
+# was not and exit with status 1, R's foreign package and haven must read
+# data.sav with the values of data-wide.csv, and afex must give the key's F
+# ratios. Exit code 77 (skipped) without Rscript; haven or afex missing skips
+# their part with a message.
 # Usage: r_checks.sh WRITE_SAMPLE_DOCUMENTS TEST_SOURCE_FOLDER
 set -uo pipefail
 writer=$1
@@ -38,6 +40,7 @@ cases=(
   "no-subject-effects|1 1 3 2 2 --no-subject-effects"
   "three-within|3 0 2 2 2 2 --seeds 21,22,23"
 )
+folders=()
 for entry in "${cases[@]}"; do
   name=${entry%%|*}
   args=${entry#*|}
@@ -55,10 +58,11 @@ for entry in "${cases[@]}"; do
     fail "$name: anova.R (status $status) ended with: $last"
     printf '%s\n' "$out"
   fi
-  if ! Rscript "$here/check_sav.R" "$dir"; then
-    fail "$name: data.sav"
-  fi
+  folders+=("$dir")
 done
+# The SPSS files and the other readers, in one R process each.
+Rscript "$here/check_sav.R" "${folders[@]}" || fail "data.sav read with foreign"
+Rscript "$here/check_readers.R" "${folders[@]}" || fail "haven or afex"
 
 # A folder with a space, the script run by Rscript from elsewhere and source()d.
 spaced="$work/with space"
