@@ -1,5 +1,6 @@
 #include "command/class_set.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <new>
@@ -63,8 +64,12 @@ class FileWriter final : public MakeOutput {
       fs::remove(temporary, ignored);
       return "cannot write " + path.string() + ": " + ec.message();
     }
-    written_[folder.lexically_normal().string()].push_back(
-        path.lexically_relative(out_).generic_string());
+    // A file that two formats share (data-long.csv) is listed once.
+    auto& written = written_[folder.lexically_normal().string()];
+    const std::string relative = path.lexically_relative(out_).generic_string();
+    if (std::find(written.begin(), written.end(), relative) == written.end()) {
+      written.push_back(relative);
+    }
     return {};
   }
 

@@ -1,6 +1,7 @@
 #include "command/make_formats.h"
 
 #include "command/format_anova_csv.h"
+#include "command/format_data.h"
 #include "command/format_moodle.h"
 #include "command/latex_formats.h"
 #include "documents/student_sections.h"
@@ -51,6 +52,12 @@ const std::vector<MakeFormatRow>& MakeFormats() {
        CreatePdfFormat},
       {"anova-csv", "anova.csv: the ANOVA table with effect sizes, exact p and sphericity",
        CreateAnovaCsvFormat},
+      {"csv-long", "data-long.csv: one row per score, for R's aov, afex and mixed models",
+       CreateLongCsvFormat},
+      {"csv-wide", "data-wide.csv: one row per subject, a column per within cell (JASP, jamovi)",
+       CreateWideCsvFormat},
+      {"sav", "data.sav: the wide layout as an SPSS file", CreateSavFormat},
+      {"r", "anova.R and data-long.csv: an R script that reproduces the key", CreateRScriptFormat},
   };
   return kMakeFormats;
 }

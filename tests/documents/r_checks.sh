@@ -6,10 +6,13 @@
 # data.sav with the values of data-wide.csv, and afex must give the key's F
 # ratios. Exit code 77 (skipped) without Rscript; haven or afex missing skips
 # their part with a message.
-# Usage: r_checks.sh WRITE_SAMPLE_DOCUMENTS TEST_SOURCE_FOLDER
+# With the program's path as a third argument, the files of `kestra make
+# --format r` are run too.
+# Usage: r_checks.sh WRITE_SAMPLE_DOCUMENTS TEST_SOURCE_FOLDER [KESTRA]
 set -uo pipefail
 writer=$1
 here=$2
+kestra=${3:-}
 if ! command -v Rscript >/dev/null; then
   echo "SKIPPED: Rscript is not installed (Debian: apt-get install r-base-core r-cran-foreign)"
   exit 77
@@ -87,6 +90,19 @@ case "$last" in
   *) fail "a changed score was not found: $last" ;;
 esac
 [ "$status" -eq 1 ] || fail "a key not reproduced exits with status $status, not 1"
+
+# The scripts of a class set made by `kestra make`.
+if [ -n "$kestra" ] && "$kestra" make --help >/dev/null 2>&1; then
+  if "$kestra" make --within 2 --between 1 --levels 2,3,2 --subjects 2 --count 2 \
+    --secret r-checks --format r --out "$work/made" >/dev/null; then
+    for id in 001 002; do
+      last=$(Rscript "$work/made/$id/anova.R" 2>&1 | tail -n 1)
+      [ "$last" = "$reproduced" ] || fail "kestra make, exercise $id: $last"
+    done
+  else
+    fail "kestra make --format r failed"
+  fi
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failure(s)"
