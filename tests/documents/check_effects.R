@@ -75,13 +75,21 @@ for (folder in folders) {
   }
   total_corrected <- sum((data$score - mean(data$score))^2)
 
-  # afex's ges sums its table's error SS with unique(): two subject terms of
-  # equal SS would be counted once. Kestra sums every subject term, so such a
-  # design cannot be compared here.
+  # Generalized eta squared sums the SS of every subject term, checked here
+  # against the sum over car's error terms, one per within part. afex sums its
+  # table's error SS with unique(): two subject terms whose SS car computes
+  # to the same double would count once there, so where two are equal afex's
+  # value may also be that one.
   subject_rows <- ours[is.na(ours$F) & is.na(ours$error) & ours$term != "TOTAL", ]
-  if (anyDuplicated(subject_rows$SS[subject_rows$df > 0])) {
-    fail(folder, "two subject terms have equal SS: choose other seeds")
+  equal_error_ss <- anyDuplicated(subject_rows$SS[subject_rows$df > 0]) > 0
+  within_part <- function(term) {
+    letters <- strsplit(term, "")[[1]]
+    paste(letters[letters %in% within], collapse = "")
   }
+  error_ss <- if (!is.null(uni)) uni[, "Error SS"] else table$MSE * table[["den Df"]]
+  names(error_ss) <- if (!is.null(uni)) rownames(uni) else rownames(table)
+  parts <- vapply(names(error_ss), within_part, "")
+  all_subject_ss <- sum(error_ss[!duplicated(parts)])
 
   fixed <- ours[!is.na(ours$error), ]
   for (term in fixed$term) {
@@ -100,7 +108,13 @@ for (folder in folders) {
     same(folder, term, "F", row$F, a$F)
     same(folder, term, "p", row$p, a[["Pr(>F)"]], p_value = TRUE)
     same(folder, term, "partial eta2", row$partial_eta2, a$pes)
-    same(folder, term, "generalized eta2", row$generalized_eta2, a$ges)
+    ss_t <- a$MSE * a$F * a[["num Df"]]
+    once <- ss_t / (ss_t + sum(unique(error_ss[!duplicated(parts)])))
+    if (!equal_error_ss || abs(a$ges - once) > 1e-9 * once) {
+      same(folder, term, "generalized eta2", row$generalized_eta2, a$ges)
+    }
+    same(folder, term, "generalized eta2 (every subject term)", row$generalized_eta2,
+         ss_t / (ss_t + all_subject_ss))
     same(folder, term, "Cohen's f", row$cohens_f, sqrt(a$pes / (1 - a$pes)))
     if (term != "u") {
       ss <- a$MSE * a$F * a[["num Df"]]

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The effect sizes, exact p-values and sphericity of anova.csv against R's
 # afex and car on designs with one, two and three within factors (with and
-# without between factors), one with too few subjects for its within df, and
-# one with decimal places and CORRECTED. One R process checks them all.
+# without between factors), one with too few subjects for its within df, one
+# with decimal places and CORRECTED, and one whose subject terms AS and BS
+# have equal SS. One R process checks them all.
 # Exit code 77 (skipped) when Rscript or afex is missing.
 # Usage: effects_checks.sh WRITE_SAMPLE_DOCUMENTS TEST_SOURCE_FOLDER
 set -uo pipefail
@@ -29,6 +30,7 @@ cases=(
   "three-within-two-between|3 2 4 3 3 2 2 2 --seeds 21,22,23"
   "too-few-subjects|1 1 3 6 2 --seeds 3,1,4"
   "decimals-corrected|2 1 5 3 3 2 --seeds 9,9,9 --decimals 1 --corrected"
+  "equal-error-ss|2 0 3 2 2 --seeds 2,3,4"
 )
 folders=()
 for entry in "${cases[@]}"; do
