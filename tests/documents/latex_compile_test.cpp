@@ -128,8 +128,8 @@ class LatexCompileTest : public ConsoleTest {
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::path(keep) / prefix_;
     std::filesystem::create_directories(folder, ec);
-    for (const std::string& f : {file, std::string("kestra.sty"), std::string("out.tex"),
-                                 std::string("out-terms.tex")}) {
+    for (const std::string& f :
+         {file, std::string("kestra.sty"), std::string("out.tex"), std::string("out-terms.tex")}) {
       if (std::filesystem::exists(f))
         std::filesystem::copy_file(f, folder / f, std::filesystem::copy_options::overwrite_existing,
                                    ec);
