@@ -219,6 +219,25 @@ TEST_F(LatexCompileTest, ProblemSheetAndKeyCompileAndHoldTheNumbers) {
   }
 }
 
+// Term names that are LaTeX commands: terms in mathematics, the command
+// they replace in text, whether defined in the preamble or in the body.
+TEST_F(LatexCompileTest, TermMacrosKeepTheCommandsTheyReplace) {
+  SKIP_WITHOUT_TEX();
+  WriteFile("names.tex",
+            "\\documentclass{article}\n\\usepackage{kestra}\n"
+            "\\kestraterm{H}{\\eta}\n\\kestraterm{AE}{(\\alpha\\varepsilon)}\n"
+            "\\begin{document}\n"
+            "\\kestraterm{P}{\\rho}\\kestraterm{O}{\\omega}\\kestraterm{L}{\\lambda}"
+            "\\kestraterm{S}{\\pi}\\kestrascore{Y}{Y}\n"
+            "Math: $\\H{hh} + \\AE{ae} + \\P{pp} + \\O{oo} + \\L{ll} + \\S{ss} + \\Y{i.}$.\n"
+            "Text: \\H{o} \\AE \\O \\L.\n"
+            "\\end{document}\n");
+  EXPECT_EQ(LogFaults(Compile("names")), std::vector<std::string>{});
+  const std::string text = PdfText("names.pdf");
+  for (const char* piece : {"ηhh", "αε", "ρpp", "ωoo", "λll", "πss", "Æ", "Ø"})
+    EXPECT_NE(text.find(piece), std::string::npos) << piece << " in " << text;
+}
+
 TEST_F(LatexCompileTest, CompilePdfMakesAPdfAndNamesTheFirstError) {
   SKIP_WITHOUT_TEX();
   BuildWithValues(kDesigns[2]);
