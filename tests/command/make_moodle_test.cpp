@@ -3,6 +3,7 @@
 // exercise attached, and the format's own options.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <regex>
 #include <set>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "command/make_run.h"
+#include "documents/base64_decode.h"
 #include "output/temp_files.h"
 #include "test_support.h"
 
@@ -48,6 +50,24 @@ TEST_F(MakeMoodleTest, OneQuestionPerStudentInOneWellFormedQuiz) {
     GTEST_SKIP() << "xmllint is not installed (Debian: libxml2-utils); the XML was not checked";
   }
   EXPECT_EQ(std::system("xmllint --noout class/quiz.xml"), 0);
+}
+
+TEST_F(MakeMoodleTest, AttachedFilesAreTheDataFilesWrittenBeside) {
+  const MakeRun run =
+      RunMake({"--within", "2", "--between", "1", "--levels", "2,3,2", "--subjects", "2", "--count",
+               "3", "--secret", "files", "--format", "moodle,csv-long,csv-wide", "--out", "class"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::string quiz = test_files::ReadFile("class/quiz.xml");
+  for (const char* name : {"data-long.csv", "data-wide.csv"}) {
+    const auto files =
+        AllOf(quiz, std::regex(std::string("<file name=\"") + name + "\"[^>]*>([^<]*)</file>"));
+    ASSERT_EQ(files.size(), 3u) << name;
+    for (size_t i = 0; i < files.size(); ++i) {
+      const std::string id = "00" + std::to_string(i + 1);
+      EXPECT_EQ(Base64Decode(files[i]), test_files::ReadFile("class/" + id + "/" + name))
+          << id << " " << name;
+    }
+  }
 }
 
 TEST_F(MakeMoodleTest, CategoryAndToleranceOptions) {

@@ -14,6 +14,7 @@
 
 #include "data/compute_data.h"
 #include "data/student_params.h"
+#include "documents/base64_decode.h"
 #include "documents/xml_text.h"
 #include "model/model_state.h"
 #include "reports/anova_table.h"
@@ -56,23 +57,6 @@ std::vector<std::vector<std::string>> KeyTable() {
     rows.push_back(row);
   }
   return rows;
-}
-
-std::string Base64Decode(const std::string& text) {
-  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  uint32_t bits = 0;
-  int count = 0;
-  for (const char c : text) {
-    if (c == '=') break;
-    bits = (bits << 6) | static_cast<uint32_t>(letters.find(c));
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      out += static_cast<char>((bits >> count) & 0xFF);
-    }
-  }
-  return out;
 }
 
 class MoodleQuizTest : public ConsoleTest {
