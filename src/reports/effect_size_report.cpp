@@ -13,11 +13,6 @@ namespace {
 constexpr int kDecimals = 4;
 constexpr const char* kNotApplicable = "-";
 
-std::string PadRight(std::string s, size_t width) {
-  if (s.size() < width) s.append(width - s.size(), ' ');
-  return s;
-}
-
 // A value right-aligned in its column, with at least one blank before it so
 // that a value wider than the column never runs into the one before.
 std::string Column(const std::optional<double>& value, int width) {
