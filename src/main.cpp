@@ -10,11 +10,13 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #ifdef KESTRA_COMMAND
+#include "command/design_file_reader.h"
 #include "command/make_command.h"
 #include "platform/std_streams.h"
 #endif
@@ -31,6 +33,7 @@ namespace {
 constexpr char kUsage[] =
     "Usage: kestra [OPTION-WORD...]\n"
 #ifdef KESTRA_COMMAND
+    "       kestra --design FILE [OPTION-WORD...]\n"
     "       kestra make ARGUMENTS...   (see kestra make --help)\n"
 #endif
     "       kestra --help | --version\n"
@@ -42,6 +45,12 @@ constexpr char kUsage[] =
     "effects at random and shows the problem and its solution; Teacher mode lets\n"
     "you set every effect and write single reports, notes and data files.\n"
     "It needs a terminal of at least 80 columns and 25 rows.\n"
+#ifdef KESTRA_COMMAND
+    "\n"
+    "--design FILE starts Teacher mode on a design file (saved with the Teacher\n"
+    "action G): its design, levels and estimates stand in the dialogs and the\n"
+    "editor, ready to change. kestra make writes class sets of exercises.\n"
+#endif
     "\n"
     "Keys:\n"
     "  letters    choose from a menu or the value to change (either case)\n"
@@ -104,6 +113,37 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     return RunMakeCommand(args, stdout, stderr, StandardErrorIsTerminal());
   }
+  // `kestra --design FILE` opens a design file in Teacher mode.
+  std::optional<DesignSpec> design;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string path;
+    if (args[i] == "--design") {
+      if (i + 1 >= args.size()) {
+        PrintLine(stderr, "kestra: --design needs the name of a design file");
+        return 2;
+      }
+      path = args[i + 1];
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                 args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    } else if (args[i].rfind("--design=", 0) == 0) {
+      path = args[i].substr(9);
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      continue;
+    }
+    if (design) {
+      PrintLine(stderr, "kestra: give --design once");
+      return 2;
+    }
+    DesignSpec spec;
+    std::string why;
+    if (!LoadDesignFile(path, spec, why)) {
+      PrintLine(stderr, "kestra: " + why);
+      return 2;
+    }
+    design = std::move(spec);
+    --i;
+  }
 #endif
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") {
@@ -130,7 +170,11 @@ int main(int argc, char** argv) {
   SetConsole(&term);
   RunResult result;
   try {
+#ifdef KESTRA_COMMAND
+    result = RunKestra(args, KestraVariable(), design ? &*design : nullptr);
+#else
     result = RunKestra(args, KestraVariable());
+#endif
   } catch (const ProgramExit& e) {
     result = RunResult{e.code, e.keep_screen, e.message};
   } catch (const std::bad_alloc&) {

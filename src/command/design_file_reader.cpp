@@ -11,6 +11,9 @@
 #include "command/design_check.h"
 #include "driver/estimate_editor.h"
 #include "model/model_state.h"
+#include "platform/console.h"
+#include "platform/program_exit.h"
+#include "platform/scripted_console.h"
 #include "settings/output_settings.h"
 
 namespace {
@@ -147,6 +150,26 @@ bool ReadDesignFile(const std::string& path, DesignSpec& spec, std::string& erro
     return false;
   }
   return ParseDesignText(buffer.str(), path, spec, error);
+}
+
+bool LoadDesignFile(const std::string& path, DesignSpec& spec, std::string& error) {
+  if (!ReadDesignFile(path, spec, error)) return false;
+  if (!spec.estimates) return true;
+  // The model build writes to the console only on a fatal stop; a console
+  // of its own catches that text.
+  ScriptedConsole sink;
+  Console* previous = InstalledConsole();
+  SetConsole(&sink);
+  try {
+    BuildSpecModel(spec);
+    error = MatchEstimates(spec, path);
+  } catch (const ProgramExit&) {
+    error = path + ": the model of this design cannot be built (out of memory)";
+  } catch (const std::bad_alloc&) {
+    error = path + ": the model of this design cannot be built (out of memory)";
+  }
+  SetConsole(previous);
+  return error.empty();
 }
 
 std::string MatchEstimates(DesignSpec& spec, const std::string& source) {

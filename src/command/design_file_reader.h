@@ -19,6 +19,11 @@ bool ParseDesignText(std::string_view text, const std::string& source, DesignSpe
 /// Reads and parses the design file at path (ParseDesignText).
 bool ReadDesignFile(const std::string& path, DesignSpec& spec, std::string& error);
 
+/// Reads a design file for a run of the interactive program: ReadDesignFile,
+/// then the model of its design is built to match its estimates to the term
+/// table (MatchEstimates). False with the error text.
+bool LoadDesignFile(const std::string& path, DesignSpec& spec, std::string& error);
+
 /// After the model of spec's design is built: puts spec's estimates in
 /// term-table order, checking that every term of the model is given once
 /// with its number of values and that no other term is named. Returns the

@@ -5,6 +5,7 @@
 
 #include "documents/latex_macros.h"
 #include "documents/student_sections.h"
+#include "driver/design_file_action.h"
 #include "driver/export_action.h"
 #include "output/exports.h"
 #include "output/options_dialog.h"
@@ -77,6 +78,7 @@ const TeacherAction kTeacherActions[] = {
     {'N', "    write Notepad line", nullptr, NotepadAction, true},
     {'I', "    write Input file", nullptr, InputFileAction, true},
     {'X', "    eXport data for R, JASP, jamovi, SPSS", nullptr, ExportDataAction, true},
+    {'G', "    save desiGn file", nullptr, SaveDesignFileAction, true},
     {'O', "    set Options", nullptr, OutputOptionsDialog, false},
 };
 

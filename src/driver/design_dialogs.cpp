@@ -112,7 +112,7 @@ void DesignDialog() {
   Model.NumFactors = static_cast<int16_t>(Model.NumBetween + Model.NumWithin);
 }
 
-void LevelsDialog() {
+void LevelsDialog(const std::vector<int16_t>* start_levels) {
   const int f = Model.NumFactors;
   ScreenHeader();
   Con().Write("Levels Specifications:");
@@ -123,7 +123,8 @@ void LevelsDialog() {
   std::string prompt = "Type ";
   for (int i = 1; i <= f; ++i) {
     const char letter = kLetters[i - 1];
-    Model.Levels[i] = 2;
+    const bool preset = start_levels != nullptr && start_levels->size() == static_cast<size_t>(f);
+    Model.Levels[i] = preset ? (*start_levels)[static_cast<size_t>(i - 1)] : int16_t{2};
     Con().Write(std::string("Factor ") + letter + " " +
                 (i <= Model.NumWithin ? "(within) " : "(between)") +
                 ": Levels = " + std::to_string(Model.Levels[i]));

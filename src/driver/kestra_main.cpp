@@ -12,6 +12,7 @@
 #include "driver/estimate_editor.h"
 #include "driver/mode_choice.h"
 #include "driver/option_words.h"
+#include "model/model_state.h"
 #include "output/output_file.h"
 #include "platform/console.h"
 #include "platform/program_exit.h"
@@ -55,11 +56,21 @@ char RestartMenu() {
   return GetLegit("       or Ctrl-Q to exit program", std::string("1234") + Run.ExtraKeys);
 }
 
-void MainLoop() {
+// The first pass of a run opened on a design file starts from its design:
+// its levels while the counts are the file's, and its estimates while the
+// whole design is.
+void MainLoop(const DesignSpec* design) {
   char restart = '1';
+  bool first = true;
   while (restart != Run.QuitKey) {
     if (restart < '2') DesignDialog();
-    if (restart < '3') LevelsDialog();
+    if (restart < '3') {
+      const bool counts_kept = design != nullptr && first && Model.NumWithin == design->within &&
+                               Model.NumBetween == design->between;
+      LevelsDialog(counts_kept ? &design->levels : nullptr);
+      if (design != nullptr && first && SpecMatchesModel(*design)) LoadSpecEstimates(*design);
+      first = false;
+    }
     if (restart < '4') {
       if (Run.TeacherMode) {
         EstimateEditor();
@@ -101,16 +112,26 @@ void ExitSequence() {
 
 }  // namespace
 
-RunResult RunKestra(const std::vector<std::string>& args, const char* kestra_env) {
+RunResult RunKestra(const std::vector<std::string>& args, const char* kestra_env,
+                    const DesignSpec* design) {
   RunResult result;
   try {
     SetProgressReporter(&ProgressLines());
     InitNotepad();
     SeedRandom();
-    InitSettings(args, kestra_env);
-    ChooseMode();
+    if (design == nullptr) {
+      InitSettings(args, kestra_env);
+      ChooseMode();
+    } else {
+      InitSettings(args, kestra_env, design->options ? *design->options : std::string());
+      if (design->decimals) SetDecimalPlaces(*design->decimals);
+      Run.TeacherMode = true;
+      Model.NumWithin = design->within;
+      Model.NumBetween = design->between;
+      Model.SubjectsPerGroup = design->subjects;
+    }
     if (Run.RecordOn && !Run.TeacherMode) OpenUsageRecord();
-    MainLoop();
+    MainLoop(design);
     ExitSequence();
   } catch (const ProgramExit& e) {
     result = RunResult{e.code, e.keep_screen, e.message};

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "documents/design_file.h"
+
 /// How a run ended.
 struct RunResult {
   int code = 0;
@@ -13,7 +15,11 @@ struct RunResult {
 };
 
 /// Runs the program with the given arguments (without the program name) and
-/// the value of the environment variable KESTRA (null when unset). Every way
+/// the value of the environment variable KESTRA (null when unset). With a
+/// design (from a design file) the run starts in Teacher mode with the
+/// design's counts, levels and estimates in the dialogs and the editor, and
+/// its option words (after KESTRA's, before the arguments') and decimals. Every way
 /// the run can end, normal or not, returns here with its exit code after the
 /// open files have been flushed and closed.
-RunResult RunKestra(const std::vector<std::string>& args, const char* kestra_env);
+RunResult RunKestra(const std::vector<std::string>& args, const char* kestra_env,
+                    const DesignSpec* design = nullptr);

@@ -39,7 +39,8 @@ void ParseOptionWords(std::string_view text) {
   }
 }
 
-void InitSettings(const std::vector<std::string>& args, const char* kestra_env) {
+void InitSettings(const std::vector<std::string>& args, const char* kestra_env,
+                  std::string_view design_words) {
   InitRunSettings();
   InitOutputSettings();
   InitModelState();  // the design counts start at 0, 0 and 3
@@ -47,6 +48,7 @@ void InitSettings(const std::vector<std::string>& args, const char* kestra_env) 
   if (kestra_env != nullptr && *kestra_env != '\0') {
     ParseOptionWords(std::string_view(kestra_env).substr(0, kMaxText));
   }
+  if (!design_words.empty()) ParseOptionWords(design_words);
   std::string line;
   for (size_t i = 0; i < args.size(); ++i) {
     if (i > 0) line += ' ';

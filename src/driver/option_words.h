@@ -12,6 +12,8 @@
 void ParseOptionWords(std::string_view text);
 
 /// Gives every run and output setting its start value, then applies the
-/// option words of KESTRA (value cut to 255 characters) and then of the
-/// arguments joined by single blanks (cut to 255 characters).
-void InitSettings(const std::vector<std::string>& args, const char* kestra_env);
+/// option words of KESTRA (value cut to 255 characters), then those of a
+/// design file (design_words), and then of the arguments joined by single
+/// blanks (cut to 255 characters).
+void InitSettings(const std::vector<std::string>& args, const char* kestra_env,
+                  std::string_view design_words = {});

@@ -258,14 +258,15 @@ TEST_F(ScreensTest, TeacherActionAndRestartMenus) {
       "    write Notepad line\n"
       "    write Input file\n"
       "    eXport data for R, JASP, jamovi, SPSS\n"
+      "    save desiGn file\n"
       "    set Options\n"
       "\n"
       "to select an action, type its capitalized letter, or Ctrl-Q to proceed :";
   std::string rows;
-  for (int r = 5; r <= 22; ++r) rows += Row(r) + (r < 22 ? "\n" : "");
+  for (int r = 5; r <= 23; ++r) rows += Row(r) + (r < 23 ? "\n" : "");
   EXPECT_EQ(rows, menu);
   EXPECT_EQ(console().WhereX(), 74);
-  EXPECT_EQ(console().WhereY(), 22);
+  EXPECT_EQ(console().WhereY(), 23);
 
   // An illegal letter and an arrow are ignored; 'i' is echoed as I.
   Session(to_menu + "z" + Ext(72) + "i");
@@ -369,7 +370,10 @@ TEST_F(ScreensTest, TeacherReportsCopiedToTheOutputFile) {
                            "r "
                            "m";
   Session(keys);
-  EXPECT_EQ(Row(5), "Model:") << "the model stands on a fresh screen";
+  // The model stands on a fresh screen; the menu below its three lines
+  // scrolls it up by one row.
+  EXPECT_EQ(Row(4), "Model:") << "the model stands on a fresh screen";
+  EXPECT_EQ(Row(3), "");
   Session(keys + kCtrlQ + kCtrlQ);
   EXPECT_EQ(test_files::ReadFile("out.txt"),
             " Group B1:\r\n"
