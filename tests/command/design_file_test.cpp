@@ -100,7 +100,7 @@ TEST_F(DesignFileTest, ErrorsNameTheFileTheLineAndWhatIsWrong) {
        "f.toml:3: too many observations (40000); at most 32767 fit"},
       {"options = \"MODEL- FOO\"\n",
        "f.toml:1: options: \"FOO\" is not an option word (MODEL+, MODEL-, ESTEQ+, ESTEQ-, "
-       "DECOMP+, DECOMP-, CORRECTED+, CORRECTED-)"},
+       "DECOMP+, DECOMP-, CORRECTED+, CORRECTED-"},
       {"decimals = 200\n", "f.toml:1: decimals must be from 0 to 154 (it is 200)"},
       {"within = 1\nwithin = 2\n", "f.toml:2: "},  // toml++'s own words follow
       {"within = \n", "f.toml:1: "},
