@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "driver/option_words.h"
 #include "model/model_state.h"
 #include "model/term_table.h"
 
@@ -61,23 +62,13 @@ DesignFault CheckDesign(const DesignSpec& spec) {
 std::string DesignProblem(const DesignSpec& spec) { return CheckDesign(spec).text; }
 
 std::string OptionWordsProblem(const std::string& text) {
-  static const char* const kWords[] = {"MODEL+",   "MODEL-",  "ESTEQ+",     "ESTEQ-",
-                                       "DECOMP+",  "DECOMP-", "CORRECTED+", "CORRECTED-",
-                                       "EFFECTS+", "EFFECTS-"};
   std::string spaced = text;
   std::replace(spaced.begin(), spaced.end(), ',', ' ');
   std::istringstream words(spaced);
   std::string word;
   while (words >> word) {
-    std::string upper = word;
-    for (char& c : upper) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    if (std::find_if(std::begin(kWords), std::end(kWords),
-                     [&](const char* w) { return upper == w; }) == std::end(kWords)) {
-      return "\"" + word +
-             "\" is not an option word (MODEL+, MODEL-, ESTEQ+, ESTEQ-, DECOMP+, DECOMP-, "
-             "CORRECTED+, CORRECTED-, EFFECTS+, EFFECTS-)";
+    if (!IsOptionWord(word)) {
+      return "\"" + word + "\" is not an option word (" + OptionWordList() + ")";
     }
   }
   return {};

@@ -24,7 +24,6 @@ DesignFault CheckDesign(const DesignSpec& spec);
 std::string DesignProblem(const DesignSpec& spec);
 
 /// Why a text is not a list of option words (blank- or comma-separated, each
-/// one of MODEL+, MODEL-, ESTEQ+, ESTEQ-, DECOMP+, DECOMP-, CORRECTED+,
-/// CORRECTED- in any case), or empty. The interactive program ignores other
+/// one of the option words in any case), or empty. The interactive program ignores other
 /// text; on a command line or in a file that would hide a typing error.
 std::string OptionWordsProblem(const std::string& text);

@@ -39,6 +39,29 @@ void ParseOptionWords(std::string_view text) {
   }
 }
 
+bool IsOptionWord(std::string_view word) {
+  std::string upper(word);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  for (const auto& option : kOptionWords) {
+    if (upper == option.word) return true;
+  }
+  return false;
+}
+
+std::string OptionWordList() {
+  std::string list;
+  for (const auto& plus : kOptionWords) {
+    if (!plus.value) continue;
+    for (const auto& minus : kOptionWords) {
+      if (minus.flag != plus.flag || minus.value) continue;
+      list += std::string(list.empty() ? "" : ", ") + plus.word + ", " + minus.word;
+    }
+  }
+  return list;
+}
+
 void InitSettings(const std::vector<std::string>& args, const char* kestra_env,
                   std::string_view design_words) {
   InitRunSettings();

@@ -11,6 +11,13 @@
 /// so a text holding both forms of a word switches it off.
 void ParseOptionWords(std::string_view text);
 
+/// True when word, in any case, is exactly one of the option words.
+bool IsOptionWord(std::string_view word);
+
+/// Every option word, each plus form followed by its minus form: "MODEL+,
+/// MODEL-, ESTEQ+, ...".
+std::string OptionWordList();
+
 /// Gives every run and output setting its start value, then applies the
 /// option words of KESTRA (value cut to 255 characters), then those of a
 /// design file (design_words), and then of the arguments joined by single
