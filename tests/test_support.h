@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "driver/program_state.h"
 #include "platform/program_exit.h"
 #include "platform/scripted_console.h"
-#include "program_state.h"
 
 // Inside TEST_F bodies the run settings must be named ::Run, since
 // testing::Test has a member function Run().

@@ -250,6 +250,8 @@ void ShowCellMeans() {
 }
 }  // namespace
 
+void InitEstimateEditor() { editor = EditorState{}; }
+
 std::string ParameterLabel(int t, int index) {
   if (t == 1) return "u";
   // The letters come from the term's factors, not from its name, which is

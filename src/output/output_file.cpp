@@ -56,6 +56,8 @@ void CloseOutputFile() {
   failure_reported = false;
 }
 
+void InitOutputFile() { CloseOutputFileAtExit(); }
+
 void CloseOutputFileAtExit() {
   if (OutputFile.IsOpen()) OutputFile.Close();
   failure_reported = false;

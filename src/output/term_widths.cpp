@@ -24,6 +24,8 @@ int LastTerm(int page) { return std::min(page * kTermsPerPage, static_cast<int>(
 
 }  // namespace
 
+void InitTermWidthsPage() { current_page = 1; }
+
 void ShowWidthsPage(int16_t page) {
   if (page < 1 || page > NumPages()) return;
   ScreenHeader();

@@ -8,6 +8,8 @@
 
 int16_t PageLines = 0;
 
+void InitPaging() { PageLines = 0; }
+
 void CountLine() {
   PageLines = static_cast<int16_t>(PageLines + 1);
   if (PageLines >= 24) {

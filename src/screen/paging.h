@@ -14,6 +14,8 @@
 /// Lines written to the screen since the last pause or reset.
 extern int16_t PageLines;
 
+/// Start value of the page count (0).
+void InitPaging();
 /// Counts one line; pauses for the space bar once 24 are counted.
 void CountLine();
 /// Before a block of n lines that should stay together: pauses at once if

@@ -10,6 +10,12 @@ int16_t TopRow = 3;
 int16_t FileNameColumn = 14;
 int16_t FileNameRow = 2;
 
+void InitScreenHeader() {
+  TopRow = 3;
+  FileNameColumn = 14;
+  FileNameRow = static_cast<int16_t>(TopRow - 1);
+}
+
 const char* KestraVersion() { return KESTRA_VERSION; }
 
 void Banner() {

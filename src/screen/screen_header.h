@@ -7,6 +7,9 @@ extern int16_t TopRow;          ///< set to 3 by every screen header
 extern int16_t FileNameColumn;  ///< column of the disk-file state in the header (14)
 extern int16_t FileNameRow;     ///< TopRow - 1: the header's disk-file row, 0-based
 
+/// Start values of the header's rows (as every screen header sets them).
+void InitScreenHeader();
+
 /// The version shown in banner line 1 and by --version.
 const char* KestraVersion();
 

@@ -4,6 +4,8 @@
 
 EnvironmentSettings Env;
 
+void InitEnvironmentSettings() { Env = EnvironmentSettings{}; }
+
 bool ParseSeedSetting(const std::string& text, std::array<int, 3>& seeds, std::string& error) {
   size_t pos = 0;
   auto skip_blanks = [&] {
@@ -42,7 +44,7 @@ bool ParseSeedSetting(const std::string& text, std::array<int, 3>& seeds, std::s
 }
 
 bool ReadEnvironmentSettings(std::string& error) {
-  Env = EnvironmentSettings{};
+  InitEnvironmentSettings();
   if (const char* seed = std::getenv("KESTRA_SEED"); seed != nullptr) {
     std::array<int, 3> seeds{};
     std::string why;

@@ -16,6 +16,9 @@ struct EnvironmentSettings {
 
 extern EnvironmentSettings Env;
 
+/// Start values: no seeds and no record directory given.
+void InitEnvironmentSettings();
+
 /// Parses "s1,s2,s3": three decimal integers in 0..29999 separated by commas
 /// (blanks around them allowed). False with a reason for anything else.
 bool ParseSeedSetting(const std::string& text, std::array<int, 3>& seeds, std::string& error);

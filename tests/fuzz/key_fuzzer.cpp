@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "driver/kestra_main.h"
+#include "driver/program_state.h"
 #include "platform/console.h"
 #include "platform/scripted_console.h"
-#include "program_state.h"
 #include "settings/environment.h"
 
 namespace fs = std::filesystem;
