@@ -137,8 +137,7 @@ void SaveToFile() {
   WriteProblemSection(file);
   WriteSolutionSection(file);
   if (!file.Close()) {
-    Con().Write(MessageWithName("Could not write file ", file.Name(), ": " + file.Error()));
-    Con().LineEnd();
+    Con().WriteLine(MessageWithName("Could not write file ", file.Name(), ": " + file.Error()));
   }
 }
 

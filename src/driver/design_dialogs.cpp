@@ -72,15 +72,11 @@ std::string CountsRefusal() {
 
 void DesignDialog() {
   ScreenHeader();
-  Con().Write("Design Specifications:");
+  Con().WriteLine("Design Specifications:");
   Con().LineEnd();
-  Con().LineEnd();
-  Con().Write("number of Within-Ss factors  = " + std::to_string(Model.NumWithin));
-  Con().LineEnd();
-  Con().Write("number of Between-Ss factors = " + std::to_string(Model.NumBetween));
-  Con().LineEnd();
-  Con().Write("number of Subjects per group = " + std::to_string(Model.SubjectsPerGroup));
-  Con().LineEnd();
+  Con().WriteLine("number of Within-Ss factors  = " + std::to_string(Model.NumWithin));
+  Con().WriteLine("number of Between-Ss factors = " + std::to_string(Model.NumBetween));
+  Con().WriteLine("number of Subjects per group = " + std::to_string(Model.SubjectsPerGroup));
   Con().LineEnd();
   Con().Write("Type W, B, or S, to change the corresponding number, or Ctrl-Q to proceed: ");
   const int error_row = TopRow + 9;  // the row below the prompt
@@ -115,8 +111,7 @@ void DesignDialog() {
 void LevelsDialog(const std::vector<int16_t>* start_levels) {
   const int f = Model.NumFactors;
   ScreenHeader();
-  Con().Write("Levels Specifications:");
-  Con().LineEnd();
+  Con().WriteLine("Levels Specifications:");
   Con().LineEnd();
   const std::string letters(kLetters, static_cast<size_t>(f));
   if (!IntArAlloc(Model.Levels, f + 1)) Fatal("Out of RAM");
@@ -125,10 +120,9 @@ void LevelsDialog(const std::vector<int16_t>* start_levels) {
     const char letter = kLetters[i - 1];
     const bool preset = start_levels != nullptr && start_levels->size() == static_cast<size_t>(f);
     Model.Levels[i] = preset ? (*start_levels)[static_cast<size_t>(i - 1)] : int16_t{2};
-    Con().Write(std::string("Factor ") + letter + " " +
-                (i <= Model.NumWithin ? "(within) " : "(between)") +
-                ": Levels = " + std::to_string(Model.Levels[i]));
-    Con().LineEnd();
+    Con().WriteLine(std::string("Factor ") + letter + " " +
+                    (i <= Model.NumWithin ? "(within) " : "(between)") +
+                    ": Levels = " + std::to_string(Model.Levels[i]));
     if (i < f - 1) {
       prompt += letter;
       prompt += ", ";

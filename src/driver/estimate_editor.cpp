@@ -15,6 +15,7 @@
 #include "screen/fields.h"
 #include "screen/paging.h"
 #include "screen/screen_header.h"
+#include "screen/term_pages.h"
 #include "settings/run_settings.h"
 #include "units/number_format.h"
 #include "units/random.h"
@@ -22,7 +23,6 @@
 #include "units/user_io.h"
 
 namespace {
-constexpr int kTermsPerPage = 10;
 constexpr int kColMeanSquare = 16;
 constexpr int kColFTest = 26;
 constexpr int kColEstimates = 47;
@@ -126,8 +126,9 @@ void WriteEstimatesCell(int t) {
 void ShowEstimatesPage(int p) {
   if (p < 1 || p > editor.num_pages) return;
   editor.page = p;
-  editor.first = (p - 1) * kTermsPerPage + 1;
-  editor.last = std::min(p * kTermsPerPage, static_cast<int>(Model.NumTerms));
+  const TermPage terms = TermsOnPage(p, Model.NumTerms);
+  editor.first = terms.first;
+  editor.last = terms.last;
   // The sums of squares the page shows first: the F test of a term uses its
   // error term's, which may stand further down or on another page. Each
   // costs the size of one term's effect table; the data are not touched.
@@ -136,14 +137,11 @@ void ShowEstimatesPage(int p) {
     if (t <= Model.NumFixedTerms) ComputeTermSS(ErrorTerm(t));
   }
   ScreenHeader();
-  Con().Write("Specification of Terms in Linear Model:            Page " + std::to_string(p) +
-              " of " + std::to_string(editor.num_pages));
+  Con().WriteLine(
+      PageTitle("Specification of Terms in Linear Model:            ", p, editor.num_pages));
   Con().LineEnd();
-  Con().LineEnd();
-  Con().Write(" Num   Source        MS       F       ET     Estimates");
-  Con().LineEnd();
-  Con().Write("----   ------    -------- -------    -----   ------------------------->");
-  Con().LineEnd();
+  Con().WriteLine(" Num   Source        MS       F       ET     Estimates");
+  Con().WriteLine("----   ------    -------- -------    -----   ------------------------->");
   // "=", "C", "N", "P" and the digits of the terms on the page.
   editor.keys =
       std::string("=CNP0123456789").substr(0, static_cast<size_t>(editor.last - editor.first + 5));
@@ -161,12 +159,7 @@ void ShowEstimatesPage(int p) {
   }
   // The prompt stands on its own rows even when a long estimates cell wrapped.
   Con().GotoXY(1, PagePromptRow() - 2);
-  Con().Write("Type green number to change estimate(s) for corresponding source, or");
-  Con().LineEnd();
-  Con().Write("type C, N, or P to view Cell means, Next page, or Previous page, or");
-  Con().LineEnd();
-  Con().Write("type Ctrl-Q to proceed: ");
-  Con().LineEnd();
+  WriteTermPagePrompt();
 }
 
 // Blanks the start of the prompt row; wider than 20 columns when the label
@@ -295,7 +288,7 @@ void EstimateEditor() {
   for (int t = 1; t <= terms; ++t) {
     editor.typed[t] = t <= Model.NumFixedTerms ? Model.TermDf[t] : int16_t{1};
   }
-  editor.num_pages = (terms - 1) / kTermsPerPage + 1;
+  editor.num_pages = TermPageCount(terms);
   editor.page = 0;
   ShowEstimatesPage(1);
   const std::string quit(1, Run.QuitKey);

@@ -32,11 +32,9 @@ namespace {
 void ShowDataTooLarge() {
   Con().LineEnd();
   Con().LineEnd();
-  Con().Write("The scores of this data set do not fit in the range -32768 to 32767.");
-  Con().LineEnd();
-  Con().Write(Run.TeacherMode ? "Please choose smaller estimates."
-                              : "Please choose a design with fewer levels or factors.");
-  Con().LineEnd();
+  Con().WriteLine("The scores of this data set do not fit in the range -32768 to 32767.");
+  Con().WriteLine(Run.TeacherMode ? "Please choose smaller estimates."
+                                  : "Please choose a design with fewer levels or factors.");
   GetLegit("Type space to continue", " ");
 }
 
@@ -50,8 +48,7 @@ char RestartMenu() {
       "",
   };
   for (const char* line : kLines) {
-    Con().Write(line);
-    Con().LineEnd();
+    Con().WriteLine(line);
   }
   return GetLegit("       or Ctrl-Q to exit program", std::string("1234") + Run.ExtraKeys);
 }
@@ -104,8 +101,7 @@ void ExitSequence() {
   Con().LineEnd();
   if (Run.RecordOn && !Run.TeacherMode) CloseUsageRecord();
   Con().LineEnd();
-  Con().Write("Kestra terminated normally.");
-  Con().LineEnd();
+  Con().WriteLine("Kestra terminated normally.");
   Con().LineEnd();
   EndProgram(0, true, farewell);
 }

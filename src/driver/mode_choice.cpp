@@ -22,8 +22,7 @@ constexpr const char* kModeLines[] = {
 void ChooseMode() {
   ScreenHeader();
   for (const char* line : kModeLines) {
-    Con().Write(line);
-    Con().LineEnd();
+    Con().WriteLine(line);
   }
   char answer = GetLegit("enter S for Student mode, T for Teacher mode, or Q to quit", "TSQ");
   if (answer == 'Q') EndProgram(0, false);

@@ -22,13 +22,12 @@ void CreateExportFile(TextFile& file, const char* prompt) {
     Con().Write(prompt);
     const std::string name = Con().ReadLine(255);
     if (OutputFile.IsSameFile(name)) {
-      Con().Write(MessageWithName("Cannot create file \"", name, "\": it is the open output file"));
-      Con().LineEnd();
+      Con().WriteLine(
+          MessageWithName("Cannot create file \"", name, "\": it is the open output file"));
       continue;
     }
     if (file.Open(name, TextFile::Mode::kRewrite)) return;
-    Con().Write(MessageWithName("Cannot create file \"", name, "\": " + file.Error()));
-    Con().LineEnd();
+    Con().WriteLine(MessageWithName("Cannot create file \"", name, "\": " + file.Error()));
   }
 }
 
@@ -45,8 +44,7 @@ void FinishExport(TextFile& file) {
   const bool ok = file.Close();
   Con().LineEnd();
   if (!ok) {
-    Con().Write(MessageWithName("Writing file \"", file.Name(), "\" failed: " + file.Error()));
-    Con().LineEnd();
+    Con().WriteLine(MessageWithName("Writing file \"", file.Name(), "\" failed: " + file.Error()));
   }
 }
 }  // namespace

@@ -16,11 +16,6 @@ bool failure_reported = false;
 
 // The file's error text is set only by a failure once it is open.
 bool WriteFailed() { return !OutputFile.Error().empty(); }
-
-void ReportLine(const std::string& text) {
-  Con().Write(text);
-  Con().LineEnd();
-}
 }  // namespace
 
 void OpenOutputFile() {
@@ -42,16 +37,16 @@ void FlushOutputFile() {
   OutputFile.Flush();
   if (WriteFailed() && !failure_reported) {
     failure_reported = true;
-    ReportLine(MessageWithName("Cannot write output file \"", OutputFile.Name(),
-                               "\": " + OutputFile.Error()));
+    Con().WriteLine(MessageWithName("Cannot write output file \"", OutputFile.Name(),
+                                    "\": " + OutputFile.Error()));
   }
 }
 
 void CloseOutputFile() {
   if (!OutputFile.IsOpen()) return;
   if (!OutputFile.Close()) {
-    ReportLine(MessageWithName("Output file \"", OutputFile.Name(),
-                               "\" is incomplete: " + OutputFile.Error()));
+    Con().WriteLine(MessageWithName("Output file \"", OutputFile.Name(),
+                                    "\" is incomplete: " + OutputFile.Error()));
   }
   failure_reported = false;
 }

@@ -8,19 +8,18 @@
 #include "platform/console.h"
 #include "screen/fields.h"
 #include "screen/screen_header.h"
+#include "screen/term_pages.h"
 #include "settings/run_settings.h"
 #include "units/number_format.h"
 #include "units/user_io.h"
 
 namespace {
-constexpr int kTermsPerPage = 10;
-
 // The page the dialog shows; kept between ShowWidthsPage and the key loop.
 int16_t current_page = 1;
 
-int NumPages() { return (Model.NumTerms - 1) / kTermsPerPage + 1; }
-int FirstTerm(int page) { return (page - 1) * kTermsPerPage + 1; }
-int LastTerm(int page) { return std::min(page * kTermsPerPage, static_cast<int>(Model.NumTerms)); }
+int NumPages() { return TermPageCount(Model.NumTerms); }
+int FirstTerm(int page) { return TermsOnPage(page, Model.NumTerms).first; }
+int LastTerm(int page) { return TermsOnPage(page, Model.NumTerms).last; }
 
 }  // namespace
 
@@ -30,8 +29,7 @@ void ShowWidthsPage(int16_t page) {
   if (page < 1 || page > NumPages()) return;
   ScreenHeader();
   current_page = page;
-  Con().WriteLine("Specification of Widths of Model Terms:        Page " + std::to_string(page) +
-                  " of " + std::to_string(NumPages()));
+  Con().WriteLine(PageTitle("Specification of Widths of Model Terms:        ", page, NumPages()));
   Con().LineEnd();
   Con().WriteLine("Code   Source           FieldWidth");
   Con().WriteLine("----   ------           ----------");
@@ -43,9 +41,7 @@ void ShowWidthsPage(int16_t page) {
                     PadLeft(std::to_string(Model.TermWidth[i]), 6));
   }
   Con().LineEnd();
-  Con().WriteLine("Type green number to change estimate(s) for corresponding source, or");
-  Con().WriteLine("type C, N, or P to view Cell means, Next page, or Previous page, or");
-  Con().WriteLine("type Ctrl-Q to proceed: ");
+  WriteTermPagePrompt();
 }
 
 void TermWidthsDialog() {

@@ -20,12 +20,8 @@ bool IsSubscriptSubset(const std::string& a, const std::string& b) {
 }
 
 std::string HatName(const std::string& name) {
-  std::string text = "\\h";
-  if (name == "u") return text + "U";
-  for (char ch : name) {
-    if (ch != '(' && ch != ')') text += ch;
-  }
-  return text;
+  if (name == "u") return "\\hU";
+  return "\\h" + WithoutParentheses(name);
 }
 
 std::string BraceText(const std::string& text) {

@@ -45,13 +45,15 @@ LinePieces SplitLinePair(std::string a, std::string b) {
   return pieces;
 }
 
-std::string LatexName(const std::string& name) {
-  std::string text = "\\";
+std::string WithoutParentheses(const std::string& name) {
+  std::string text;
   for (char ch : name) {
     if (ch != '(' && ch != ')') text += ch;
   }
   return text;
 }
+
+std::string LatexName(const std::string& name) { return "\\" + WithoutParentheses(name); }
 
 void WriteModelPlain(TextDest& dest, bool /*paged*/) {
   const std::string& y_sub = Model.TermSubscript[0];

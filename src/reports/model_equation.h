@@ -32,6 +32,8 @@ LinePieces SplitLinePair(std::string a, std::string b);
 
 /// "\" and the name without its parentheses: S(AB) gives \SAB.
 std::string LatexName(const std::string& name);
+/// The term name without its parentheses: "S(B)" is "SB".
+std::string WithoutParentheses(const std::string& name);
 
 /// The plain model: "Model:" and the pieces of the names/subscripts pair,
 /// separated by empty lines.

@@ -108,8 +108,7 @@ void WriteHaltMessage(std::string_view message) {
   // glued to it would read as one sentence and could wrap mid-word.
   if (Con().WhereX() != 1) Con().LineEnd();
   Con().Write("Sorry!  Halting because ");
-  Con().Write(message);
-  Con().LineEnd();
+  Con().WriteLine(message);
 }
 
 void Fatal(std::string_view message) {

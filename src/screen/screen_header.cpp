@@ -20,13 +20,10 @@ const char* KestraVersion() { return KESTRA_VERSION; }
 
 void Banner() {
   Con().SetColor(11);
-  Con().Write(std::string("Kestra: Program to generate ANOVA data") + std::string(12, ' ') +
-              "Version " + KestraVersion());
-  Con().LineEnd();
-  Con().Write("        Exact integer data sets for factorial designs");
-  Con().LineEnd();
-  Con().Write(std::string(25, ' ') + "with within- and between-subjects factors");
-  Con().LineEnd();
+  Con().WriteLine(std::string("Kestra: Program to generate ANOVA data") + std::string(12, ' ') +
+                  "Version " + KestraVersion());
+  Con().WriteLine("        Exact integer data sets for factorial designs");
+  Con().WriteLine(std::string(25, ' ') + "with within- and between-subjects factors");
   Con().SetColor(15);
 }
 
@@ -39,8 +36,7 @@ void ScreenHeader() {
   FileNameRow = static_cast<int16_t>(TopRow - 1);
   if (Run.TeacherMode) {
     Con().GotoXY(1, TopRow);
-    Con().Write("Disk File is " + Out.OutputFileStatus);
-    Con().LineEnd();
+    Con().WriteLine("Disk File is " + Out.OutputFileStatus);
   }
   Con().SetColor(15);
   Con().LineEnd();

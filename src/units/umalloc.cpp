@@ -6,18 +6,15 @@
 int64_t MultWordVal(int64_t a, int64_t b) { return a * b; }
 
 void Overload(const std::string& message) {
-  Con().Write("HALTING! -- Structure too big");
-  Con().LineEnd();
-  Con().Write(message);
-  Con().LineEnd();
+  Con().WriteLine("HALTING! -- Structure too big");
+  Con().WriteLine(message);
   EndProgram(1, true);
 }
 
 bool IntArAlloc(IntArPtr& p, int32_t n) {
   if (n > MaxIntAr) {
-    Con().Write("Requested " + std::to_string(n) + " integers but max available is " +
-                std::to_string(MaxIntAr));
-    Con().LineEnd();
+    Con().WriteLine("Requested " + std::to_string(n) + " integers but max available is " +
+                    std::to_string(MaxIntAr));
     Overload("IntArAlloc");
   }
   return n >= 0 && p.Take(n);
@@ -27,8 +24,8 @@ void IntArDealloc(IntArPtr& p, int32_t /*n*/) { p.Reset(); }
 
 bool RealArAlloc(RealArPtr& p, int32_t n) {
   if (n > MaxSmallAr) {
-    Con().Write("Requested " + std::to_string(n) + " but limit is " + std::to_string(MaxSmallAr));
-    Con().LineEnd();
+    Con().WriteLine("Requested " + std::to_string(n) + " but limit is " +
+                    std::to_string(MaxSmallAr));
     Overload("RealArAlloc");
   }
   return n >= 0 && p.Take(n);

@@ -13,8 +13,7 @@ constexpr size_t kTypedLength = 253;
 
 void NotepadHeading() {
   Con().LineEnd();
-  Con().Write("Enter notepad lines: Hit ESC at start of line to quit:");
-  Con().LineEnd();
+  Con().WriteLine("Enter notepad lines: Hit ESC at start of line to quit:");
 }
 }  // namespace
 
@@ -53,8 +52,7 @@ void NewNotes() {
       NotePad.Notes[static_cast<size_t>(NotePad.NNotes)] = s.substr(0, kMaxNoteLength);
     } else if (!NotePad.NoteOverflow) {
       NotePad.NoteOverflow = true;
-      Con().Write("Warning: Notepad line overlow.");
-      Con().LineEnd();
+      Con().WriteLine("Warning: Notepad line overlow.");
     }
   }
 }

@@ -24,8 +24,7 @@ void CarefulRewrite(TextFile& file, std::string name, bool may_append) {
   bool name_ok = appending || overwrite || !FileExists(name);
   for (;;) {
     while (!name_ok) {
-      Con().Write("File " + name + " already exists.");
-      Con().LineEnd();
+      Con().WriteLine("File " + name + " already exists.");
       const char key =
           may_append
               ? GetLegit("Overwrite it, Append to it, Respecify name, or Quit program", "AORQ")
@@ -49,8 +48,7 @@ void CarefulRewrite(TextFile& file, std::string name, bool may_append) {
     if (file.Open(name, appending ? TextFile::Mode::kAppend : TextFile::Mode::kRewrite)) return;
     // The file cannot be created or opened: say why and ask for another name,
     // which goes through the same existence check.
-    Con().Write(MessageWithName("Cannot open file \"", name, "\": " + file.Error()));
-    Con().LineEnd();
+    Con().WriteLine(MessageWithName("Cannot open file \"", name, "\": " + file.Error()));
     name = AskNewName();
     appending = false;
     name_ok = !FileExists(name);

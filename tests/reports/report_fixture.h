@@ -85,12 +85,3 @@ inline void BuildWorkedExampleOne() {
   BuildReportDesign(1, 1, 3, {3, 2});
   SetParameters({60, 4, -1, 2, 1, 0, 3, -1, 0, 2, 1, 0, 0, -1, 0, 2, 0, 0});
 }
-
-/// Sets DecimalPlaces P with its divisors 10^P and 10^2P.
-inline void SetDecimalPlaces(int16_t p) {
-  Out.DecimalPlaces = p;
-  double d = 1.0;
-  for (int i = 0; i < p; ++i) d *= 10.0;
-  Out.ValueDivisor = d;
-  Out.SSDivisor = d * d;
-}
