@@ -11,6 +11,7 @@
 #include "model/model_state.h"
 #include "reports/cell_means.h"
 #include "reports/design_reports.h"
+#include "reports/raw_data.h"
 #include "reports/report_switches.h"
 #include "reports/value_writer.h"
 #include "settings/output_settings.h"
@@ -116,27 +117,6 @@ std::string ScoreText(int32_t obs) {
   return ValueText(Model.DataDecomp[obs], 2, PrintDecimals(), Out.ValueDivisor);
 }
 
-// Labels of the levels of factors first..last for a counter, e.g. "A1B2".
-std::string LevelsLabel(const std::vector<int>& levels, int first) {
-  std::string label;
-  for (size_t h = 0; h < levels.size(); ++h) {
-    label += static_cast<char>('A' + first - 1 + static_cast<int>(h));
-    label += std::to_string(levels[h]);
-  }
-  return label;
-}
-
-// Next combination of the levels of factors first.., first place fastest.
-void Advance(std::vector<int>& levels, int first) {
-  for (size_t h = 0; h < levels.size(); ++h) {
-    if (levels[h] < Model.Levels[first + static_cast<int>(h)]) {
-      ++levels[h];
-      for (size_t e = 0; e < h; ++e) levels[e] = 1;
-      return;
-    }
-  }
-}
-
 // The raw data as the problem sheet lays it out: a table per group, a row
 // per subject and a column per within cell.
 std::string RawDataHtml() {
@@ -145,12 +125,12 @@ std::string RawDataHtml() {
   std::vector<int> between(static_cast<size_t>(B), 1);
   int32_t obs = 0;
   for (int g = 1; g <= Model.NumGroups; ++g) {
-    if (B > 0) html += "<p><b>Group " + LevelsLabel(between, W + 1) + "</b></p>\n";
+    if (B > 0) html += "<p><b>Group " + CellLabel(between, W + 1) + "</b></p>\n";
     html += "<table border=\"1\" cellpadding=\"4\">\n<tr><th>Subject</th>";
     std::vector<int> within(static_cast<size_t>(W), 1);
     for (int c = 1; c <= Model.WithinCells; ++c) {
-      html += "<th>" + (W > 0 ? LevelsLabel(within, 1) : std::string("Score")) + "</th>";
-      Advance(within, 1);
+      html += "<th>" + (W > 0 ? CellLabel(within, 1) : std::string("Score")) + "</th>";
+      AdvanceFirstFastest(within, 1);
     }
     html += "</tr>\n";
     for (int s = 1; s <= Model.SubjectsPerGroup; ++s) {
@@ -159,7 +139,7 @@ std::string RawDataHtml() {
       html += "</tr>\n";
     }
     html += "</table>\n";
-    Advance(between, W + 1);
+    AdvanceFirstFastest(between, W + 1);
   }
   return html;
 }

@@ -10,11 +10,6 @@
 #include "settings/output_settings.h"
 #include "units/number_format.h"
 
-namespace {
-
-// Level counter advanced first place fastest: the first place below its
-// factor's level count goes up by one and every earlier place back to 1.
-// `first_factor` is the factor number of place 0.
 void AdvanceFirstFastest(std::vector<int>& levels, int first_factor) {
   for (size_t h = 0; h < levels.size(); ++h) {
     if (levels[h] < Model.Levels[first_factor + static_cast<int>(h)]) {
@@ -25,7 +20,6 @@ void AdvanceFirstFastest(std::vector<int>& levels, int first_factor) {
   }
 }
 
-// The letters and levels of a counter, e.g. "A1B2"; no blanks.
 std::string CellLabel(const std::vector<int>& levels, int first_factor) {
   std::string label;
   for (size_t h = 0; h < levels.size(); ++h) {
@@ -34,8 +28,6 @@ std::string CellLabel(const std::vector<int>& levels, int first_factor) {
   }
   return label;
 }
-
-}  // namespace
 
 void WriteRawData(TextDest& dest, bool /*paged*/) {
   const int w = Model.NumWithin;

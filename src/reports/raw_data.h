@@ -2,7 +2,18 @@
 // one column per within cell (the problem a student is given).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/text_dest.h"
+
+/// Advances a level counter first place fastest, as the listing runs over
+/// the cells: the first place below its factor's level count goes up by one
+/// and every earlier place back to 1. Place 0 is factor `first_factor`.
+void AdvanceFirstFastest(std::vector<int>& levels, int first_factor);
+
+/// The letters and levels of a counter, e.g. "A1B2"; no blanks.
+std::string CellLabel(const std::vector<int>& levels, int first_factor);
 
 /// Writes the listing.
 void WriteRawData(TextDest& dest, bool paged);
