@@ -85,6 +85,13 @@ class FileWriter final : public MakeOutput {
   std::map<std::string, std::vector<std::string>> written_;
 };
 
+std::string AsciiLower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
 void ApplySettings(const ClassSetPlan& plan) {
   InitRunSettings();
   InitOutputSettings();
@@ -150,6 +157,20 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   BuildSpecModel(plan.design);
   if (plan.design.estimates && plan.match_estimates) {
     if (std::string error = plan.match_estimates(plan.design); !error.empty()) return {2, error};
+  }
+
+  // A student's folder cannot take the name of a file of the whole class.
+  std::vector<std::string> class_files = {"index.csv"};
+  for (MakeFormat* format : plan.formats) {
+    for (const std::string& name : format->ClassFiles()) class_files.push_back(name);
+  }
+  for (const MakeExercise& exercise : plan.exercises) {
+    if (exercise.id.empty()) continue;
+    for (const std::string& name : class_files) {
+      if (AsciiLower(exercise.id) == AsciiLower(name)) {
+        return {2, "the id \"" + exercise.id + "\" is the name of the class set's file " + name};
+      }
+    }
   }
 
   // Every file, declared before anything is written.

@@ -99,6 +99,7 @@ TEST_F(MakeCommandTest, TheSummaryAndTheBarGoToATerminal) {
 
 TEST_F(MakeCommandTest, BadArgumentsStopWithExitCodeTwoAndWriteNothing) {
   WriteFile("dup.csv", "a\nb\na\n");
+  WriteFile("clash.csv", "a\nIndex.csv\n");
   WriteFile("empty-secret", "\n");
   struct Case {
     std::vector<std::string> args;
@@ -125,6 +126,8 @@ TEST_F(MakeCommandTest, BadArgumentsStopWithExitCodeTwoAndWriteNothing) {
        "--secret-file nofile: cannot be read"},
       {{"--students", "dup.csv", "--secret", "s", "--out", "x"},
        "dup.csv:3: the id \"a\" is already on line 1 (ids must differ, also in more than case)"},
+      {{"--students", "clash.csv", "--secret", "s", "--out", "x"},
+       "the id \"Index.csv\" is the name of the class set's file index.csv"},
       {{"--within", "-1", "--seed", "1,2,3", "--out", "x"},
        "the design: the number of within-subjects factors cannot be negative"},
       {{"--subjects", "0", "--seed", "1,2,3", "--out", "x"},
