@@ -109,7 +109,7 @@ TEST_F(UsageRecordTest, ARunWithTheSameSeedsAppendsToTheRecord) {
   SetRandomSeeds(100, 200, 300);
   for (int i = 0; i < 11; ++i) RandomInt(26);
   const auto after_name = RandomSeeds();
-  for (int16_t s : {3, 5}) {
+  for (int16_t s : {int16_t{3}, int16_t{5}}) {
     ::Run.RecordOn = true;
     SetRandomSeeds(100, 200, 300);
     OpenUsageRecord();

@@ -181,7 +181,9 @@ class LimitsTest : public ConsoleTest {
       if (r.report == WriteAnovaPlain) CheckAnovaDf(file.lines, d.n, d.terms);
       if (r.report == WriteEffectCodes) {
         size_t rows = 0;
-        for (std::string_view line : file.lines) rows += line.find(" = ") != line.npos ? 1 : 0;
+        for (std::string_view line : file.lines) {
+          if (line.find(" = ") != line.npos) ++rows;
+        }
         EXPECT_EQ(rows, static_cast<size_t>(d.n));
       }
     }

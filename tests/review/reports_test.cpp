@@ -115,7 +115,7 @@ class ReviewReportsTest : public ConsoleTest {
 TEST_F(ReviewReportsTest, ScreenAndFileCopiesHoldTheSameLines) {
   for (const DesignCase& d : kDesigns) {
     for (OutputFormats format : {OutputFormats::OriginalAscii, OutputFormats::LaTex}) {
-      for (int16_t places : {0, 2}) {
+      for (int16_t places : {int16_t{0}, int16_t{2}}) {
         Build(d);
         Out.OutputFormat = format;
         SetDecimalPlaces(places);

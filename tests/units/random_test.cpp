@@ -85,7 +85,8 @@ struct ExactGenerator {
 // Fixed point with 70 fraction bits: every double in [2^-15, 4) and every
 // midpoint of two neighbouring ones is an integer there, and num * 2^70 and
 // X * den stay below 2^118. u >= 1/30323 > 2^-15 whenever a seed is not 0.
-using Wide = __int128;
+// A compiler extension (GCC and Clang), marked so that -Wpedantic accepts it.
+__extension__ typedef __int128 Wide;
 constexpr int kFix = 70;
 Wide Fixed(double x) { return static_cast<Wide>(std::ldexp(static_cast<long double>(x), kFix)); }
 // (num / den - x) scaled by den * 2^70, exactly.
@@ -148,7 +149,7 @@ TEST_F(RandomTest, RandomIntMatchesExactFloorOfTheFraction) {
     const int16_t n = ns[i % 6];
     const int64_t num = exact.Next();
     // floor(n frac(u)) + 1 with frac(u) = (num mod den) / den, exactly.
-    const __int128 frac = num % ExactGenerator::den;
+    const Wide frac = num % ExactGenerator::den;
     int64_t want = static_cast<int64_t>(n * frac / ExactGenerator::den) + 1;
     if (want > n) want = n;
     ASSERT_EQ(RandomInt(n), want) << "draw " << i << ", n = " << n;
