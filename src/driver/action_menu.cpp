@@ -1,6 +1,7 @@
 #include "driver/action_menu.h"
 
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "documents/latex_macros.h"
@@ -16,6 +17,7 @@
 #include "reports/design_reports.h"
 #include "reports/raw_data.h"
 #include "reports/report_switches.h"
+#include "screen/menu_message.h"
 #include "screen/paging.h"
 #include "screen/screen_header.h"
 #include "settings/output_settings.h"
@@ -46,11 +48,18 @@ void NotepadAction() {
   }
 }
 
+// Escape at the format question goes back to the menu.
 void InputFileAction() {
-  if (GetLegit("Tab-delimited or Wyr format", "TW") == 'W') {
-    WriteAnalysisInputFile();
-  } else {
-    WriteTabDelimitedFile();
+  const char escape = static_cast<char>(ctrl_key::kEscape);
+  switch (GetLegit("Tab-delimited or Wyr format", std::string("TW") + escape)) {
+    case 'W':
+      WriteAnalysisInputFile();
+      break;
+    case 'T':
+      WriteTabDelimitedFile();
+      break;
+    default:
+      break;
   }
 }
 
@@ -102,7 +111,7 @@ const TeacherAction* FindTeacherAction(char key) {
 
 // One round of the Teacher menu; returns the key read.
 char TeacherStep() {
-  Con().LineEnd();
+  MenuMessageRow();
   Con().WriteLine("which of the following actions do you want?");
   Con().WriteLine(std::string(43, '-'));
   for (const auto& action : kTeacherActions) Con().WriteLine(action.label);
@@ -128,17 +137,21 @@ char TeacherStep() {
   return key;
 }
 
-// Saves the problem and its solution to a file the user names.
+// Saves the problem and its solution to a file the user names, and tells on
+// the menu's message row what was written. Escape or an empty name goes back
+// to the menu with nothing written.
 void SaveToFile() {
-  Con().Write("Enter output file name: ");
-  const std::string name = Con().ReadLine(255);
+  const std::optional<std::string> name = AskFileName("Enter output file name: ");
+  if (!name) return;
   TextFile file;
-  CarefulRewrite(file, name);
+  if (!CarefulRewrite(file, *name)) return;
   WriteProblemSection(file);
   WriteSolutionSection(file);
   if (!file.Close()) {
     Con().WriteLine(MessageWithName("Could not write file ", file.Name(), ": " + file.Error()));
+    return;
   }
+  SetMenuMessage(SavedFileMessage(file));
 }
 
 void ShowProblem() { WriteOnPagedScreen(WriteProblem); }
@@ -157,7 +170,7 @@ const StudentAction kStudentActions[] = {
 };
 
 char StudentStep() {
-  Con().LineEnd();
+  MenuMessageRow();
   std::string keys;
   for (const auto& action : kStudentActions) keys.push_back(action.key);
   const char key =

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +48,6 @@ int PagePromptRow() { return TopRow + 10 + (editor.last - editor.first); }
 const std::string& Name(int t) { return Model.TermName[static_cast<size_t>(t)]; }
 
 constexpr int kMeanSquareWidth = kColFTest - kColMeanSquare;
-constexpr size_t kFTestWidth = kColEstimates - kColFTest;
 
 // A mean square in the 10 columns of its cell: with one decimal when that
 // fits, else as a whole number, else in exponent form. The F test follows at
@@ -82,22 +82,13 @@ class PieceText final : public TextDest {
   std::string text_;
 };
 
-// The F test cell, columns 26 to 46. A wide F or a long error-term name
-// would run into the estimates cell; the piece stops one blank before it, so
-// that the cell is never written over when the F tests are brought up to date
-// in place. The rest of the cell is blanked, so that a narrower F leaves
-// nothing of a wider one.
-void WriteFTestCell(int t) {
+// The F test piece of term t: F, mark, a blank and the error-term name;
+// nothing for a subject term.
+std::string FTestText(int t) {
   PieceText piece;
   WriteFTest(piece, t);
-  std::string text = piece.Text().substr(0, kFTestWidth - 1);
-  text.resize(kFTestWidth, ' ');
-  Con().GotoXY(kColFTest, TermRow(t));
-  Con().Write(text);
+  return piece.Text();
 }
-
-// Columns from the estimates cell to the end of its row.
-constexpr size_t kCellRoom = ScreenModel::kCols - kColEstimates + 1;
 
 // The text of the estimates cell: each value of a fixed term and a blank, or
 // "random " for a subject term.
@@ -111,16 +102,48 @@ std::string EstimatesCellText(int t) {
   return text;
 }
 
-// The estimates cell from column 47. A long cell wraps as the console wraps,
-// but stops short of the screen's last cell so that the screen never scrolls.
-void WriteEstimatesCell(int t) {
-  const int row = TermRow(t);
-  std::string text = EstimatesCellText(t);
-  const auto room = static_cast<size_t>((ScreenModel::kRows - row) * ScreenModel::kCols +
-                                        (ScreenModel::kCols - kColEstimates));
-  if (text.size() > room) text.resize(room);
-  Con().GotoXY(kColEstimates, row);
+// Marks an estimates cell that holds only the first values of its term.
+constexpr std::string_view kMoreValues = "...";
+
+// The estimates that fit `room` columns: all of them, or as many whole
+// values as leave room for the mark that more follow.
+std::string FittedEstimates(int t, size_t room) {
+  std::string all = EstimatesCellText(t);
+  if (all.size() <= room) return all;
+  std::string text;
+  size_t from = 0;
+  for (;;) {
+    const size_t end = all.find(' ', from);
+    if (end == std::string::npos || end + 1 + kMoreValues.size() > room) break;
+    text = all.substr(0, end + 1);
+    from = end + 1;
+  }
+  return text + std::string(kMoreValues);
+}
+
+// Everything of row t from the F test cell at column 26 to the end of the
+// row: the F test piece, whole (a wide F or an error-term name of 10 letters
+// runs past column 46), then the estimates from column 47, or one blank
+// after a longer piece, up to the end of the row; with estimates false the
+// estimates cell is left blank. The row is filled to its end, so that
+// nothing of an earlier, longer text stays, and no text ever runs onto the
+// next row.
+void WriteRowTail(int t, bool estimates) {
+  std::string text = FTestText(t);
+  const size_t before = static_cast<size_t>(kColEstimates - kColFTest);
+  text.resize(std::max(before, text.size() + (text.size() >= before ? 1 : 0)), ' ');
+  const size_t row_room = static_cast<size_t>(ScreenModel::kCols - kColFTest + 1);
+  if (estimates && text.size() < row_room) text += FittedEstimates(t, row_room - text.size());
+  text.resize(row_room, ' ');
+  Con().GotoXY(kColFTest, TermRow(t));
   Con().Write(text);
+}
+
+// The column where the estimates cell of row t begins.
+int EstimatesColumn(int t) {
+  const size_t piece = FTestText(t).size();
+  const size_t before = static_cast<size_t>(kColEstimates - kColFTest);
+  return piece < before ? kColEstimates : kColFTest + static_cast<int>(piece) + 1;
 }
 
 void ShowEstimatesPage(int p) {
@@ -154,10 +177,8 @@ void ShowEstimatesPage(int p) {
     if (name.size() < 14) name.resize(14, ' ');
     Con().Write(":   " + name);
     WriteMeanSquare(t);
-    WriteFTestCell(t);
-    WriteEstimatesCell(t);
+    WriteRowTail(t, true);
   }
-  // The prompt stands on its own rows even when a long estimates cell wrapped.
   Con().GotoXY(1, PagePromptRow() - 2);
   WriteTermPagePrompt();
 }
@@ -170,13 +191,19 @@ void BlankPromptRow(size_t used) {
 
 // Random entry of a subject term: a Maximum from 0 to 32766, then each
 // parameter drawn uniformly from -Maximum, -Maximum + 2, ..., Maximum.
-void EnterRandomEstimates(int t) {
+// Escape leaves the entry (false) with nothing drawn.
+bool EnterRandomEstimates(int t) {
   const std::string refusal = "Maximum must be from 0 to 32766; type another.";
   bool refused = false;
   int maximum = 0;
   for (;;) {
     BlankPromptRow(kPromptBlank);
-    maximum = ReadIntField("Maximum: ");
+    const std::optional<int16_t> typed = ReadIntFieldOrEscape("Maximum: ");
+    if (!typed) {
+      if (refused) BlankField(0, kPromptRow, static_cast<int>(refusal.size()));
+      return false;
+    }
+    maximum = *typed;
     if (maximum >= 0 && maximum <= kMaxRandomMaximum) break;
     refused = true;
     Con().GotoXY(1, kPromptRow + 1);
@@ -188,47 +215,54 @@ void EnterRandomEstimates(int t) {
     const int r = RandomInt(static_cast<int16_t>(maximum + 1));
     Model.Estimates[j] = static_cast<int16_t>(2 * r - 2 - maximum);
   }
+  return true;
 }
 
-void EnterTypedEstimates(int t) {
+// Typed entry, one value per parameter. Escape leaves the entry (false);
+// the values typed before it are then given back by the caller.
+bool EnterTypedEstimates(int t) {
   const int start = Model.TermStart[t];
   size_t used = kPromptBlank;
   for (int k = 0; k < Model.TermDf[t]; ++k) {
     BlankPromptRow(used);
     const std::string prompt = ParameterLabel(t, k) + ": ";
     used = prompt.size() + 7;  // the prompt, a 16-bit value and its blank
-    Model.Estimates[start + k] = ReadIntField(prompt);
+    const std::optional<int16_t> value = ReadIntFieldOrEscape(prompt);
+    if (!value) {
+      BlankPromptRow(used);
+      return false;
+    }
+    Model.Estimates[start + k] = *value;
   }
   BlankPromptRow(used);
+  return true;
 }
 
+// Sets the values of term t and brings its row up to date. Escape during
+// the entry keeps every value of the term as it was before.
 void EnterTermEstimates(int t) {
   const int row = TermRow(t);
-  // A cell that ran past its row wrote over the rows below it; those rows
-  // are drawn again with the whole page once the new values are in.
-  const bool wrapped_before = EstimatesCellText(t).size() > kCellRoom;
-  // The cell is cleared to the end of its row, so that no digit of the old
-  // values stays beside shorter new ones.
-  Con().GotoXY(kColEstimates, row);
-  Con().Write(std::string(kCellRoom, ' '));
-  Con().GotoXY(kColEstimates, row);
-  if (Model.TermDf[t] > editor.typed[t]) {
-    EnterRandomEstimates(t);
-  } else {
-    EnterTypedEstimates(t);
-  }
+  const int start = Model.TermStart[t];
+  const std::vector<int16_t> before(&Model.Estimates[start],
+                                    &Model.Estimates[start] + Model.TermDf[t]);
+  // The estimates cell is cleared to the end of its row while the values
+  // are typed.
+  WriteRowTail(t, false);
+  Con().GotoXY(EstimatesColumn(t), row);
+  const bool entered =
+      Model.TermDf[t] > editor.typed[t] ? EnterRandomEstimates(t) : EnterTypedEstimates(t);
+  if (!entered) std::copy(before.begin(), before.end(), &Model.Estimates[start]);
   BlankPromptRow(kPromptBlank);
-  if (wrapped_before || EstimatesCellText(t).size() > kCellRoom) {
-    ShowEstimatesPage(editor.page);
-    return;
-  }
   ComputeTermSS(t);
   WriteMeanSquare(t);
-  WriteFTestCell(t);
-  WriteEstimatesCell(t);
-  // Fixed terms may use a subject term as their error term.
+  WriteRowTail(t, true);
+  // Fixed terms may use a subject term as their error term; a wider or
+  // narrower F moves their estimates, so the whole tail of each row is
+  // written again.
   if (t > Model.NumFixedTerms) {
-    for (int u = editor.first; u <= editor.last; ++u) WriteFTestCell(u);
+    for (int u = editor.first; u <= editor.last; ++u) {
+      if (u != t) WriteRowTail(u, true);
+    }
   }
 }
 

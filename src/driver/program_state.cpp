@@ -5,6 +5,7 @@
 #include "model/model_state.h"
 #include "output/output_file.h"
 #include "output/term_widths.h"
+#include "screen/menu_message.h"
 #include "screen/paging.h"
 #include "screen/progress_lines.h"
 #include "screen/screen_header.h"
@@ -29,6 +30,7 @@ void ResetProgramState() {
   // screen/
   InitScreenHeader();
   InitPaging();
+  ClearMenuMessage();
   // output/
   InitOutputFile();
   InitTermWidthsPage();

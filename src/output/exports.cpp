@@ -1,15 +1,18 @@
 #include "output/exports.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/model_state.h"
 #include "output/output_file.h"
 #include "platform/console.h"
 #include "platform/text_dest.h"
+#include "screen/menu_message.h"
 #include "settings/run_settings.h"
 #include "units/fitted_message.h"
 #include "units/unotepad.h"
+#include "units/user_io_files.h"
 
 namespace {
 // Asks with the prompt until a file of the typed name can be created; a name
@@ -17,16 +20,18 @@ namespace {
 // the reason in one line and the prompt comes again. So is the name of the
 // open output file: replacing it would truncate the reports it holds under
 // the file's own writes.
-void CreateExportFile(TextFile& file, const char* prompt) {
+// Escape or an empty name leaves the question: false, and nothing is made.
+bool CreateExportFile(TextFile& file, const char* prompt) {
   for (;;) {
-    Con().Write(prompt);
-    const std::string name = Con().ReadLine(255);
+    const std::optional<std::string> typed = AskFileName(prompt);
+    if (!typed) return false;
+    const std::string& name = *typed;
     if (OutputFile.IsSameFile(name)) {
       Con().WriteLine(
           MessageWithName("Cannot create file \"", name, "\": it is the open output file"));
       continue;
     }
-    if (file.Open(name, TextFile::Mode::kRewrite)) return;
+    if (file.Open(name, TextFile::Mode::kRewrite)) return true;
     Con().WriteLine(MessageWithName("Cannot create file \"", name, "\": " + file.Error()));
   }
 }
@@ -39,19 +44,22 @@ void ProgressDot(int32_t obs) {
 }
 
 // Closes the file and ends the progress line; a failed write is reported in
-// one line, so that a short file is never taken for a whole one.
+// one line, so that a short file is never taken for a whole one. A whole file
+// is told on the menu's message row.
 void FinishExport(TextFile& file) {
   const bool ok = file.Close();
   Con().LineEnd();
   if (!ok) {
     Con().WriteLine(MessageWithName("Writing file \"", file.Name(), "\" failed: " + file.Error()));
+    return;
   }
+  SetMenuMessage(SavedFileMessage(file));
 }
 }  // namespace
 
 void WriteAnalysisInputFile() {
   TextFile file;
-  CreateExportFile(file, "Name of WYR input file: ");
+  if (!CreateExportFile(file, "Name of WYR input file: ")) return;
   NewNotes();
   WriteNotes(file, ' ');
   Con().Write("Writing file ...");
@@ -66,7 +74,7 @@ void WriteAnalysisInputFile() {
 
 void WriteTabDelimitedFile() {
   TextFile file;
-  CreateExportFile(file, "Name of tab-delimited data file: ");
+  if (!CreateExportFile(file, "Name of tab-delimited data file: ")) return;
   Con().Write("Writing file ...");
   const char tab = Run.TabChar;
   for (int32_t obs = 1; obs <= Model.NumObs; ++obs) {

@@ -39,7 +39,12 @@ void ToggleOutputFile() {
     ShowDestination();
   } else {
     Out.DiskFileOn = true;
-    OpenOutputFile();
+    if (!OpenOutputFile()) {
+      // The user left the name question: the file stays closed.
+      Out.DiskFileOn = false;
+      ShowDestination();
+      return;
+    }
     // A file that took the open but not the notes (a full device) is told
     // at once, not first after the next report.
     Con().GotoXY(1, MessageRow());

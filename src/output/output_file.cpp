@@ -1,5 +1,6 @@
 #include "output/output_file.h"
 
+#include <optional>
 #include <string>
 
 #include "output/settings_screen.h"
@@ -18,11 +19,14 @@ bool failure_reported = false;
 bool WriteFailed() { return !OutputFile.Error().empty(); }
 }  // namespace
 
-void OpenOutputFile() {
+bool OpenOutputFile() {
   Con().LineEnd();
   Con().LineEnd();
-  Con().Write("Name of output file: ");
-  CarefulRewrite(OutputFile, Con().ReadLine(255));
+  const std::optional<std::string> name = AskFileName("Name of output file: ");
+  if (!name || !CarefulRewrite(OutputFile, *name)) {
+    ShowOutputSettings();
+    return false;
+  }
   failure_reported = false;
   NewNotes();
   WriteNotes(OutputFile, ' ');
@@ -30,6 +34,7 @@ void OpenOutputFile() {
   // now would wipe a message at once.
   OutputFile.Flush();
   ShowOutputSettings();
+  return true;
 }
 
 void FlushOutputFile() {

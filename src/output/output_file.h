@@ -12,8 +12,10 @@ extern TextFile OutputFile;
 /// Asks for the name below the options prompt, opens the file carefully
 /// (asking before an existing file is replaced), takes notepad lines, writes
 /// the whole notepad and one blank at the top of the file, and draws the
-/// settings screen again. The output flags are left to the caller.
-void OpenOutputFile();
+/// settings screen again. The output flags are left to the caller. Escape or an
+/// empty name at a name question leaves it: false, no file is opened, and the
+/// settings screen is drawn again.
+bool OpenOutputFile();
 
 /// Closes the output file; when any write to it failed, says so in one line
 /// at the cursor. Sets no flag.

@@ -66,12 +66,24 @@ void Console::EraseLastEcho() {
 }
 
 std::string Console::ReadLine(size_t max, std::string start) {
+  return *EnterLine(max, std::move(start), false);
+}
+
+std::optional<std::string> Console::ReadLineOrEscape(size_t max) {
+  return EnterLine(max, {}, true);
+}
+
+std::optional<std::string> Console::EnterLine(size_t max, std::string start, bool escape_leaves) {
   std::string line = std::move(start);
   for (;;) {
     const Key key = ReadKey();
     if (key.Is(ctrl_key::kEnter)) {
       LineEnd();
       return line;
+    }
+    if (escape_leaves && key.Is(ctrl_key::kEscape)) {
+      LineEnd();
+      return std::nullopt;
     }
     if (key.Is(ctrl_key::kBackspace)) {
       if (!line.empty()) {

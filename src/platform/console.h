@@ -8,6 +8,7 @@
 // code sees the 0.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -73,6 +74,9 @@ class Console {
   /// keys are ignored. At most max characters are taken. The line starts as
   /// start, which the caller has already echoed and which can be erased too.
   std::string ReadLine(size_t max = 255, std::string start = {});
+  /// ReadLine that Escape abandons: nullopt when Escape is typed. The line is
+  /// ended either way; what was echoed stays on the screen.
+  std::optional<std::string> ReadLineOrEscape(size_t max = 255);
 
   /// Makes the display show the screen model now.
   virtual void Present() {}
@@ -89,6 +93,9 @@ class Console {
   /// Blanks the last echoed character of a line and puts the cursor on it,
   /// also when the echo had wrapped to the next row.
   void EraseLastEcho();
+  /// The line entry of ReadLine; with escape_leaves, Escape ends it with
+  /// nullopt.
+  std::optional<std::string> EnterLine(size_t max, std::string start, bool escape_leaves);
 
   ScreenModel screen_;
 };

@@ -100,6 +100,7 @@ void TerminalConsole::Paint() {
   WriteAll(frame);
   painted_version_ = Screen().Version();
   ever_painted_ = true;
+  painted_since_key_ = true;
 }
 
 void TerminalConsole::Repaint() {
@@ -132,8 +133,11 @@ void TerminalConsole::EndOfInput() { EndProgram(1, false, "kestra: end of input;
 void TerminalConsole::AfterOutput() {
   if (!started_) return;
   HandleSignals();
-  if (Screen().Version() != painted_version_ && Clock::now() - last_paint_ >= kPaintInterval)
-    Paint();
+  if (Screen().Version() == painted_version_) return;
+  // The first output after a key is painted at once: work that follows it
+  // may be long, and the user must see that the key was taken. Later output
+  // is painted at most once a frame.
+  if (!painted_since_key_ || Clock::now() - last_paint_ >= kPaintInterval) Paint();
 }
 
 int TerminalConsole::NextByte() {
@@ -141,6 +145,7 @@ int TerminalConsole::NextByte() {
     if (!keys_.empty()) {
       int key = keys_.front();
       keys_.pop_front();
+      painted_since_key_ = false;
       return key;
     }
     if (started_) HandleSignals();

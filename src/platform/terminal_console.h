@@ -90,5 +90,6 @@ class TerminalConsole final : public Console {
   ScreenPainter painter_;
   uint64_t painted_version_ = 0;
   bool ever_painted_ = false;
+  bool painted_since_key_ = true;  // a frame was painted since the last key was read
   Clock::time_point last_paint_{};
 };

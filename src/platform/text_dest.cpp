@@ -21,6 +21,8 @@ bool TextFile::Open(const std::string& name, Mode mode) {
   Close();
   error_.clear();
   failed_ = false;
+  lines_ = 0;
+  appending_ = mode == Mode::kAppend;
   name_ = name;
   if (name.empty()) {
     error_ = "no file name given";
@@ -48,7 +50,10 @@ void TextFile::Write(std::string_view text) {
   if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) NoteFailure();
 }
 
-void TextFile::LineEnd() { Write("\r\n"); }
+void TextFile::LineEnd() {
+  if (file_ != nullptr) ++lines_;
+  Write("\r\n");
+}
 
 void TextFile::Flush() {
   if (file_ == nullptr) return;

@@ -55,6 +55,10 @@ class TextFile final : public TextDest {
   void Flush();
   const std::string& Error() const { return error_; }
   const std::string& Name() const { return name_; }
+  /// Lines ended since the file was opened (kept after Close).
+  size_t LinesWritten() const { return lines_; }
+  /// The file was opened to append to it.
+  bool Appending() const { return appending_; }
   /// True while open when name is this very file on disk, by whatever name.
   bool IsSameFile(const std::string& name) const;
 
@@ -68,6 +72,8 @@ class TextFile final : public TextDest {
   std::string name_;
   std::string error_;
   bool failed_ = false;
+  size_t lines_ = 0;
+  bool appending_ = false;
 };
 
 /// A destination that collects the text in a string, for a document that

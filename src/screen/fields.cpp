@@ -48,26 +48,26 @@ void EchoChar(int c) {
   Con().Write(std::string_view(&echo, 1));
 }
 
-// Takes one key into the entry text with its echo. An extended key enters
-// as two characters, a blank echo for its prefix and its code as it stands,
-// so that the attempt fails like any other stray key. True when the key
-// ends the entry (a blank or Enter), which then is not part of the text.
-bool TakeKey(const Key& key, bool first, std::string& text) {
-  if (key.extended) {
-    Con().Write(" ");
-    text.push_back(static_cast<char>(ctrl_key::kExtendedPrefix));
-    EchoChar(key.code);
-    text.push_back(static_cast<char>(key.code));
-    return false;
+// The next key of an entry: arrows and function keys are ignored, with no
+// echo, as everywhere else in the program.
+Key EntryKey() {
+  for (;;) {
+    const Key key = Con().ReadKey();
+    if (!key.extended) return key;
   }
+}
+
+// Takes one key into the entry text with its echo. True when the key ends
+// the entry (a blank or Enter), which then is not part of the text.
+bool TakeKey(const Key& key, bool first, std::string& text) {
   EchoChar(key.code);
   if (!first && (key.code == ' ' || key.code == ctrl_key::kEnter)) return true;
   text.push_back(static_cast<char>(key.code));
   return false;
 }
-}  // namespace
 
-int16_t ReadIntField(std::string_view message) {
+// ReadIntField, and with escape_leaves the entry that Escape abandons.
+std::optional<int16_t> EnterInt(std::string_view message, bool escape_leaves) {
   const int col = Con().WhereX();
   const int row = Con().WhereY();
   std::string text;
@@ -86,8 +86,22 @@ int16_t ReadIntField(std::string_view message) {
     Con().Write(message);
     // The first key is always taken, so a blank or Enter typed first does
     // not end the entry.
-    TakeKey(Con().ReadKey(), true, text);
-    while (!TakeKey(Con().ReadKey(), false, text)) {
+    bool first = true;
+    bool left = false;
+    for (;;) {
+      const Key key = EntryKey();
+      if (escape_leaves && key.Is(ctrl_key::kEscape)) {
+        left = true;
+        break;
+      }
+      if (TakeKey(key, first, text)) break;
+      first = false;
+    }
+    if (left) {
+      // Nothing of the attempt stays: the prompt, the keys and a message.
+      BlankField(col - 1, row - 1,
+                 static_cast<int>(std::max(message.size() + text.size() + 30, failed_width + 1)));
+      return std::nullopt;
     }
     value = ParseInt16(text);
     if (value) break;
@@ -100,7 +114,14 @@ int16_t ReadIntField(std::string_view message) {
   BlankField(col - 1, row - 1, static_cast<int>(width));
   Con().GotoXY(col, row);
   Con().Write(std::to_string(*value));
-  return *value;
+  return value;
+}
+}  // namespace
+
+int16_t ReadIntField(std::string_view message) { return *EnterInt(message, false); }
+
+std::optional<int16_t> ReadIntFieldOrEscape(std::string_view message) {
+  return EnterInt(message, true);
 }
 
 void WriteHaltMessage(std::string_view message) {

@@ -12,10 +12,14 @@ void BlankField(int x, int y, int w);
 
 /// Reads an integer at the cursor: each attempt writes the message, takes
 /// keys with echo up to a blank or Enter (no key edits; control keys echo as
-/// "?"), and converts them; a failure shows " Illegal integer, try again."
-/// and the attempt is made again in the same place. The accepted value is
-/// left written alone at the field start.
+/// "?"; arrows and function keys are ignored), and converts them; a failure
+/// shows " Illegal integer, try again." and the attempt is made again in the
+/// same place. The accepted value is left written alone at the field start.
 int16_t ReadIntField(std::string_view message);
+
+/// ReadIntField that Escape abandons: nullopt when Escape is typed, with the
+/// attempt blanked and the cursor at the field start.
+std::optional<int16_t> ReadIntFieldOrEscape(std::string_view message);
 
 /// The conversion ReadIntField uses: leading blanks and tabs, an optional
 /// sign, decimal digits and nothing after them, in -32768..32767.

@@ -2,6 +2,10 @@
 
 #include "platform/console.h"
 
+// The line and every dot of the model build are shown as soon as they are
+// written: each step of the build may take seconds with nothing written, and
+// a line still waiting for its frame would leave the screen frozen. The dots
+// of the data computation come often enough for the console's own frames.
 void ConsoleProgressLines::Begin(ProgressTask task, int32_t) {
   task_ = task;
   if (task == ProgressTask::kModel) {
@@ -10,10 +14,16 @@ void ConsoleProgressLines::Begin(ProgressTask task, int32_t) {
   } else {
     Con().Write("Computing data ..");
   }
+  Con().Present();
 }
 
 void ConsoleProgressLines::Step(int32_t done) {
-  if (task_ == ProgressTask::kModel || done % 5 == 0) Con().Write(".");
+  if (task_ == ProgressTask::kModel) {
+    Con().Write(".");
+    Con().Present();
+  } else if (done % 5 == 0) {
+    Con().Write(".");
+  }
 }
 
 // The finished line is shown at once: the work may take less than the time

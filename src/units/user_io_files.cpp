@@ -7,16 +7,35 @@
 
 bool FileExists(const std::string& name) { return FileCanBeRead(name); }
 
+std::optional<std::string> AskFileName(std::string_view prompt) {
+  for (;;) {
+    Con().Write(prompt);
+    // One character more than a name may have: a longer line is seen, not
+    // cut to a name the user never typed.
+    std::optional<std::string> name = Con().ReadLineOrEscape(kMaxFileNameLength + 1);
+    if (!name || name->empty()) return std::nullopt;
+    if (name->size() <= kMaxFileNameLength) return name;
+    Con().Write("That name is longer than 255 characters; type a shorter one.");
+    Con().LineEnd();
+  }
+}
+
+std::string SavedFileMessage(const TextFile& file) {
+  const size_t n = file.LinesWritten();
+  std::string count = " (" + std::to_string(n) + (n == 1 ? " line" : " lines");
+  if (file.Appending()) count += " added";
+  return MessageWithName("Saved ", file.Name(), count + ").");
+}
+
 namespace {
 // Asks for a replacement name; it is taken as typed ("+" and "!" are plain
 // characters here).
-std::string AskNewName() {
-  Con().Write("Enter new output file name, including extension: ");
-  return Con().ReadLine(255);
+std::optional<std::string> AskNewName() {
+  return AskFileName("Enter new output file name, including extension: ");
 }
 }  // namespace
 
-void CarefulRewrite(TextFile& file, std::string name, bool may_append) {
+bool CarefulRewrite(TextFile& file, std::string name, bool may_append) {
   bool appending = may_append && !name.empty() && name[0] == '+';
   if (appending) name.erase(0, 1);
   bool overwrite = !name.empty() && name[0] == '!';
@@ -37,19 +56,26 @@ void CarefulRewrite(TextFile& file, std::string name, bool may_append) {
         case 'O':
           name_ok = true;
           break;
-        case 'R':
-          name = AskNewName();
+        case 'R': {
+          std::optional<std::string> other = AskNewName();
+          if (!other) return false;
+          name = *other;
           name_ok = !FileExists(name);
           break;
+        }
         default:  // 'Q'
           EndProgram(0, false);
       }
     }
-    if (file.Open(name, appending ? TextFile::Mode::kAppend : TextFile::Mode::kRewrite)) return;
+    if (file.Open(name, appending ? TextFile::Mode::kAppend : TextFile::Mode::kRewrite)) {
+      return true;
+    }
     // The file cannot be created or opened: say why and ask for another name,
     // which goes through the same existence check.
     Con().WriteLine(MessageWithName("Cannot open file \"", name, "\": " + file.Error()));
-    name = AskNewName();
+    std::optional<std::string> other = AskNewName();
+    if (!other) return false;
+    name = *other;
     appending = false;
     name_ok = !FileExists(name);
   }

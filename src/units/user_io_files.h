@@ -3,7 +3,10 @@
 // reported with its reason and another name is asked for.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/text_dest.h"
 
@@ -17,9 +20,25 @@ bool FileExists(const std::string& name);
 /// to Overwrite it, Append to it, Respecify the name or Quit the program (Q
 /// ends the program with code 0). A "+" name that does not exist is created.
 /// When the file cannot be opened, the reason is shown in one line and a new
-/// name is asked for, with the same checks. Returns only when the file is open.
+/// name is asked for, with the same checks. True once the file is open; false
+/// when the user leaves a new-name question (AskFileName), with no file
+/// opened or changed.
 /// A whole document (may_append false: a data file for another program, whose
 /// second copy after the first would be no file of that kind) is never
 /// appended to: "+" is part of its name and the question offers to Overwrite
 /// it, Respecify the name or Quit.
-void CarefulRewrite(TextFile& file, std::string name, bool may_append = true);
+bool CarefulRewrite(TextFile& file, std::string name, bool may_append = true);
+
+/// The line that tells what was written where, to be shown once the file is
+/// closed: "Saved exercise.txt (214 lines)." ("... lines added)." for a file
+/// appended to), the name shortened to keep the line within 79 columns.
+std::string SavedFileMessage(const TextFile& file);
+
+/// Longest file name that can be typed.
+inline constexpr size_t kMaxFileNameLength = 255;
+
+/// Writes the prompt and reads a file name. Escape or an empty line leaves
+/// the question (nullopt). A name longer than kMaxFileNameLength is refused
+/// with a message and the prompt comes again, so that no file is ever made
+/// under a name other than the one typed.
+std::optional<std::string> AskFileName(std::string_view prompt);

@@ -3,6 +3,8 @@
 // restart menu.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "driver/kestra_main.h"
 #include "model/model_state.h"
 #include "output/temp_files.h"
@@ -154,6 +156,45 @@ TEST_F(TeacherSessionTest, ActionMenuFitsBelowTheHeader) {
   EXPECT_LE(prompt_row, 25);
   EXPECT_EQ(Row(prompt_row).rfind("to select an action, type its capitalized letter", 0), 0u);
   EXPECT_EQ(Row(prompt_row - 1), "");
+}
+
+// An export says on the menu's first row what it wrote, and the menu stands
+// where it stands after any action; the next round of the menu has that row
+// empty again.
+TEST_F(TeacherSessionTest, ExportsTellWhatTheyWroteOnTheMenuRow) {
+  struct Case {
+    std::string keys;
+    std::string told;
+    int row;  // of the message
+  };
+  const Case cases[] = {
+      {"itd.tab\r", "Saved d.tab (4 lines).", 8},
+      {"iwd.wyr\rone note\r" + kEsc, "Saved d.wyr (10 lines).", 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.told);
+    Session(DesignAndEstimates() + c.keys);
+    EXPECT_EQ(Row(c.row), c.told);
+    EXPECT_EQ(Row(c.row + 1), "which of the following actions do you want?");
+    Session(DesignAndEstimates() + c.keys + "n");
+    EXPECT_EQ(Row(5), "") << "shown once only";
+    EXPECT_EQ(Row(6), "which of the following actions do you want?");
+  }
+  // Escape at the name: back to the menu with nothing told or written.
+  Session(DesignAndEstimates() + "it" + kEsc);
+  EXPECT_EQ(Row(7), "");
+  EXPECT_EQ(Row(8), "which of the following actions do you want?");
+  EXPECT_FALSE(std::filesystem::exists("e.tab"));
+}
+
+// Escape at the name of the output file leaves the options dialog as it
+// was: the file stays closed and reports are not copied.
+TEST_F(TeacherSessionTest, LeavingTheOutputFileNameKeepsTheFileClosed) {
+  Session(DesignAndEstimates() + "of" + kEsc);
+  EXPECT_EQ(Row(3).substr(0, 19), "Disk File is Closed");
+  EXPECT_EQ(Row(8), "F = disk File           :    Closed");
+  EXPECT_EQ(Row(9), "D = output Destination  :    Screen");
+  EXPECT_EQ(Row(13), "Type capital letter to select option to be changed, or Ctrl-Q to proceed:");
 }
 
 }  // namespace

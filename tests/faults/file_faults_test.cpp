@@ -1,10 +1,12 @@
 // Files that cannot be written: a folder that does not exist, a name below a
-// regular file, an empty name, and a full device, for the Teacher output
+// regular file, and a full device, for the Teacher output
 // file, the Student save file and both exports. Each fault is told in one
 // line with its reason, is never reported as success, loses nothing written
 // before, and the program goes on (asking again for a name where it opens).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -45,20 +47,26 @@ struct Destination {
   const char* again_prompt;  ///< the prompt that asks again
   std::string finish;        ///< keys after a good name, to a normal end
   std::string good_start;    ///< what the good file begins with
+  std::string after_leave;   ///< keys after leaving the name prompt, to a normal end
+  const char* menu_again;    ///< the menu prompt that comes back after leaving
 };
 
 std::vector<Destination> Destinations() {
   return {
       {"Teacher output file", kTeacherMenu + "of", "Cannot open file \"",
        "Enter new output file name, including extension:",
-       "note\r" + kEsc + kCtrlQ + "a " + kCtrlQ + kCtrlQ, "* note\r\n \r\nANOVA Table:\r\n"},
+       "note\r" + kEsc + kCtrlQ + "a " + kCtrlQ + kCtrlQ, "* note\r\n \r\nANOVA Table:\r\n",
+       kCtrlQ + kCtrlQ + kCtrlQ, "Type capital letter to select option to be changed"},
       {"Student save file", kStudentMenu + "f", "Cannot open file \"",
        "Enter new output file name, including extension:", kCtrlQ + "n",
-       "**************** PROBLEM: ****************\r\n"},
+       "**************** PROBLEM: ****************\r\n", kCtrlQ + "n",
+       "Type P,S, or F to display Problem or Solution"},
       {"tab-delimited export", kTeacherMenu + "it", "Cannot create file \"",
-       "Name of tab-delimited data file:", kCtrlQ + kCtrlQ, kTabFile},
+       "Name of tab-delimited data file:", kCtrlQ + kCtrlQ, kTabFile, kCtrlQ + kCtrlQ,
+       "to select an action, type its capitalized letter"},
       {"analysis-program export", kTeacherMenu + "iw", "Cannot create file \"",
-       "Name of WYR input file:", kEsc + kCtrlQ + kCtrlQ, kWyrFile},
+       "Name of WYR input file:", kEsc + kCtrlQ + kCtrlQ, kWyrFile, kCtrlQ + kCtrlQ,
+       "to select an action, type its capitalized letter"},
   };
 }
 
@@ -70,7 +78,6 @@ struct BadName {
 const BadName kBadNames[] = {
     {"nodir/out.txt", "No such file or directory"},
     {"plain.txt/out.txt", "Not a directory"},
-    {"", "no file name given"},
 };
 
 class FileFaultsTest : public ConsoleTest {
@@ -90,6 +97,14 @@ class FileFaultsTest : public ConsoleTest {
     int n = 0;
     for (const auto& row : Rows()) n += row.rfind(start, 0) == 0 ? 1 : 0;
     return n;
+  }
+  // The last screen row that holds the text (0 when none does).
+  int LastRowWith(const std::string& text) const {
+    int last = 0;
+    for (int r = 1; r <= 25; ++r) {
+      if (Row(r).find(text) != std::string::npos) last = r;
+    }
+    return last;
   }
   int RowsEqualTo(const std::string& text) const {
     int n = 0;
@@ -127,6 +142,44 @@ TEST_F(FileFaultsTest, ANameThatCannotBeOpenedIsToldAndAskedAgain) {
       std::filesystem::remove("good.txt");
     }
   }
+}
+
+// Escape or an empty name at a name prompt, also at the prompt that asks
+// again after a failure, goes back to the menu the prompt came from: nothing
+// is written, nothing is opened, and the run goes on to its normal end.
+TEST_F(FileFaultsTest, EscapeOrAnEmptyNameLeavesTheNamePrompt) {
+  ASSERT_TRUE(dir_.Ok());
+  WriteFile("plain.txt", "a regular file\r\n");
+  const std::string leaves[] = {"\r", kEsc, "typed" + kEsc, "nodir/x\r\r", "nodir/x\r" + kEsc};
+  for (const Destination& d : Destinations()) {
+    for (const std::string& leave : leaves) {
+      SCOPED_TRACE(std::string(d.what) + ", keys \"" + leave + "\"");
+      RunResult result = Session(d.to_prompt + leave + d.after_leave);
+      EXPECT_EQ(result.code, 0) << console().Text();
+      EXPECT_EQ(console().KeysLeft(), 0u);
+      EXPECT_FALSE(OutputFile.IsOpen());
+      std::vector<std::string> files;
+      for (const auto& e : std::filesystem::directory_iterator(".")) {
+        files.push_back(e.path().filename().string());
+      }
+      EXPECT_EQ(files, std::vector<std::string>{"plain.txt"});
+      // Stopped after leaving: the menu of the prompt is asked again below
+      // every name prompt still on the screen.
+      Session(d.to_prompt + leave);
+      int prompt_row = 0;
+      for (const char* prompt :
+           {"Enter output file name:", "Name of output file:", "Name of tab-delimited data file:",
+            "Name of WYR input file:", "Enter new output file name"}) {
+        prompt_row = std::max(prompt_row, LastRowWith(prompt));
+      }
+      EXPECT_GT(LastRowWith(d.menu_again), prompt_row) << console().Text();
+      EXPECT_EQ(console().Text().find("no file name given"), std::string::npos);
+    }
+  }
+  // Escape at the format question of the exports goes back to the menu too.
+  RunResult result = Session(kTeacherMenu + "i" + kEsc + kCtrlQ + kCtrlQ);
+  EXPECT_EQ(result.code, 0) << console().Text();
+  EXPECT_EQ(console().KeysLeft(), 0u);
 }
 
 // A device that takes nothing: the open succeeds, every write fails.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "model/model_fixture.h"
 #include "output/temp_files.h"
 #include "settings/output_settings.h"
@@ -119,14 +121,26 @@ TEST_F(ExportsTest, AnExistingFileIsReplacedWithoutAQuestion) {
 TEST_F(ExportsTest, NamesThatCannotBeCreatedAreAskedAgain) {
   Design(1, 0, 2, {2}, {1, 2, 3, 4});
   const std::string good = dir.Path("good.tab");
-  Keys("\r" + dir.Path("m/x") + "\r" + good + "\r");
+  Keys(dir.Path("m/x") + "\r" + good + "\r");
   WriteTabDelimitedFile();
-  EXPECT_EQ(Row(1), "Name of tab-delimited data file:");
-  EXPECT_EQ(Row(2), "Cannot create file \"\": no file name given");
-  EXPECT_EQ(Row(4), "Cannot create file \"" + dir.Path("m/x") + "\": No such file or directory");
-  EXPECT_EQ(Row(5), "Name of tab-delimited data file: " + good);
-  EXPECT_EQ(Row(6), "Writing file ...");
+  EXPECT_EQ(Row(2), "Cannot create file \"" + dir.Path("m/x") + "\": No such file or directory");
+  EXPECT_EQ(Row(3), "Name of tab-delimited data file: " + good);
+  EXPECT_EQ(Row(4), "Writing file ...");
   EXPECT_EQ(ReadFile(good), "1\t2\r\n3\t4\r\n");
+}
+
+TEST_F(ExportsTest, AnEmptyNameOrEscapeWritesNothing) {
+  Design(1, 0, 2, {2}, {1, 2, 3, 4});
+  for (const std::string& keys : {std::string("\r"), kEsc, "d.tab" + kEsc}) {
+    Keys(keys);
+    WriteTabDelimitedFile();
+    EXPECT_EQ(console().KeysLeft(), 0u);
+    Keys(keys);
+    WriteAnalysisInputFile();  // no notepad question follows
+    EXPECT_EQ(console().KeysLeft(), 0u);
+    EXPECT_EQ(console().Text().find("Writing file"), std::string::npos);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty("."));
 }
 
 TEST_F(ExportsTest, AFullDiskIsReportedNotTakenForSuccess) {

@@ -3,6 +3,7 @@
 // after an entry, and the menus of a whole run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -111,8 +112,12 @@ TEST_F(ScreensTest, EditorLongEstimatesEnteredAgainLeaveNoOldDigits) {
   std::string keys = "1";
   for (int k = 0; k < 11; ++k) keys += "-100\r";
   RunUntilKeysEnd(keys, [] { EstimateEditor(); });
+
+  // The values stop at the end of the row with a mark that more follow;
+  // nothing is written onto the rows below.
   ASSERT_EQ(Row(10),
-            "  1:   A         240000.0 1000.00**  AS       -100 -100 -100 -100 -100 -100 -100");
+            "  1:   A         240000.0 1000.00**  AS       -100 -100 -100 -100 -100 -100 ...");
+  ASSERT_EQ(Row(11), "  2:   S              0.0                     random");
 
   keys += "1";
   for (int k = 0; k < 11; ++k) keys += "1\r";
@@ -161,14 +166,14 @@ TEST_F(ScreensTest, EditorMeanSquareAlwaysFitsItsCell) {
   }
 }
 
-// The F test cell ends one blank before the estimates: a wide F shortens
-// the error-term name instead of running into the values, and a narrower F
-// written in place leaves nothing of the wider one.
-TEST_F(ScreensTest, EditorFTestCellStopsBeforeTheEstimates) {
+// The F test piece is shown whole: a wide F moves the estimates one blank
+// past the error-term name instead of cutting it, and a narrower F written
+// in place leaves nothing of the wider one.
+TEST_F(ScreensTest, EditorFTestCellShowsTheWholeErrorTermName) {
   BuildDesign(1, 1, 2, {2, 2});
   SetEstimates({32767, 0, 0, 0, 1, 0, 0, 0});  // S(B) = 1, 0: its mean square is 2
   RunUntilKeysEnd("", [] { EstimateEditor(); });
-  EXPECT_EQ(Row(9), "  0:   u       8589410312 4294705156.00**  S( 32767");
+  EXPECT_EQ(Row(9), "  0:   u       8589410312 4294705156.00**  S(B) 32767");
 
   // No between factor: S has one parameter and is typed. S1 = 1 makes the
   // F of u wide; S1 = 100 makes it narrower, and the u row is refreshed in place.
@@ -391,17 +396,32 @@ TEST_F(ScreensTest, TeacherReportsCopiedToTheOutputFile) {
             "   ijk            i    j     ij       jk        ijk\r\n");
 }
 
-// Student mode: the saved problem and solution leave no output file open,
-// and the next prompt follows one empty line below the name.
+// Student mode: the saved problem and solution leave no output file open;
+// the row between the name and the next prompt tells what was written,
+// and the prompt stands where it always stood.
 TEST_F(ScreensTest, StudentSaveLeavesNoFileOpen) {
   const std::string keys = "s" + kCtrlQ + kCtrlQ +
                            "f"
                            "saved.txt\r";
   Session(keys);
   EXPECT_EQ(Row(8), "Enter output file name: saved.txt");
-  EXPECT_EQ(Row(9), "");
+  const std::string saved = test_files::ReadFile("saved.txt");
+  size_t lines = 0;
+  for (size_t at = saved.find("\r\n"); at != std::string::npos; at = saved.find("\r\n", at + 2)) {
+    ++lines;
+  }
+  EXPECT_EQ(Row(9), "Saved saved.txt (" + std::to_string(lines) + " lines).");
   EXPECT_EQ(Row(10),
             "Type P,S, or F to display Problem or Solution, or save to File; Ctrl-Q to Quit :");
+  // Appended to: the lines added are told, and the message is shown once.
+  std::filesystem::remove("saved.txt");
+  Session(keys + "f+saved.txt\rf");
+  EXPECT_EQ(Row(12), "Enter output file name: +saved.txt");
+  EXPECT_EQ(Row(13), "Saved saved.txt (" + std::to_string(lines) + " lines added).");
+  EXPECT_EQ(Row(14),
+            "Type P,S, or F to display Problem or Solution, or save to File; Ctrl-Q to Quit :");
+  EXPECT_EQ(Row(16), "Enter output file name:");
+  EXPECT_EQ(test_files::ReadFile("saved.txt").size(), 2 * saved.size());
   EXPECT_FALSE(Out.OutputFileOpen);
   EXPECT_FALSE(Out.DiskFileOn);
   const std::string text = test_files::ReadFile("saved.txt");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <set>
 #include <string>
@@ -146,6 +147,57 @@ TEST_F(EstimateEditorTest, LabelsNameEveryFactorOfTermsWithCutNames) {
   EXPECT_EQ(ParameterLabel(Model.NumFixedTerms + 2, 0), "A1S1");
 }
 
+TEST_F(EstimateEditorTest, LongRowsOfALargeDesignStayOnTheirRows) {
+  // 4 within x 3 between factors at 3 levels: page 13 holds the high-order
+  // terms, with error-term names of up to 10 letters and up to 128 values.
+  BuildDesign(4, 3, 2, std::vector<int16_t>(7, 3));
+  for (int j = 1; j <= Model.NumObs; ++j) Model.Estimates[j] = 1;
+  const std::string to_page_13(12, 'N');
+  RunUntilKeysEnd(to_page_13);
+  ASSERT_EQ(Row(5).substr(0, 58), "Specification of Terms in Linear Model:            Page 13");
+  const auto check_page = [&] {
+    for (int t = 121; t <= 130; ++t) {
+      const std::string row = Row(9 + t - 121);
+      SCOPED_TRACE(row);
+      ASSERT_LE(row.size(), 80u);
+      const std::string name = Model.TermName[static_cast<size_t>(t)];
+      EXPECT_EQ(row.substr(0, 7 + name.size()), "  " + std::to_string(t - 121) + ":   " + name);
+      if (t > Model.NumFixedTerms) {
+        EXPECT_EQ(row.substr(46), "random");
+        continue;
+      }
+      // The whole error-term name, then the values: all of them, or as
+      // many as fit the row and the mark that more follow.
+      const std::string et = Model.TermName[static_cast<size_t>(ErrorTerm(t))];
+      const size_t at = row.find("  " + et + " ");
+      ASSERT_NE(at, std::string::npos) << et;
+      const size_t from = row.find_first_not_of(' ', at + 2 + et.size());
+      ASSERT_GE(from, 46u);
+      const std::string values = row.substr(from);
+      std::string all;
+      for (int k = 0; k < Model.TermDf[t]; ++k) all += "1 ";
+      all.pop_back();
+      if (all.size() + from > 80) {
+        EXPECT_EQ(values.substr(values.size() - 5), "1 ...");
+      } else {
+        EXPECT_EQ(values, all);
+      }
+    }
+    EXPECT_EQ(Row(19), "");
+    EXPECT_EQ(Row(20), "Type green number to change estimate(s) for corresponding source, or");
+  };
+  check_page();
+  EXPECT_NE(Row(16).find("ABCDS(EFG) 1 1 1"), std::string::npos) << Row(16);
+
+  // Escape during the 128 values of ABCDEFG keeps every value as it was.
+  RunUntilKeysEnd(to_page_13 + "7" + "5\r6\r7\r\x1b");
+  for (int j = Model.TermStart[128]; j < Model.TermStart[128] + 128; ++j) {
+    ASSERT_EQ(Model.Estimates[j], 1) << j;
+  }
+  EXPECT_EQ(Row(23), "");
+  check_page();
+}
+
 TEST_F(EstimateEditorTest, SubjectTermWithOneParameterIsTypedAsS1) {
   // No between factor, 2 subjects: S has one parameter.
   BuildDesign(1, 0, 2, {3});
@@ -267,9 +319,10 @@ TEST_F(EstimateEditorTest, TermsWithoutParametersHaveABlankMeanSquare) {
   EXPECT_EQ(Row(23), "") << "nothing to type";
 }
 
-TEST_F(EstimateEditorTest, AVeryLongEstimatesCellWrapsButNeverScrollsTheScreen) {
+TEST_F(EstimateEditorTest, AVeryLongEstimatesCellStopsAtTheEndOfItsRow) {
   // AB with 13 x 13 = 169 parameters of 7 characters each: more than the
-  // screen holds below its row.
+  // screen holds below its row. The cell shows the values that fit its row
+  // and the mark that more follow; the rows below keep their own text.
   BuildDesign(0, 2, 2, {14, 14});
   ASSERT_EQ(Model.TermDf[4], 169);
   for (int k = 0; k < 169; ++k) Model.Estimates[Model.TermStart[4] + k] = -10000;
@@ -278,8 +331,11 @@ TEST_F(EstimateEditorTest, AVeryLongEstimatesCellWrapsButNeverScrollsTheScreen) 
   EXPECT_EQ(console().Screen().Scrolls(), scrolls);
   EXPECT_EQ(Row(5), "Specification of Terms in Linear Model:            Page 1 of 1");
   EXPECT_EQ(Row(12).substr(0, 9), "  3:   AB");
-  EXPECT_EQ(Row(12).substr(46, 14), "-10000 -10000 ");
-  EXPECT_EQ(Row(17), "type Ctrl-Q to proceed:" + Row(17).substr(23));
+  EXPECT_EQ(Row(12).substr(46), "-10000 -10000 -10000 -10000 ...");
+  EXPECT_EQ(Row(13).substr(0, 12), "  4:   S(AB)");
+  EXPECT_EQ(Row(13).substr(46), "random");
+  EXPECT_EQ(Row(14), "");
+  EXPECT_EQ(Row(17), "type Ctrl-Q to proceed:");
 }
 
 TEST_F(EstimateEditorTest, CtrlQReturnsWithTheEstimatesAsTheyStand) {

@@ -1,6 +1,8 @@
 // GetLegit, ReadIntField, BlankField, paging and Fatal on the scripted console.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "screen/fields.h"
 #include "screen/paging.h"
 #include "test_support.h"
@@ -67,10 +69,11 @@ TEST_F(PrimitivesTest, ReadIntFieldCases) {
       {"40000 5\r", 5, "     5"},
       {"\r9\r5\r", 5, "     5"},
       {"1x\r22\r", 22, "     22"},
-      // An arrow is not an editing key: the attempt fails, and the key
-      // after it starts the next one.
-      {Ext(dos_key::kUp) + "\r4\r", 4, "     4"},
-      {"1" + Ext(dos_key::kLeft) + " 8\r", 8, "     8"},
+      // Arrows and function keys are ignored, with no echo, as in every
+      // menu: they neither enter the text nor end the entry.
+      {Ext(dos_key::kUp) + "4\r", 4, "     4"},
+      {"1" + Ext(dos_key::kLeft) + Ext(dos_key::kF1) + "8\r", 18, "     18"},
+      {Ext(dos_key::kDown) + " " + Ext(dos_key::kRight) + "9 ", 9, "     9"},
   };
   for (const auto& c : cases) {
     Keys(c.keys);
@@ -79,6 +82,35 @@ TEST_F(PrimitivesTest, ReadIntFieldCases) {
     EXPECT_EQ(Row(7), c.row) << c.keys;
     EXPECT_EQ(console().WhereX(), 6 + static_cast<int>(std::to_string(c.value).size()));
   }
+}
+
+TEST_F(PrimitivesTest, ArrowKeysLeaveNoEchoInTheField) {
+  Keys("1" + Ext(dos_key::kUp) + Ext(dos_key::kF10));
+  console().GotoXY(6, 7);
+  ExpectExit([] { ReadIntField(""); });
+  EXPECT_EQ(Row(7), "     1");
+  EXPECT_EQ(console().WhereX(), 7);
+}
+
+TEST_F(PrimitivesTest, EscapeLeavesTheEntryThatAllowsIt) {
+  // The entry with a prompt, left by Escape at the first key, after some
+  // keys, and after a failed attempt: nothing of it stays.
+  for (const std::string& keys :
+       {std::string("\x1b"), std::string("12\x1b"), std::string("x\r\x1b")}) {
+    Keys(keys);
+    console().GotoXY(1, 23);
+    EXPECT_EQ(ReadIntFieldOrEscape("A1B1: "), std::nullopt) << keys;
+    EXPECT_EQ(Row(23), "") << keys;
+    EXPECT_EQ(console().WhereX(), 1);
+    EXPECT_EQ(console().WhereY(), 23);
+  }
+  Keys("-4\r");
+  console().GotoXY(1, 23);
+  EXPECT_EQ(ReadIntFieldOrEscape("u: "), -4);
+  // ReadIntField itself takes Escape as a stray key: the attempt fails.
+  Keys("\x1b\r7\r");
+  console().GotoXY(6, 7);
+  EXPECT_EQ(ReadIntField(""), 7);
 }
 
 TEST_F(PrimitivesTest, ReadIntFieldShowsFailedAttemptMessage) {

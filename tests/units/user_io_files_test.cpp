@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "output/temp_files.h"
 #include "test_support.h"
 
@@ -17,7 +21,7 @@ class CarefulRewriteTest : public ConsoleTest {
   void OpenAndWrite(const std::string& name, const std::string& keys) {
     Keys(keys);
     TextFile file;
-    CarefulRewrite(file, name);
+    EXPECT_TRUE(CarefulRewrite(file, name));
     ASSERT_TRUE(file.IsOpen());
     file.Write("new");
     EXPECT_TRUE(file.Close());
@@ -148,9 +152,9 @@ TEST_F(CarefulRewriteTest, UnopenableNamesGiveTheReasonAndAskAgain) {
 
 TEST_F(CarefulRewriteTest, NameGivenAfterAFailureIsCheckedForExistence) {
   WriteFile(P("e.txt"), "old");
-  // An empty answer fails again; an existing name then gets the question.
-  OpenAndWrite(P("missing/x"), "\r" + P("e.txt") + "\ra");
-  EXPECT_EQ(Row(3), "Cannot open file \"\": no file name given");
+  // A second bad name fails again; an existing name then gets the question.
+  OpenAndWrite(P("missing/x"), P("missing/y") + "\r" + P("e.txt") + "\ra");
+  EXPECT_EQ(Row(3), "Cannot open file \"" + P("missing/y") + "\": No such file or directory");
   EXPECT_EQ(Row(5), "File " + P("e.txt") + " already exists.");
   EXPECT_EQ(ReadFile(P("e.txt")), "oldnew");
 }
@@ -175,4 +179,51 @@ TEST_F(CarefulRewriteTest, AWholeDocumentIsNeverAppendedTo) {
   EXPECT_TRUE(file.Close());
   EXPECT_EQ(ReadFile(P("+d.csv")), "new");
   EXPECT_EQ(ReadFile(P("d.csv")), "new");
+}
+
+TEST_F(CarefulRewriteTest, LeavingANewNameQuestionOpensNothing) {
+  // Escape or an empty name where a new name is asked for, after R or after
+  // a name that cannot be opened: false, no file is opened, the old file is
+  // left alone and nothing is created.
+  WriteFile(P("e.txt"), "old");
+  struct Case {
+    std::string name;
+    std::string keys;
+  };
+  const std::string esc = "\x1b";
+  const Case cases[] = {
+      {P("e.txt"), "r\r"},    {P("e.txt"), "r" + esc}, {P("e.txt"), "rpart" + esc},
+      {P("missing/x"), "\r"}, {P("missing/x"), esc},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + " " + c.keys);
+    Keys(c.keys);
+    TextFile file;
+    EXPECT_FALSE(CarefulRewrite(file, c.name));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(console().KeysLeft(), 0u);
+    EXPECT_EQ(ReadFile(P("e.txt")), "old");
+  }
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(".")) {
+    files.push_back(e.path().filename().string());
+  }
+  EXPECT_EQ(files, std::vector<std::string>{"e.txt"});
+}
+
+TEST_F(CarefulRewriteTest, FileNamesLongerThan255CharactersAreRefusedAndAskedAgain) {
+  // 300 characters typed: refused with a message, never cut to a name that
+  // was not typed; the prompt comes again and takes a good name.
+  const std::string long_name(300, 'n');
+  Keys(long_name + "\r" + "ok.txt\r");
+  EXPECT_EQ(AskFileName("Enter output file name: "), "ok.txt");
+  const std::string text = console().Text();
+  EXPECT_NE(text.find("That name is longer than 255 characters; type a shorter one."),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Enter output file name: ok.txt"), std::string::npos) << text;
+  // 255 characters are a name like any other.
+  const std::string longest(255, 'm');
+  Keys(longest + "\r");
+  EXPECT_EQ(AskFileName("Name: "), longest);
 }
