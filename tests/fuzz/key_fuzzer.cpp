@@ -158,6 +158,46 @@ bool HasOnlyCrLf(const fs::path& file) {
 
 std::string FuzzKeyScript(uint64_t seed) { return ScriptMaker(seed).Make(); }
 
+std::string DescribeKeys(const std::string& script) {
+  static constexpr struct {
+    int code;
+    const char* name;
+  } kNames[] = {{dos_key::kHome, "Home"}, {dos_key::kUp, "Up"},       {dos_key::kPgUp, "PgUp"},
+                {dos_key::kLeft, "Left"}, {dos_key::kRight, "Right"}, {dos_key::kEnd, "End"},
+                {dos_key::kDown, "Down"}, {dos_key::kPgDn, "PgDn"},   {dos_key::kIns, "Ins"},
+                {dos_key::kDel, "Del"},   {dos_key::kF11, "F11"},     {dos_key::kF12, "F12"}};
+  std::string text;
+  for (size_t i = 0; i < script.size(); ++i) {
+    const auto c = static_cast<unsigned char>(script[i]);
+    if (c == 0 && i + 1 < script.size()) {
+      const auto code = static_cast<unsigned char>(script[++i]);
+      std::string name;
+      if (code >= dos_key::kF1 && code <= dos_key::kF10) {
+        name = "F" + std::to_string(code - dos_key::kF1 + 1);
+      }
+      for (const auto& k : kNames) {
+        if (k.code == code) name = k.name;
+      }
+      text += "<" + (name.empty() ? "#" + std::to_string(code) : name) + ">";
+    } else if (c == '\\') {
+      text += "\\\\";
+    } else if (c < 32) {
+      text += '^';
+      text += static_cast<char>(c + 64);
+    } else if (c == 127) {
+      text += "^?";
+    } else if (c > 127) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      text += "\\x";
+      text += kHex[c >> 4];
+      text += kHex[c & 15];
+    } else {
+      text += static_cast<char>(c);
+    }
+  }
+  return text;
+}
+
 void RunFuzzSession(uint64_t seed, FuzzStats& stats) {
   RunKeySession(FuzzKeyScript(seed), seed, stats);
 }

@@ -24,6 +24,12 @@ struct FuzzStats {
 /// The key script of one session, made from the seed.
 std::string FuzzKeyScript(uint64_t seed);
 
+/// A key script as a reader can follow it, on one line: printable keys as
+/// typed ("\\" for a backslash), control keys as ^ and a letter (^M Enter,
+/// ^Q Ctrl-Q, ^[ Escape, ^? DEL), extended keys by name (<Up>, <F1>, or
+/// <#NN> for another code), other bytes as \xNN.
+std::string DescribeKeys(const std::string& script);
+
 /// Runs one session from the seed in a fresh temporary folder and adds its
 /// findings to stats.
 void RunFuzzSession(uint64_t seed, FuzzStats& stats);

@@ -16,7 +16,12 @@ set -u
 KESTRA=${1:?usage: $0 path/to/kestra}
 KESTRA=$(cd "$(dirname "$KESTRA")" && pwd)/$(basename "$KESTRA")
 [ -x "$KESTRA" ] || { echo "not an executable: $KESTRA" >&2; exit 1; }
-command -v tmux >/dev/null || { echo "tmux is not installed" >&2; exit 1; }
+# Without tmux there is no terminal to test in: the test is skipped (77, as
+# CTest is told) with a line that names what is missing.
+command -v tmux >/dev/null || {
+  echo "SKIP [$(basename "$0" .sh)]: tmux is not installed (Debian: apt-get install tmux)"
+  exit 77
+}
 
 TEST_NAME=$(basename "$0" .sh)
 TMP=$(mktemp -d "${TMPDIR:-/tmp}/kestra-$TEST_NAME.XXXXXX")

@@ -1,0 +1,54 @@
+#!/bin/bash
+# tools/debian-packages on a machine where tmux is missing (a PATH without
+# it) and apt-get is a stand-in that records how it is called: it installs
+# only what is missing, after an update; with everything there it does
+# nothing at all; and it refuses an unknown argument.
+set -u
+SRC=${1:?usage: $0 source-dir}
+TMP=$(mktemp -d "${TMPDIR:-/tmp}/kestra-packages.XXXXXX")
+trap 'rm -rf "$TMP"' EXIT
+fail() { echo "FAIL [test_debian_packages]: $*" >&2; exit 1; }
+
+mkdir "$TMP/bin"
+# Links to the tools the script uses; the stand-ins below are files of their
+# own, never written through a link.
+for tool in bash env g++ cmake make; do
+  ln -s "$(command -v "$tool")" "$TMP/bin/$tool" || fail "no $tool on this machine"
+done
+[ ! -e "$TMP/bin/apt-get" ] && [ ! -e "$TMP/bin/id" ] || fail "stand-in names already taken"
+cat >"$TMP/bin/apt-get" <<STUB
+#!$(command -v bash)
+echo "apt-get \$*" >>"$TMP/apt.log"
+STUB
+chmod +x "$TMP/bin/apt-get"
+# A root shell, so that no sudo is asked for.
+cat >"$TMP/bin/id" <<STUB
+#!$(command -v bash)
+echo 0
+STUB
+chmod +x "$TMP/bin/id"
+
+PATH="$TMP/bin" bash "$SRC/tools/debian-packages" tests >"$TMP/out" 2>&1 ||
+  fail "it failed: $(cat "$TMP/out")"
+[ "$(sed -n 1p "$TMP/apt.log")" = "apt-get update -qq" ] || fail "no update first: $(cat "$TMP/apt.log")"
+install=$(sed -n 2p "$TMP/apt.log")
+case "$install" in
+  "apt-get install -y -qq "*tmux*) ;;
+  *) fail "tmux was not installed: $install" ;;
+esac
+for present in g++ cmake make; do
+  grep -qw -- "$present" <<<"${install#apt-get install -y -qq}" && fail "$present is there, but was installed"
+done
+grep -q "installing .*tmux" "$TMP/out" || fail "it did not say what it installs"
+
+# The program alone needs no tmux: nothing to install, nothing printed.
+rm -f "$TMP/apt.log"
+if [ -f /usr/include/readstat.h ]; then
+  out=$(PATH="$TMP/bin" bash "$SRC/tools/debian-packages" 2>&1) || fail "it failed: $out"
+  [ -z "$out" ] || fail "it printed: $out"
+  [ ! -e "$TMP/apt.log" ] || fail "apt-get was called: $(cat "$TMP/apt.log")"
+fi
+
+PATH="$TMP/bin" bash "$SRC/tools/debian-packages" everything >/dev/null 2>&1
+[ $? = 2 ] || fail "an unknown argument was not refused with code 2"
+echo "PASS [test_debian_packages]"
