@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "documents/csv_data.h"
@@ -10,6 +11,7 @@
 #include "output/output_file.h"
 #include "platform/console.h"
 #include "platform/text_dest.h"
+#include "screen/menu_message.h"
 #include "units/fitted_message.h"
 #include "units/user_io.h"
 #include "units/user_io_files.h"
@@ -17,24 +19,30 @@
 namespace {
 
 // The name of the open output file is refused: replacing it would truncate
-// the reports it holds under the output file's own writes.
-std::string AskName(const char* prompt) {
+// the reports it holds under the output file's own writes. Escape or an
+// empty name leaves the question (nullopt), as at every file name.
+std::optional<std::string> AskName(const char* prompt) {
   for (;;) {
-    Con().Write(prompt);
-    std::string name = Con().ReadLine(255);
-    if (!OutputFile.IsSameFile(name)) return name;
-    Con().Write(MessageWithName("Cannot replace \"", name, "\": it is the open output file"));
+    std::optional<std::string> name = AskFileName(prompt);
+    if (!name || !OutputFile.IsSameFile(*name)) return name;
+    Con().Write(MessageWithName("Cannot replace \"", *name, "\": it is the open output file"));
     Con().LineEnd();
   }
 }
 
 // Opens the file with the usual question before an existing file is
-// replaced (never appended to: these are whole documents).
-void OpenDocument(TextFile& file, const std::string& name) { CarefulRewrite(file, name, false); }
+// replaced (never appended to: these are whole documents). False when the
+// user left a name question: nothing is written then.
+bool OpenDocument(TextFile& file, const std::optional<std::string>& name) {
+  return name && CarefulRewrite(file, *name, false);
+}
 
 // Closes the file; true when every byte reached it, otherwise says why.
 bool Finish(TextFile& file) {
-  if (file.Close()) return true;
+  if (file.Close()) {
+    SetMenuMessage(SavedFileMessage(file));
+    return true;
+  }
   Con().Write(MessageWithName("Writing file \"", file.Name(), "\" failed: " + file.Error()));
   Con().LineEnd();
   return false;
@@ -42,7 +50,7 @@ bool Finish(TextFile& file) {
 
 void WriteText(const char* prompt, void (*writer)(TextDest&)) {
   TextFile file;
-  OpenDocument(file, AskName(prompt));
+  if (!OpenDocument(file, AskName(prompt))) return;
   Con().Write("Writing file ...");
   writer(file);
   Con().LineEnd();
@@ -51,7 +59,7 @@ void WriteText(const char* prompt, void (*writer)(TextDest&)) {
 
 void WriteSav() {
   TextFile file;
-  OpenDocument(file, AskName("Name of SPSS file: "));
+  if (!OpenDocument(file, AskName("Name of SPSS file: "))) return;
   Con().Write("Writing file ...");
   const std::string reason = WriteSavData(file);
   Con().LineEnd();
@@ -67,7 +75,7 @@ void WriteSav() {
 // The script and, beside it, the long CSV that it reads.
 void WriteScriptWithData() {
   TextFile script;
-  OpenDocument(script, AskName("Name of R script file: "));
+  if (!OpenDocument(script, AskName("Name of R script file: "))) return;
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path folder = fs::absolute(fs::path(script.Name()), ec).parent_path();
@@ -75,8 +83,15 @@ void WriteScriptWithData() {
   Con().LineEnd();
   TextFile data;
   const std::string data_name = (fs::path(script.Name()).parent_path() / kLongCsvName).string();
-  OpenDocument(data,
-               OutputFile.IsSameFile(data_name) ? AskName("Name of long CSV file: ") : data_name);
+  const std::optional<std::string> data_choice = OutputFile.IsSameFile(data_name)
+                                                     ? AskName("Name of long CSV file: ")
+                                                     : std::optional<std::string>(data_name);
+  if (!OpenDocument(data, data_choice)) {
+    // Without its data the script is of no use: it is not left behind.
+    script.Close();
+    std::remove(script.Name().c_str());
+    return;
+  }
   // The data file as the script finds it from its own folder (the user may
   // have respecified its name).
   const fs::path data_path = fs::absolute(fs::path(data.Name()), ec);
@@ -93,7 +108,9 @@ void WriteScriptWithData() {
 }  // namespace
 
 void ExportDataAction() {
-  switch (GetLegit("Long csv, Wide csv, Spss file or R script", "LWSR")) {
+  // Escape at the format question goes back to the menu.
+  const char escape = static_cast<char>(ctrl_key::kEscape);
+  switch (GetLegit("Long csv, Wide csv, Spss file or R script", std::string("LWSR") + escape)) {
     case 'L':
       WriteText("Name of long CSV file: ", WriteLongCsv);
       break;
@@ -103,8 +120,10 @@ void ExportDataAction() {
     case 'S':
       WriteSav();
       break;
-    default:  // 'R'
+    case 'R':
       WriteScriptWithData();
+      break;
+    default:
       break;
   }
 }

@@ -22,6 +22,8 @@ std::optional<std::string> AskFileName(std::string_view prompt) {
 
 std::string SavedFileMessage(const TextFile& file) {
   const size_t n = file.LinesWritten();
+  // A file of no lines is a binary one (an SPSS file): it has no count.
+  if (n == 0) return MessageWithName("Saved ", file.Name(), ".");
   std::string count = " (" + std::to_string(n) + (n == 1 ? " line" : " lines");
   if (file.Appending()) count += " added";
   return MessageWithName("Saved ", file.Name(), count + ").");

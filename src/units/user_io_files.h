@@ -31,7 +31,8 @@ bool CarefulRewrite(TextFile& file, std::string name, bool may_append = true);
 
 /// The line that tells what was written where, to be shown once the file is
 /// closed: "Saved exercise.txt (214 lines)." ("... lines added)." for a file
-/// appended to), the name shortened to keep the line within 79 columns.
+/// appended to; "Saved data.sav." for one without lines), the name shortened
+/// to keep the line within 79 columns.
 std::string SavedFileMessage(const TextFile& file);
 
 /// Longest file name that can be typed.

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "documents/csv_data.h"
 #include "documents/r_script.h"
@@ -100,6 +102,33 @@ TEST_F(ExportActionTest, TheOpenOutputFileIsRefused) {
   EXPECT_EQ(ReadFile("out.txt"), "report");
   EXPECT_NE(ReadFile("wide.csv").find("4,B2,53,49"), std::string::npos);
   OutputFile.Close();
+}
+
+TEST_F(ExportActionTest, EscapeOrAnEmptyNameWritesNothing) {
+  // At the format question, at each name, at a new name after the question
+  // about an existing file, and at the data file of the R script (whose
+  // script is then not left behind either).
+  WriteFile("old.csv", "old");
+  const std::string esc = "\x1b";
+  const std::string cases[] = {
+      esc, "l" + esc, "w\r", "s" + esc, "r\r", "l" + dir.Path("old.csv") + "\rr" + esc,
+  };
+  for (const std::string& keys : cases) {
+    SCOPED_TRACE(keys);
+    Export(keys);
+    EXPECT_EQ(console().Text().find("Writing file"), std::string::npos);
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(".")) {
+      files.push_back(e.path().filename().string());
+    }
+    EXPECT_EQ(files, std::vector<std::string>{"old.csv"});
+    EXPECT_EQ(ReadFile("old.csv"), "old");
+    console().Clear();
+  }
+  WriteFile("data-long.csv", "held");
+  Export("r" + dir.Path("anova.R") + "\rr" + esc);
+  EXPECT_FALSE(std::filesystem::exists("anova.R"));
+  EXPECT_EQ(ReadFile("data-long.csv"), "held");
 }
 
 TEST_F(ExportActionTest, ReachedFromTheTeacherMenuUnderX) {

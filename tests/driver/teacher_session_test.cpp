@@ -162,24 +162,33 @@ TEST_F(TeacherSessionTest, ActionMenuFitsBelowTheHeader) {
 // where it stands after any action; the next round of the menu has that row
 // empty again.
 TEST_F(TeacherSessionTest, ExportsTellWhatTheyWroteOnTheMenuRow) {
+  const std::string title = "which of the following actions do you want?";
   struct Case {
     std::string keys;
     std::string told;
-    int row;  // of the message
   };
   const Case cases[] = {
-      {"itd.tab\r", "Saved d.tab (4 lines).", 8},
-      {"iwd.wyr\rone note\r" + kEsc, "Saved d.wyr (10 lines).", 10},
+      {"itd.tab\r", "Saved d.tab (4 lines)."},
+      {"iwd.wyr\rone note\r" + kEsc, "Saved d.wyr (10 lines)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.told);
     Session(DesignAndEstimates() + c.keys);
-    EXPECT_EQ(Row(c.row), c.told);
-    EXPECT_EQ(Row(c.row + 1), "which of the following actions do you want?");
+    int row = 0;
+    for (int r = 1; r <= 25; ++r) {
+      if (Row(r) == c.told) row = r;
+    }
+    ASSERT_GT(row, 0) << console().Text();
+    EXPECT_EQ(Row(row - 1).rfind("Writing file ...", 0), 0u);
+    EXPECT_EQ(Row(row + 1), title);
     Session(DesignAndEstimates() + c.keys + "n");
     EXPECT_EQ(Row(5), "") << "shown once only";
-    EXPECT_EQ(Row(6), "which of the following actions do you want?");
+    EXPECT_EQ(Row(6), title);
   }
+  // The tab-delimited export on a fresh screen: the message stands on the
+  // row the menu's empty first row takes after it.
+  Session(DesignAndEstimates() + "itd.tab\r");
+  EXPECT_EQ(Row(8), "Saved d.tab (4 lines).");
   // Escape at the name: back to the menu with nothing told or written.
   Session(DesignAndEstimates() + "it" + kEsc);
   EXPECT_EQ(Row(7), "");
