@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +19,6 @@
 #include "platform/std_streams.h"
 #endif
 #include "driver/kestra_main.h"
-#include "platform/program_exit.h"
 #include "platform/terminal_console.h"
 #include "screen/screen_header.h"
 #include "settings/environment.h"
@@ -168,22 +165,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   SetConsole(&term);
-  RunResult result;
-  try {
+  const RunResult result = RunGuarded([&] {
 #ifdef KESTRA_COMMAND
-    result = RunKestra(args, KestraVariable(), design ? &*design : nullptr);
+    return RunKestra(args, KestraVariable(), design ? &*design : nullptr);
 #else
-    result = RunKestra(args, KestraVariable());
+    return RunKestra(args, KestraVariable());
 #endif
-  } catch (const ProgramExit& e) {
-    result = RunResult{e.code, e.keep_screen, e.message};
-  } catch (const std::bad_alloc&) {
-    result = RunResult{1, true, "kestra: out of memory"};
-  } catch (const std::exception& e) {
-    result = RunResult{1, true, std::string("kestra: internal error: ") + e.what()};
-  } catch (...) {
-    result = RunResult{1, true, "kestra: internal error"};
-  }
+  });
   term.Stop(result.keep_screen);
   SetConsole(nullptr);
   PrintLine(stderr, result.message);

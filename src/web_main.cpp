@@ -3,13 +3,10 @@
 // arguments and its seeds as KESTRA_SEED; there is no KESTRA variable in a
 // browser. The usage record is off: nothing is kept about the user's designs
 // in the page.
-#include <exception>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "driver/kestra_main.h"
-#include "platform/program_exit.h"
 #include "platform/web_console.h"
 #include "settings/environment.h"
 
@@ -29,18 +26,7 @@ int main(int argc, char** argv) {
   Env.RecordDir = std::string();
 
   web.Start();
-  RunResult result;
-  try {
-    result = RunKestra(args, nullptr);
-  } catch (const ProgramExit& e) {
-    result = RunResult{e.code, e.keep_screen, e.message};
-  } catch (const std::bad_alloc&) {
-    result = RunResult{1, true, "kestra: out of memory"};
-  } catch (const std::exception& e) {
-    result = RunResult{1, true, std::string("kestra: internal error: ") + e.what()};
-  } catch (...) {
-    result = RunResult{1, true, "kestra: internal error"};
-  }
+  const RunResult result = RunGuarded([&] { return RunKestra(args, nullptr); });
   web.Finish(result.code, result.message);
   SetConsole(nullptr);
   return result.code;

@@ -2,6 +2,7 @@
 // restart points, and the exit sequence.
 #include "driver/kestra_main.h"
 
+#include <exception>
 #include <new>
 
 #include "data/compute_data.h"
@@ -139,4 +140,18 @@ RunResult RunKestra(const std::vector<std::string>& args, const char* kestra_env
   CloseOutputFileAtExit();
   CloseUsageRecord();
   return result;
+}
+
+RunResult RunGuarded(const std::function<RunResult()>& run) {
+  try {
+    return run();
+  } catch (const ProgramExit& e) {
+    return RunResult{e.code, e.keep_screen, e.message};
+  } catch (const std::bad_alloc&) {
+    return RunResult{1, true, "kestra: out of memory"};
+  } catch (const std::exception& e) {
+    return RunResult{1, true, std::string("kestra: internal error: ") + e.what()};
+  } catch (...) {
+    return RunResult{1, true, "kestra: internal error"};
+  }
 }

@@ -2,6 +2,7 @@
 // the passes of the main loop and the exit sequence.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,3 +24,9 @@ struct RunResult {
 /// open files have been flushed and closed.
 RunResult RunKestra(const std::vector<std::string>& args, const char* kestra_env,
                     const DesignSpec* design = nullptr);
+
+/// What an entry point runs: run (a call of RunKestra), with whatever still
+/// escapes it turned into a result, so that the entry point always restores
+/// its console: an exit of the program as its code, running out of memory
+/// and any other failure as code 1 with a line for standard error.
+RunResult RunGuarded(const std::function<RunResult()>& run);
