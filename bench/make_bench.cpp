@@ -53,12 +53,12 @@ void BM_ExerciseTextsOf300(benchmark::State& state) {
   InitRunSettings();
   InitOutputSettings();
   Run.RecordOn = false;
-  DesignSpec spec;
-  spec.within = 1;
-  spec.between = 1;
-  spec.subjects = 5;
-  spec.levels = {5, 4};
-  BuildSpecModel(spec);
+  DesignSettings settings;
+  settings.within = 1;
+  settings.between = 1;
+  settings.subjects = 5;
+  settings.levels = {5, 4};
+  BuildDesignModel(settings);
   size_t bytes = 0;
   for (auto _ : state) {
     for (int i = 1; i <= 300; ++i) {

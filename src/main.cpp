@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     return RunMakeCommand(args, stdout, stderr, StandardErrorIsTerminal());
   }
   // `kestra --design FILE` opens a design file in Teacher mode.
-  std::optional<DesignSpec> design;
+  std::optional<DesignSettings> design;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string path;
     if (args[i] == "--design") {
@@ -132,13 +132,13 @@ int main(int argc, char** argv) {
       PrintLine(stderr, "kestra: give --design once");
       return 2;
     }
-    DesignSpec spec;
+    DesignSettings settings;
     std::string why;
-    if (!LoadDesignFile(path, spec, why)) {
+    if (!LoadDesignFile(path, settings, why)) {
       PrintLine(stderr, "kestra: " + why);
       return 2;
     }
-    design = std::move(spec);
+    design = std::move(settings);
     --i;
   }
 #endif

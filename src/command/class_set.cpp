@@ -114,7 +114,7 @@ ClassSetResult ComputeExercise(const ClassSetPlan& plan, const MakeExercise& exe
     SetRandomSeeds(s[0], s[1], s[2]);
   }
   if (exercise.teacher) {
-    LoadSpecEstimates(plan.design);
+    LoadDesignEstimates(plan.design);
     if (!ComputeData()) {
       return {2,
               "the scores of this data set do not fit in the range -32768 to 32767; "
@@ -154,7 +154,7 @@ std::string IndexCsv(const ClassSetPlan& plan, const FileWriter& writer) {
 
 ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   ApplySettings(plan);
-  BuildSpecModel(plan.design);
+  BuildDesignModel(plan.design);
   if (plan.design.estimates && plan.match_estimates) {
     if (std::string error = plan.match_estimates(plan.design); !error.empty()) return {2, error};
   }

@@ -11,17 +11,17 @@
 struct DesignFault {
   std::string text;   ///< empty when the model can be built
   std::string field;  ///< "within", "between", "subjects" or "levels"
-  int level = -1;     ///< for a level below 2: its index in spec.levels
+  int level = -1;     ///< for a level below 2: its index in settings.levels
 };
 
-/// Why the model cannot be built for spec's design: negative factor counts,
+/// Why the model cannot be built for the settings' design: negative factor counts,
 /// no subject per group, more terms than the term table holds, too many
 /// observations, a level below 2 or more levels than factors. A missing
 /// level is 2.
-DesignFault CheckDesign(const DesignSpec& spec);
+DesignFault CheckDesign(const DesignSettings& settings);
 
 /// CheckDesign's text alone (empty when the design can be built).
-std::string DesignProblem(const DesignSpec& spec);
+std::string DesignProblem(const DesignSettings& settings);
 
 /// Why a text is not a list of option words (blank- or comma-separated, each
 /// one of the option words in any case), or empty. The interactive program ignores other

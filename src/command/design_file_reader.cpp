@@ -63,23 +63,23 @@ TermValues ReadTerm(const std::string& name, const toml::node& node) {
   throw FileError{term.line, what + " must be an array of whole numbers or { random = MAX }"};
 }
 
-void ReadTable(const toml::table& root, DesignSpec& spec) {
+void ReadTable(const toml::table& root, DesignSettings& settings) {
   std::map<std::string, int> lines;
   for (auto&& [key, node] : root) {
     const std::string name(key.str());
     const int line = static_cast<int>(key.source().begin.line);
     lines[name] = line;
     if (name == "within") {
-      spec.within = SixteenBit(node, "within", -32768, 32767);
+      settings.within = SixteenBit(node, "within", -32768, 32767);
     } else if (name == "between") {
-      spec.between = SixteenBit(node, "between", -32768, 32767);
+      settings.between = SixteenBit(node, "between", -32768, 32767);
     } else if (name == "subjects") {
-      spec.subjects = SixteenBit(node, "subjects", -32768, 32767);
+      settings.subjects = SixteenBit(node, "subjects", -32768, 32767);
     } else if (name == "levels") {
       const auto* array = node.as_array();
       if (array == nullptr) throw FileError{line, "levels must be an array of whole numbers"};
       for (const toml::node& element : *array) {
-        spec.levels.push_back(SixteenBit(element, "each level", -32768, 32767));
+        settings.levels.push_back(SixteenBit(element, "each level", -32768, 32767));
       }
     } else if (name == "options") {
       const auto* text = node.as_string();
@@ -87,16 +87,16 @@ void ReadTable(const toml::table& root, DesignSpec& spec) {
       if (std::string why = OptionWordsProblem(text->get()); !why.empty()) {
         throw FileError{line, "options: " + why};
       }
-      spec.options = text->get();
+      settings.options = text->get();
     } else if (name == "decimals") {
-      spec.decimals = SixteenBit(node, "decimals", 0, kMostDecimalPlaces);
+      settings.decimals = SixteenBit(node, "decimals", 0, kMostDecimalPlaces);
     } else if (name == "estimates") {
       const auto* table = node.as_table();
       if (table == nullptr) throw FileError{line, "estimates must be a table of terms"};
       std::vector<TermValues> terms;
       for (auto&& [term, values] : *table)
         terms.push_back(ReadTerm(std::string(term.str()), values));
-      spec.estimates = std::move(terms);
+      settings.estimates = std::move(terms);
     } else {
       throw FileError{line, "unknown key \"" + name +
                                 "\" (the keys are within, between, subjects, levels, options, "
@@ -107,16 +107,16 @@ void ReadTable(const toml::table& root, DesignSpec& spec) {
     auto it = lines.find(field);
     return it == lines.end() ? 0 : it->second;
   };
-  const DesignFault fault = CheckDesign(spec);
+  const DesignFault fault = CheckDesign(settings);
   if (!fault.text.empty()) throw FileError{line_of(fault.field), fault.text};
-  const size_t factors = static_cast<size_t>(spec.within + spec.between);
-  if (lines.count("levels") != 0 && spec.levels.size() != factors) {
-    throw FileError{line_of("levels"), "levels has " + std::to_string(spec.levels.size()) +
-                                           (spec.levels.size() == 1 ? " value" : " values") +
+  const size_t factors = static_cast<size_t>(settings.within + settings.between);
+  if (lines.count("levels") != 0 && settings.levels.size() != factors) {
+    throw FileError{line_of("levels"), "levels has " + std::to_string(settings.levels.size()) +
+                                           (settings.levels.size() == 1 ? " value" : " values") +
                                            " for " + std::to_string(factors) +
                                            (factors == 1 ? " factor" : " factors")};
   }
-  spec.estimates_line = line_of("estimates");
+  settings.estimates_line = line_of("estimates");
 }
 
 std::string At(const std::string& source, int line) {
@@ -125,12 +125,12 @@ std::string At(const std::string& source, int line) {
 
 }  // namespace
 
-bool ParseDesignText(std::string_view text, const std::string& source, DesignSpec& spec,
+bool ParseDesignText(std::string_view text, const std::string& source, DesignSettings& settings,
                      std::string& error) {
-  spec = DesignSpec{};
+  settings = DesignSettings{};
   try {
     const toml::table root = toml::parse(text, source);
-    ReadTable(root, spec);
+    ReadTable(root, settings);
   } catch (const toml::parse_error& e) {
     error = At(source, static_cast<int>(e.source().begin.line)) + std::string(e.description());
     return false;
@@ -141,7 +141,7 @@ bool ParseDesignText(std::string_view text, const std::string& source, DesignSpe
   return true;
 }
 
-bool ReadDesignFile(const std::string& path, DesignSpec& spec, std::string& error) {
+bool ReadDesignFile(const std::string& path, DesignSettings& settings, std::string& error) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream buffer;
   if (file) buffer << file.rdbuf();
@@ -149,20 +149,20 @@ bool ReadDesignFile(const std::string& path, DesignSpec& spec, std::string& erro
     error = path + ": cannot be read";
     return false;
   }
-  return ParseDesignText(buffer.str(), path, spec, error);
+  return ParseDesignText(buffer.str(), path, settings, error);
 }
 
-bool LoadDesignFile(const std::string& path, DesignSpec& spec, std::string& error) {
-  if (!ReadDesignFile(path, spec, error)) return false;
-  if (!spec.estimates) return true;
+bool LoadDesignFile(const std::string& path, DesignSettings& settings, std::string& error) {
+  if (!ReadDesignFile(path, settings, error)) return false;
+  if (!settings.estimates) return true;
   // The model build writes to the console only on a fatal stop; a console
   // of its own catches that text.
   ScriptedConsole sink;
   Console* previous = InstalledConsole();
   SetConsole(&sink);
   try {
-    BuildSpecModel(spec);
-    error = MatchEstimates(spec, path);
+    BuildDesignModel(settings);
+    error = MatchEstimates(settings, path);
   } catch (const ProgramExit&) {
     error = path + ": the model of this design cannot be built (out of memory)";
   } catch (const std::bad_alloc&) {
@@ -172,9 +172,9 @@ bool LoadDesignFile(const std::string& path, DesignSpec& spec, std::string& erro
   return error.empty();
 }
 
-std::string MatchEstimates(DesignSpec& spec, const std::string& source) {
-  if (!spec.estimates) return {};
-  std::vector<TermValues>& given = *spec.estimates;
+std::string MatchEstimates(DesignSettings& settings, const std::string& source) {
+  if (!settings.estimates) return {};
+  std::vector<TermValues>& given = *settings.estimates;
   std::vector<TermValues> ordered;
   std::string names;
   for (int t = 1; t <= Model.NumTerms; ++t) {
@@ -194,7 +194,8 @@ std::string MatchEstimates(DesignSpec& spec, const std::string& source) {
     auto it = std::find_if(given.begin(), given.end(),
                            [&](const TermValues& term) { return term.term == name; });
     if (it == given.end()) {
-      return At(source, spec.estimates_line) + "[estimates] gives no values for the term " + name;
+      return At(source, settings.estimates_line) + "[estimates] gives no values for the term " +
+             name;
     }
     const size_t wanted = static_cast<size_t>(Model.TermDf[t]);
     if (!it->random && it->values.size() != wanted) {

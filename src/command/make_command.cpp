@@ -236,7 +236,9 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
   if (from_file) {
     if (!ReadDesignFile(a.design_file, plan.design, error)) return fail(error);
     const std::string source = a.design_file;
-    plan.match_estimates = [source](DesignSpec& spec) { return MatchEstimates(spec, source); };
+    plan.match_estimates = [source](DesignSettings& settings) {
+      return MatchEstimates(settings, source);
+    };
   } else {
     for (auto [value, name] : {std::pair{&a.within, "--within"}, std::pair{&a.between, "--between"},
                                std::pair{&a.subjects, "--subjects"}}) {

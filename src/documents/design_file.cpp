@@ -40,14 +40,14 @@ std::string OptionWordsText() {
 
 }  // namespace
 
-DesignSpec CurrentDesignSpec() {
-  DesignSpec spec;
-  spec.within = Model.NumWithin;
-  spec.between = Model.NumBetween;
-  spec.subjects = Model.SubjectsPerGroup;
-  for (int i = 1; i <= Model.NumFactors; ++i) spec.levels.push_back(Model.Levels[i]);
-  spec.options = OptionWordsText();
-  spec.decimals = Out.DecimalPlaces;
+DesignSettings CurrentDesignSpec() {
+  DesignSettings settings;
+  settings.within = Model.NumWithin;
+  settings.between = Model.NumBetween;
+  settings.subjects = Model.SubjectsPerGroup;
+  for (int i = 1; i <= Model.NumFactors; ++i) settings.levels.push_back(Model.Levels[i]);
+  settings.options = OptionWordsText();
+  settings.decimals = Out.DecimalPlaces;
   std::vector<TermValues> terms;
   for (int t = 1; t <= Model.NumTerms; ++t) {
     TermValues term;
@@ -57,28 +57,28 @@ DesignSpec CurrentDesignSpec() {
     }
     terms.push_back(std::move(term));
   }
-  spec.estimates = std::move(terms);
-  return spec;
+  settings.estimates = std::move(terms);
+  return settings;
 }
 
-void WriteDesignFile(TextDest& dest, const DesignSpec& spec) {
+void WriteDesignFile(TextDest& dest, const DesignSettings& settings) {
   dest.WriteLn("# Kestra design file: the design, its report options and the values of");
   dest.WriteLn("# every term. Make its data set with: kestra make --design FILE --out DIR");
-  dest.WriteLn("within = " + std::to_string(spec.within));
-  dest.WriteLn("between = " + std::to_string(spec.between));
-  dest.WriteLn("subjects = " + std::to_string(spec.subjects));
+  dest.WriteLn("within = " + std::to_string(settings.within));
+  dest.WriteLn("between = " + std::to_string(settings.between));
+  dest.WriteLn("subjects = " + std::to_string(settings.subjects));
   std::string levels = "levels = [";
-  for (size_t i = 0; i < spec.levels.size(); ++i) {
+  for (size_t i = 0; i < settings.levels.size(); ++i) {
     if (i > 0) levels += ", ";
-    levels += std::to_string(spec.levels[i]);
+    levels += std::to_string(settings.levels[i]);
   }
   dest.WriteLn(levels + "]");
-  if (spec.options) dest.WriteLn("options = \"" + *spec.options + "\"");
-  if (spec.decimals) dest.WriteLn("decimals = " + std::to_string(*spec.decimals));
-  if (!spec.estimates) return;
+  if (settings.options) dest.WriteLn("options = \"" + *settings.options + "\"");
+  if (settings.decimals) dest.WriteLn("decimals = " + std::to_string(*settings.decimals));
+  if (!settings.estimates) return;
   dest.LineEnd();
   dest.WriteLn("[estimates]");
-  for (const TermValues& term : *spec.estimates) {
+  for (const TermValues& term : *settings.estimates) {
     std::string line = TomlKey(term.term) + " = ";
     if (term.random) {
       line += "{ random = " + std::to_string(*term.random) + " }";
@@ -94,35 +94,35 @@ void WriteDesignFile(TextDest& dest, const DesignSpec& spec) {
   }
 }
 
-void BuildSpecModel(const DesignSpec& spec) {
-  Model.NumWithin = spec.within;
-  Model.NumBetween = spec.between;
-  Model.SubjectsPerGroup = spec.subjects;
-  Model.NumFactors = static_cast<int16_t>(spec.within + spec.between);
+void BuildDesignModel(const DesignSettings& settings) {
+  Model.NumWithin = settings.within;
+  Model.NumBetween = settings.between;
+  Model.SubjectsPerGroup = settings.subjects;
+  Model.NumFactors = static_cast<int16_t>(settings.within + settings.between);
   if (!IntArAlloc(Model.Levels, Model.NumFactors + 1)) throw std::bad_alloc();
   for (int i = 1; i <= Model.NumFactors; ++i) {
     const size_t k = static_cast<size_t>(i - 1);
-    Model.Levels[i] = k < spec.levels.size() ? spec.levels[k] : int16_t{2};
+    Model.Levels[i] = k < settings.levels.size() ? settings.levels[k] : int16_t{2};
   }
   BuildModel();
 }
 
-bool SpecMatchesModel(const DesignSpec& spec) {
-  if (!Model.Built || spec.within != Model.NumWithin || spec.between != Model.NumBetween ||
-      spec.subjects != Model.SubjectsPerGroup) {
+bool DesignMatchesModel(const DesignSettings& settings) {
+  if (!Model.Built || settings.within != Model.NumWithin || settings.between != Model.NumBetween ||
+      settings.subjects != Model.SubjectsPerGroup) {
     return false;
   }
   for (int i = 1; i <= Model.NumFactors; ++i) {
     const size_t k = static_cast<size_t>(i - 1);
-    const int16_t level = k < spec.levels.size() ? spec.levels[k] : int16_t{2};
+    const int16_t level = k < settings.levels.size() ? settings.levels[k] : int16_t{2};
     if (Model.Levels[i] != level) return false;
   }
   return true;
 }
 
-void LoadSpecEstimates(const DesignSpec& spec) {
-  if (!spec.estimates) return;
-  const auto& terms = *spec.estimates;
+void LoadDesignEstimates(const DesignSettings& settings) {
+  if (!settings.estimates) return;
+  const auto& terms = *settings.estimates;
   for (int t = 1; t <= Model.NumTerms && static_cast<size_t>(t) <= terms.size(); ++t) {
     const TermValues& term = terms[static_cast<size_t>(t - 1)];
     const int start = Model.TermStart[t];

@@ -39,7 +39,7 @@ struct TermValues {
   int line = 0;                 ///< line of the file it came from (0: none)
 };
 
-struct DesignSpec {
+struct DesignSettings {
   int16_t within = 0;
   int16_t between = 0;
   int16_t subjects = 3;
@@ -53,23 +53,23 @@ struct DesignSpec {
 
 /// The design, the option words, the decimals and every term's values of
 /// the current model state and settings.
-DesignSpec CurrentDesignSpec();
+DesignSettings CurrentDesignSpec();
 
-/// Writes spec as a design file (each term's values as an array, or as
+/// Writes settings as a design file (each term's values as an array, or as
 /// { random = MAX }).
-void WriteDesignFile(TextDest& dest, const DesignSpec& spec);
+void WriteDesignFile(TextDest& dest, const DesignSettings& settings);
 
-/// Puts the design of spec (counts and levels; a missing level is 2) into the
+/// Puts the design of settings (counts and levels; a missing level is 2) into the
 /// model state and builds the model. The design must be one the model can
 /// hold (the command line checks it first).
-void BuildSpecModel(const DesignSpec& spec);
+void BuildDesignModel(const DesignSettings& settings);
 
-/// Whether spec's design is the design the model state holds (counts and
+/// Whether the settings' design is the design the model state holds (counts and
 /// every level).
-bool SpecMatchesModel(const DesignSpec& spec);
+bool DesignMatchesModel(const DesignSettings& settings);
 
-/// Sets Estimates from spec's values, which must be in term-table order and
+/// Sets Estimates from the settings' values, which must be in term-table order and
 /// of the right counts (MatchEstimates of the command line makes them so);
 /// terms to draw take one RandomInt(MAX + 1) per value, in term order, each
 /// value being 2r - 2 - MAX, as in the estimate editor.
-void LoadSpecEstimates(const DesignSpec& spec);
+void LoadDesignEstimates(const DesignSettings& settings);

@@ -57,7 +57,7 @@ char RestartMenu() {
 // The first pass of a run opened on a design file starts from its design:
 // its levels while the counts are the file's, and its estimates while the
 // whole design is.
-void MainLoop(const DesignSpec* design) {
+void MainLoop(const DesignSettings* design) {
   char restart = '1';
   bool first = true;
   while (restart != Run.QuitKey) {
@@ -66,7 +66,7 @@ void MainLoop(const DesignSpec* design) {
       const bool counts_kept = design != nullptr && first && Model.NumWithin == design->within &&
                                Model.NumBetween == design->between;
       LevelsDialog(counts_kept ? &design->levels : nullptr);
-      if (design != nullptr && first && SpecMatchesModel(*design)) LoadSpecEstimates(*design);
+      if (design != nullptr && first && DesignMatchesModel(*design)) LoadDesignEstimates(*design);
       first = false;
     }
     if (restart < '4') {
@@ -110,7 +110,7 @@ void ExitSequence() {
 }  // namespace
 
 RunResult RunKestra(const std::vector<std::string>& args, const char* kestra_env,
-                    const DesignSpec* design) {
+                    const DesignSettings* design) {
   RunResult result;
   try {
     SetProgressReporter(&ProgressLines());

@@ -23,7 +23,7 @@ struct RunResult {
 /// the run can end, normal or not, returns here with its exit code after the
 /// open files have been flushed and closed.
 RunResult RunKestra(const std::vector<std::string>& args, const char* kestra_env,
-                    const DesignSpec* design = nullptr);
+                    const DesignSettings* design = nullptr);
 
 /// What an entry point runs: run (a call of RunKestra), with whatever still
 /// escapes it turned into a result, so that the entry point always restores

@@ -38,44 +38,44 @@ const char kExample[] =
     "\"AS(B)\" = { random = 3 }\n";
 
 TEST_F(DesignFileTest, ReadsEveryKeyAndMatchesTheTermsToTheModel) {
-  DesignSpec spec;
+  DesignSettings settings;
   std::string error;
-  ASSERT_TRUE(ParseDesignText(kExample, "d.toml", spec, error)) << error;
-  EXPECT_EQ(spec.within, 1);
-  EXPECT_EQ(spec.between, 1);
-  EXPECT_EQ(spec.subjects, 3);
-  EXPECT_EQ(spec.levels, (std::vector<int16_t>{3, 2}));
-  EXPECT_EQ(spec.options, "decomp- CORRECTED+");
-  EXPECT_EQ(spec.decimals, 1);
-  BuildSpecModel(spec);
-  EXPECT_EQ(MatchEstimates(spec, "d.toml"), "");
-  ASSERT_EQ(spec.estimates->size(), 6u);
-  EXPECT_EQ((*spec.estimates)[3].term, "AB");
-  EXPECT_EQ((*spec.estimates)[4].values, (std::vector<int16_t>{3, -1, 0, 2}));
-  EXPECT_EQ((*spec.estimates)[5].random, 3);
+  ASSERT_TRUE(ParseDesignText(kExample, "d.toml", settings, error)) << error;
+  EXPECT_EQ(settings.within, 1);
+  EXPECT_EQ(settings.between, 1);
+  EXPECT_EQ(settings.subjects, 3);
+  EXPECT_EQ(settings.levels, (std::vector<int16_t>{3, 2}));
+  EXPECT_EQ(settings.options, "decomp- CORRECTED+");
+  EXPECT_EQ(settings.decimals, 1);
+  BuildDesignModel(settings);
+  EXPECT_EQ(MatchEstimates(settings, "d.toml"), "");
+  ASSERT_EQ(settings.estimates->size(), 6u);
+  EXPECT_EQ((*settings.estimates)[3].term, "AB");
+  EXPECT_EQ((*settings.estimates)[4].values, (std::vector<int16_t>{3, -1, 0, 2}));
+  EXPECT_EQ((*settings.estimates)[5].random, 3);
 }
 
 TEST_F(DesignFileTest, WhatIsWrittenIsReadBack) {
-  DesignSpec spec;
+  DesignSettings settings;
   std::string error;
-  ASSERT_TRUE(ParseDesignText(kExample, "d.toml", spec, error)) << error;
-  BuildSpecModel(spec);
-  ASSERT_EQ(MatchEstimates(spec, "d.toml"), "");
-  (*spec.estimates)[5].random.reset();
-  (*spec.estimates)[5].values = {1, 0, 0, -1, 0, 2, 0, 0};
-  LoadSpecEstimates(spec);
-  const DesignSpec current = CurrentDesignSpec();
+  ASSERT_TRUE(ParseDesignText(kExample, "d.toml", settings, error)) << error;
+  BuildDesignModel(settings);
+  ASSERT_EQ(MatchEstimates(settings, "d.toml"), "");
+  (*settings.estimates)[5].random.reset();
+  (*settings.estimates)[5].values = {1, 0, 0, -1, 0, 2, 0, 0};
+  LoadDesignEstimates(settings);
+  const DesignSettings current = CurrentDesignSpec();
   StringDest text;
   WriteDesignFile(text, current);
-  DesignSpec back;
+  DesignSettings back;
   ASSERT_TRUE(ParseDesignText(text.Text(), "w.toml", back, error)) << error << text.Text();
   ASSERT_EQ(MatchEstimates(back, "w.toml"), "");
-  EXPECT_EQ(back.levels, spec.levels);
+  EXPECT_EQ(back.levels, settings.levels);
   EXPECT_EQ(back.options, "MODEL+ ESTEQ+ DECOMP+ CORRECTED-");  // the settings of the run
-  ASSERT_EQ(back.estimates->size(), spec.estimates->size());
+  ASSERT_EQ(back.estimates->size(), settings.estimates->size());
   for (size_t t = 0; t < back.estimates->size(); ++t) {
-    EXPECT_EQ((*back.estimates)[t].term, (*spec.estimates)[t].term);
-    EXPECT_EQ((*back.estimates)[t].values, (*spec.estimates)[t].values) << t;
+    EXPECT_EQ((*back.estimates)[t].term, (*settings.estimates)[t].term);
+    EXPECT_EQ((*back.estimates)[t].values, (*settings.estimates)[t].values) << t;
   }
   EXPECT_NE(text.Text().find("\"AS(B)\" = [1, 0, 0, -1, 0, 2, 0, 0]\n"), std::string::npos);
 }
@@ -115,9 +115,9 @@ TEST_F(DesignFileTest, ErrorsNameTheFileTheLineAndWhatIsWrong) {
        "f.toml:2: the estimates of u must be an array of whole numbers or { random = MAX }"},
   };
   for (const Case& c : cases) {
-    DesignSpec spec;
+    DesignSettings settings;
     std::string error;
-    EXPECT_FALSE(ParseDesignText(c.text, "f.toml", spec, error)) << c.text;
+    EXPECT_FALSE(ParseDesignText(c.text, "f.toml", settings, error)) << c.text;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << "\n  gave: " << error;
   }
 }
@@ -134,14 +134,14 @@ TEST_F(DesignFileTest, EstimatesMustGiveEveryTermOfTheDesignWithItsCount) {
       {"u = [50]\nA = [1]\nS = [1]\n", "f.toml:3: [estimates] gives no values for the term AS"},
   };
   for (const Case& c : cases) {
-    DesignSpec spec;
+    DesignSettings settings;
     std::string error;
     ASSERT_TRUE(
         ParseDesignText(std::string("within = 1\nsubjects = 2\n[estimates]\n") + c.estimates,
-                        "f.toml", spec, error))
+                        "f.toml", settings, error))
         << error;
-    BuildSpecModel(spec);
-    EXPECT_EQ(MatchEstimates(spec, "f.toml"), c.error);
+    BuildDesignModel(settings);
+    EXPECT_EQ(MatchEstimates(settings, "f.toml"), c.error);
   }
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 class TeacherDesignFileTest : public ConsoleTest {
  protected:
-  RunResult Session(const std::string& keys, const DesignSpec* design = nullptr,
+  RunResult Session(const std::string& keys, const DesignSettings* design = nullptr,
                     std::vector<std::string> words = {}) {
     Keys(keys);
     Env = EnvironmentSettings{};
@@ -83,29 +83,29 @@ TEST_F(TeacherDesignFileTest, OpeningAFileShowsItsDesignAndEstimates) {
   Session(kMadeByHand + "gkept.toml\r" + kCtrlQ + kCtrlQ);
   const std::string saved = ReadFile("kept.toml");
   ResetProgramState();
-  DesignSpec spec;
+  DesignSettings settings;
   std::string error;
-  ASSERT_TRUE(LoadDesignFile("kept.toml", spec, error)) << error;
+  ASSERT_TRUE(LoadDesignFile("kept.toml", settings, error)) << error;
 
   // No mode question: the design dialog with the file's counts.
-  Session("", &spec);
+  Session("", &settings);
   EXPECT_EQ(Row(7), "number of Within-Ss factors  = 1");
   EXPECT_EQ(Row(9), "number of Subjects per group = 3");
-  Session(kCtrlQ, &spec);
+  Session(kCtrlQ, &settings);
   EXPECT_EQ(Row(7), "Factor A (within) : Levels = 3");
   EXPECT_EQ(Row(8), "Factor B (between): Levels = 2");
-  Session(kCtrlQ + kCtrlQ, &spec);
+  Session(kCtrlQ + kCtrlQ, &settings);
   EXPECT_EQ(Row(9).substr(0, 8), "  0:   u");
   EXPECT_EQ(Row(9).substr(46), "60");
   EXPECT_EQ(Row(10).substr(46), "4 -1");
   // Kept again unchanged, it is the same file.
-  Session(kCtrlQ + kCtrlQ + kCtrlQ + "gagain.toml\r" + kCtrlQ + kCtrlQ, &spec);
+  Session(kCtrlQ + kCtrlQ + kCtrlQ + "gagain.toml\r" + kCtrlQ + kCtrlQ, &settings);
   EXPECT_EQ(ReadFile("again.toml"), saved);
 
   // Another design leaves the file's levels and estimates behind.
-  Session("w2\r" + kCtrlQ, &spec);
+  Session("w2\r" + kCtrlQ, &settings);
   EXPECT_EQ(Row(7), "Factor A (within) : Levels = 2");
-  Session("w2\r" + kCtrlQ + kCtrlQ, &spec);
+  Session("w2\r" + kCtrlQ + kCtrlQ, &settings);
   EXPECT_EQ(Row(9).substr(46), "0");
 }
 
