@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "documents/anova_csv.h"
 #include "documents/csv_data.h"
 #include "documents/r_script.h"
 #include "documents/sav_file.h"
@@ -110,7 +111,8 @@ void WriteScriptWithData() {
 void ExportDataAction() {
   // Escape at the format question goes back to the menu.
   const char escape = static_cast<char>(ctrl_key::kEscape);
-  switch (GetLegit("Long csv, Wide csv, Spss file or R script", std::string("LWSR") + escape)) {
+  switch (GetLegit("Long csv, Wide csv, Spss file, R script or Anova table csv",
+                   std::string("LWSRA") + escape)) {
     case 'L':
       WriteText("Name of long CSV file: ", WriteLongCsv);
       break;
@@ -122,6 +124,9 @@ void ExportDataAction() {
       break;
     case 'R':
       WriteScriptWithData();
+      break;
+    case 'A':
+      WriteText("Name of ANOVA CSV file: ", WriteAnovaCsv);
       break;
     default:
       break;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/anova_csv.h"
 #include "documents/csv_data.h"
 #include "documents/r_script.h"
 #include "driver/kestra_main.h"
@@ -46,7 +47,7 @@ TEST_F(ExportActionTest, EachFormatGoesToTheNamedFile) {
   Export("l" + dir.Path("long.csv") + "\r");
   EXPECT_EQ(ReadFile("long.csv"), Expected(WriteLongCsv));
   EXPECT_EQ(ReadFile("long.csv").substr(0, 30), "subject,B,A,score\r\n1,B1,A1,55\r");
-  EXPECT_EQ(Row(1), "Long csv, Wide csv, Spss file or R script : L");
+  EXPECT_EQ(Row(1), "Long csv, Wide csv, Spss file, R script or Anova table csv : L");
   EXPECT_EQ(Row(2), "Name of long CSV file: long.csv");
   EXPECT_EQ(Row(3), "Writing file ...");
 
@@ -60,6 +61,12 @@ TEST_F(ExportActionTest, EachFormatGoesToTheNamedFile) {
   Export("s" + dir.Path("data.sav") + "\r");
   EXPECT_EQ(Row(2), "Name of SPSS file: data.sav");
   EXPECT_EQ(ReadFile("data.sav").substr(0, 4), "$FL2");
+
+  console().Clear();
+  Export("a" + dir.Path("anova.csv") + "\r");
+  EXPECT_EQ(Row(2), "Name of ANOVA CSV file: anova.csv");
+  EXPECT_EQ(ReadFile("anova.csv"), Expected(WriteAnovaCsv));
+  EXPECT_EQ(ReadFile("anova.csv").substr(0, 9), "term,df,S");
 }
 
 TEST_F(ExportActionTest, TheRScriptIsWrittenWithItsDataBesideIt) {
