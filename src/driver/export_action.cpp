@@ -7,6 +7,9 @@
 
 #include "documents/anova_csv.h"
 #include "documents/csv_data.h"
+#include "documents/design_words.h"
+#include "documents/latex_documents.h"
+#include "documents/moodle_quiz.h"
 #include "documents/r_script.h"
 #include "documents/sav_file.h"
 #include "output/output_file.h"
@@ -106,13 +109,58 @@ void WriteScriptWithData() {
   Finish(script);
 }
 
+// The data set as a quiz of one question, for a quiz bank in Moodle.
+void WriteMoodleQuestion(TextDest& dest) {
+  StringDest data_long("\r\n"), data_wide("\r\n");
+  WriteLongCsv(data_long);
+  WriteWideCsv(data_wide);
+  // Written as the quiz of a class set is: lines ended by a line feed.
+  StringDest quiz("\n");
+  WriteQuizStart(quiz, DefaultQuizCategory());
+  WriteQuizQuestion(quiz, "Kestra: " + DesignShortName(), data_long.Text(), data_wide.Text(), {});
+  WriteQuizEnd(quiz);
+  dest.Write(quiz.Text());
+}
+
+void WriteProblemTex(TextDest& dest) { dest.Write(ProblemTex({})); }
+void WriteKeyTex(TextDest& dest) { dest.Write(KeyTex({})); }
+
+// The problem sheet and its key as LaTeX documents, with the kestra package
+// beside them unless a file of that name is there already.
+void WriteLatexDocuments() {
+  TextFile problem;
+  if (!OpenDocument(problem, AskName("Name of LaTeX problem sheet: "))) return;
+  TextFile key;
+  if (!OpenDocument(key, AskName("Name of LaTeX key: "))) {
+    problem.Close();
+    std::remove(problem.Name().c_str());
+    return;
+  }
+  Con().Write("Writing files ...");
+  WriteProblemTex(problem);
+  WriteKeyTex(key);
+  Con().LineEnd();
+  Finish(problem);
+  Finish(key);
+  namespace fs = std::filesystem;
+  const fs::path sty = fs::path(problem.Name()).parent_path() / "kestra.sty";
+  std::error_code ec;
+  if (!fs::exists(sty, ec)) {
+    TextFile package;
+    if (package.Open(sty.string(), TextFile::Mode::kRewrite)) {
+      package.Write(KestraStyText());
+      package.Close();
+    }
+  }
+}
+
 }  // namespace
 
 void ExportDataAction() {
   // Escape at the format question goes back to the menu.
   const char escape = static_cast<char>(ctrl_key::kEscape);
-  switch (GetLegit("Long csv, Wide csv, Spss file, R script or Anova table csv",
-                   std::string("LWSRA") + escape)) {
+  switch (GetLegit("Long csv, Wide csv, Spss, R script, Anova csv, Moodle quiz or Tex",
+                   std::string("LWSRAMT") + escape)) {
     case 'L':
       WriteText("Name of long CSV file: ", WriteLongCsv);
       break;
@@ -127,6 +175,12 @@ void ExportDataAction() {
       break;
     case 'A':
       WriteText("Name of ANOVA CSV file: ", WriteAnovaCsv);
+      break;
+    case 'M':
+      WriteText("Name of Moodle quiz file: ", WriteMoodleQuestion);
+      break;
+    case 'T':
+      WriteLatexDocuments();
       break;
     default:
       break;

@@ -12,6 +12,7 @@
 
 #include "documents/anova_csv.h"
 #include "documents/csv_data.h"
+#include "documents/latex_documents.h"
 #include "documents/r_script.h"
 #include "driver/kestra_main.h"
 #include "output/output_file.h"
@@ -47,7 +48,7 @@ TEST_F(ExportActionTest, EachFormatGoesToTheNamedFile) {
   Export("l" + dir.Path("long.csv") + "\r");
   EXPECT_EQ(ReadFile("long.csv"), Expected(WriteLongCsv));
   EXPECT_EQ(ReadFile("long.csv").substr(0, 30), "subject,B,A,score\r\n1,B1,A1,55\r");
-  EXPECT_EQ(Row(1), "Long csv, Wide csv, Spss file, R script or Anova table csv : L");
+  EXPECT_EQ(Row(1), "Long csv, Wide csv, Spss, R script, Anova csv, Moodle quiz or Tex : L");
   EXPECT_EQ(Row(2), "Name of long CSV file: long.csv");
   EXPECT_EQ(Row(3), "Writing file ...");
 
@@ -67,6 +68,23 @@ TEST_F(ExportActionTest, EachFormatGoesToTheNamedFile) {
   EXPECT_EQ(Row(2), "Name of ANOVA CSV file: anova.csv");
   EXPECT_EQ(ReadFile("anova.csv"), Expected(WriteAnovaCsv));
   EXPECT_EQ(ReadFile("anova.csv").substr(0, 9), "term,df,S");
+
+  console().Clear();
+  Export("m" + dir.Path("quiz.xml") + "\r");
+  EXPECT_EQ(Row(2), "Name of Moodle quiz file: quiz.xml");
+  const std::string quiz = ReadFile("quiz.xml");
+  EXPECT_EQ(quiz.substr(0, 38), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+  EXPECT_NE(quiz.find("<name><text>Kestra: A2 x B2 (A within, B between), S = 2</text></name>"),
+            std::string::npos);
+  EXPECT_EQ(quiz.find('\r'), std::string::npos) << "one kind of line end";
+
+  console().Clear();
+  Export("t" + dir.Path("sheet.tex") + "\r" + dir.Path("key.tex") + "\r");
+  EXPECT_EQ(Row(2), "Name of LaTeX problem sheet: sheet.tex");
+  EXPECT_EQ(Row(3), "Name of LaTeX key: key.tex");
+  EXPECT_EQ(ReadFile("sheet.tex"), ProblemTex({}));
+  EXPECT_EQ(ReadFile("key.tex"), KeyTex({}));
+  EXPECT_EQ(ReadFile("kestra.sty"), KestraStyText());
 }
 
 TEST_F(ExportActionTest, TheRScriptIsWrittenWithItsDataBesideIt) {
