@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "documents/anova_csv.h"
 #include "documents/csv_data.h"
@@ -109,21 +110,36 @@ void WriteScriptWithData() {
   Finish(script);
 }
 
+// Writes a document made with line feeds line by line, so that the file
+// ends its lines with the destination's line end (CR LF in every file the
+// interactive program writes).
+void WriteLines(TextDest& dest, const std::string& text) {
+  size_t from = 0;
+  while (from < text.size()) {
+    const size_t end = text.find('\n', from);
+    if (end == std::string::npos) {
+      dest.Write(std::string_view(text).substr(from));
+      return;
+    }
+    dest.WriteLn(std::string_view(text).substr(from, end - from));
+    from = end + 1;
+  }
+}
+
 // The data set as a quiz of one question, for a quiz bank in Moodle.
 void WriteMoodleQuestion(TextDest& dest) {
   StringDest data_long("\r\n"), data_wide("\r\n");
   WriteLongCsv(data_long);
   WriteWideCsv(data_wide);
-  // Written as the quiz of a class set is: lines ended by a line feed.
   StringDest quiz("\n");
   WriteQuizStart(quiz, DefaultQuizCategory());
   WriteQuizQuestion(quiz, "Kestra: " + DesignShortName(), data_long.Text(), data_wide.Text(), {});
   WriteQuizEnd(quiz);
-  dest.Write(quiz.Text());
+  WriteLines(dest, quiz.Text());
 }
 
-void WriteProblemTex(TextDest& dest) { dest.Write(ProblemTex({})); }
-void WriteKeyTex(TextDest& dest) { dest.Write(KeyTex({})); }
+void WriteProblemTex(TextDest& dest) { WriteLines(dest, ProblemTex({})); }
+void WriteKeyTex(TextDest& dest) { WriteLines(dest, KeyTex({})); }
 
 // The problem sheet and its key as LaTeX documents, with the kestra package
 // beside them unless a file of that name is there already.
@@ -148,7 +164,7 @@ void WriteLatexDocuments() {
   if (!fs::exists(sty, ec)) {
     TextFile package;
     if (package.Open(sty.string(), TextFile::Mode::kRewrite)) {
-      package.Write(KestraStyText());
+      WriteLines(package, KestraStyText());
       package.Close();
     }
   }

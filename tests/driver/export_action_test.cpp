@@ -76,15 +76,21 @@ TEST_F(ExportActionTest, EachFormatGoesToTheNamedFile) {
   EXPECT_EQ(quiz.substr(0, 38), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   EXPECT_NE(quiz.find("<name><text>Kestra: A2 x B2 (A within, B between), S = 2</text></name>"),
             std::string::npos);
-  EXPECT_EQ(quiz.find('\r'), std::string::npos) << "one kind of line end";
+  EXPECT_EQ(quiz.find("\r\n"), quiz.find('\n') - 1) << "CR LF, as every file of the program";
 
   console().Clear();
   Export("t" + dir.Path("sheet.tex") + "\r" + dir.Path("key.tex") + "\r");
   EXPECT_EQ(Row(2), "Name of LaTeX problem sheet: sheet.tex");
   EXPECT_EQ(Row(3), "Name of LaTeX key: key.tex");
-  EXPECT_EQ(ReadFile("sheet.tex"), ProblemTex({}));
-  EXPECT_EQ(ReadFile("key.tex"), KeyTex({}));
-  EXPECT_EQ(ReadFile("kestra.sty"), KestraStyText());
+  // The documents with the program's CR LF line ends.
+  const auto crlf = [](std::string text) {
+    std::string out;
+    for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+  };
+  EXPECT_EQ(ReadFile("sheet.tex"), crlf(ProblemTex({})));
+  EXPECT_EQ(ReadFile("key.tex"), crlf(KeyTex({})));
+  EXPECT_EQ(ReadFile("kestra.sty"), crlf(KestraStyText()));
 }
 
 TEST_F(ExportActionTest, TheRScriptIsWrittenWithItsDataBesideIt) {
