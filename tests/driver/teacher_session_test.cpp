@@ -9,6 +9,7 @@
 #include "model/model_state.h"
 #include "output/temp_files.h"
 #include "settings/environment.h"
+#include "teacher_keys.h"
 #include "test_support.h"
 
 using script_key::kCtrlQ;
@@ -28,21 +29,8 @@ class TeacherSessionTest : public ConsoleTest {
   TempDir dir_;
 };
 
-// The design of one within and one between factor at 2 levels, 2 subjects,
-// with u = 50, A = 3, B = -2, AB = 1 typed and the subject terms drawn with
-// a Maximum of 0 (all zero).
-std::string DesignAndEstimates() {
-  return "t"
-         "w1\rb1\rs2\r" +
-         kCtrlQ + kCtrlQ +
-         "050\r"
-         "13\r"
-         "2-2\r"
-         "31\r"
-         "40\r"
-         "50\r" +
-         kCtrlQ;
-}
+// The worked example at the action menu.
+std::string DesignAndEstimates() { return teacher_keys::kMenu; }
 
 TEST_F(TeacherSessionTest, ReportToTheOutputFileExportsAndRestarts) {
   const std::string out = dir_.Path("out.txt");

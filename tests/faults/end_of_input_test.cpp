@@ -11,6 +11,7 @@
 #include "faults/fault_session.h"
 #include "output/output_file.h"
 #include "output/temp_files.h"
+#include "teacher_keys.h"
 #include "test_support.h"
 
 using script_key::kCtrlQ;
@@ -33,21 +34,11 @@ struct Case {
   FileHolds file;
 };
 
-// Teacher mode: one within and one between factor of 2 levels, 2 subjects;
-// u = 50, A = 3, B = -2, AB = 1, the subject terms drawn with a Maximum of 0.
-const std::string kTeacherDesign =
-    "t"
-    "w1\rb1\rs2\r" +
-    kCtrlQ;
-const std::string kTeacherLevels = kTeacherDesign + kCtrlQ;
-const std::string kTeacherMenu = kTeacherLevels +
-                                 "050\r"
-                                 "13\r"
-                                 "2-2\r"
-                                 "31\r"
-                                 "40\r"
-                                 "50\r" +
-                                 kCtrlQ;
+// Teacher mode (the worked example) at the levels dialog, the editor and the
+// action menu.
+const std::string kTeacherDesign = teacher_keys::kDesign;
+const std::string kTeacherLevels = teacher_keys::kLevels;
+const std::string kTeacherMenu = teacher_keys::kMenu;
 // The options dialog after the output file out.txt was opened with one note.
 const std::string kFileOpen = kTeacherMenu +
                               "of"

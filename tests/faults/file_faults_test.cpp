@@ -13,6 +13,7 @@
 #include "faults/fault_session.h"
 #include "output/output_file.h"
 #include "output/temp_files.h"
+#include "teacher_keys.h"
 #include "test_support.h"
 
 using script_key::kCtrlQ;
@@ -20,19 +21,8 @@ using script_key::kEsc;
 
 namespace {
 
-// Teacher mode at the action menu: one within and one between factor of 2
-// levels, 2 subjects; u = 50, A = 3, B = -2, AB = 1, no subject effects.
-const std::string kTeacherMenu =
-    "t"
-    "w1\rb1\rs2\r" +
-    kCtrlQ + kCtrlQ +
-    "050\r"
-    "13\r"
-    "2-2\r"
-    "31\r"
-    "40\r"
-    "50\r" +
-    kCtrlQ;
+// Teacher mode at the action menu (the worked example).
+const std::string kTeacherMenu = teacher_keys::kMenu;
 // Student mode at the menu: no factors, 3 subjects.
 const std::string kStudentMenu = "s" + kCtrlQ + kCtrlQ;
 // The scores of the Teacher data set in observation order.
