@@ -126,14 +126,28 @@ bool Build(const Design& d) {
 
 // The reference: each row formed whole, each term's component the row's
 // codes over the term's columns times the values; every TermSS, and with
-// store the whole data decomposition and TermSS[0].
+// store the scores, TermSS[0] and every component, put where the reports
+// read it (each component into its term's effect table at the observation's
+// levels), so that the reports show the reference's data set.
 void MatrixProduct(bool store) {
   const int32_t N = Model.NumObs;
   const int T = Model.NumTerms;
   std::vector<int16_t> row(static_cast<size_t>(N) + 1);
   std::vector<double> ss(static_cast<size_t>(T) + 1, 0.0);
+  if (store) {
+    Model.DataEffects.assign(static_cast<size_t>(T) + 1, {});
+    for (int t = 1; t <= T; ++t) {
+      Model.DataEffects[static_cast<size_t>(t)].assign(
+          static_cast<size_t>(Model.TermCodes[static_cast<size_t>(t)].table_size), 0);
+    }
+  }
   for (int32_t obs = 1; obs <= N; ++obs) {
     FormDecompRow(obs, row.data());
+    int32_t digit[kMaxFactors + 1] = {};
+    for (int p = 0, rest = obs - 1; p <= Model.NumFactors; ++p) {
+      digit[p] = rest % ObservationRadix(p);
+      rest /= ObservationRadix(p);
+    }
     int64_t score = 0;
     for (int t = 1; t <= T; ++t) {
       int32_t c = 0;
@@ -143,10 +157,15 @@ void MatrixProduct(bool store) {
       }
       ss[static_cast<size_t>(t)] += static_cast<double>(c) * c;
       score += c;
-      if (store) Model.DataDecomp[DataIndex(t, obs)] = static_cast<int16_t>(c);
+      if (store) {
+        const auto& stride = Model.TermCodes[static_cast<size_t>(t)].digit_stride;
+        int64_t index = 0;
+        for (int p = 0; p <= Model.NumFactors; ++p) index += int64_t{digit[p]} * stride[p];
+        Model.DataEffects[static_cast<size_t>(t)][static_cast<size_t>(index)] = c;
+      }
     }
     ss[0] += static_cast<double>(score) * static_cast<double>(score);
-    if (store) Model.DataDecomp[obs] = static_cast<int16_t>(score);
+    if (store) Model.Scores[obs] = static_cast<int16_t>(score);
   }
   for (int t = store ? 0 : 1; t <= T; ++t) Model.TermSS[t] = ss[static_cast<size_t>(t)];
 }

@@ -6,12 +6,15 @@
 // the entries of its effect table at the observations' levels
 // (model/term_effects.h), which gives the same integers as the row sums
 // without forming a row. Components are formed in 32 bits and scores in 64;
-// both must fit the 16-bit table, and a data set with one that does not is
-// refused rather than stored wrapped.
+// both must fit 16 bits, and a data set with one that does not is refused
+// rather than shown wrapped. Only the scores and the effect tables are kept:
+// the components are read from the tables when they are asked for
+// (data/data_set.h).
 #include "data/compute_data.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "data/usage_record.h"
@@ -29,8 +32,7 @@ bool Fits16(int64_t v) { return v >= INT16_MIN && v <= INT16_MAX; }
 namespace {
 
 // The observations are taken in blocks, and in a block term by term: the
-// block's scores stay in the cache while every term adds its components, and
-// each term's components go to one run of the table (held term by term).
+// block's scores stay in the cache while every term adds its components.
 // Within a block the observations go in runs over the first digits of the
 // observation order (the first within factors, fastest), whose table
 // offsets each term works out once; the later digits step from run to run.
@@ -106,16 +108,13 @@ bool DecomposeScores(bool progress) {
         digit[p] = start_digit[p];
         index += int64_t{digit[p]} * stride[static_cast<size_t>(p)];
       }
-      int16_t* dest = Model.DataDecomp.Data() + DataIndex(t, first + 1);
       const int32_t* offsets = w.run_offsets.data();
       for (int32_t at = 0; at < rows; at += run) {
         const int32_t* table = w.effects.data() + index;
         for (int32_t i = 0; i < run; ++i) values[static_cast<size_t>(i)] = table[offsets[i]];
         for (int32_t i = 0; i < run; ++i) {
           const int32_t c = values[static_cast<size_t>(i)];
-          const bool fit = Fits16(c);
-          fits = fits && fit;
-          dest[at + i] = static_cast<int16_t>(fit ? c : 0);
+          fits = fits && Fits16(c);
           scores[static_cast<size_t>(at + i)] += c;
         }
         if (!w.from_table) {
@@ -144,11 +143,15 @@ bool DecomposeScores(bool progress) {
         fits = false;
         score = 0;
       }
-      Model.DataDecomp[obs] = static_cast<int16_t>(score);
+      Model.Scores[obs] = static_cast<int16_t>(score);
       if (progress) Progress().Step(obs);
     }
   }
-  for (int t = 1; t <= T; ++t) Model.TermSS[t] = work[static_cast<size_t>(t)].ss;
+  Model.DataEffects.assign(static_cast<size_t>(T) + 1, {});
+  for (int t = 1; t <= T; ++t) {
+    Model.TermSS[t] = work[static_cast<size_t>(t)].ss;
+    Model.DataEffects[static_cast<size_t>(t)] = std::move(work[static_cast<size_t>(t)].effects);
+  }
   Model.TermSS[0] = total;
   return fits;
 }

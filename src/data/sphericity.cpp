@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "data/data_set.h"
 #include "model/model_state.h"
 #include "units/ustatfun.h"
 
@@ -62,7 +63,7 @@ namespace {
 
 using Matrix = std::vector<long double>;  // row by row
 
-int16_t Score(int32_t obs) { return Model.DataDecomp[DataIndex(0, obs)]; }
+int16_t Score(int32_t obs) { return DataScore(obs); }
 
 // The orthonormal basis of one within factor of `levels` levels: its Helmert
 // contrasts (levels x (levels - 1)) when in_term, else the normalized constant

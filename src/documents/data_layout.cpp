@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "data/data_set.h"
 #include "model/decomp_matrix.h"
 #include "model/model_state.h"
 #include "reports/value_writer.h"
@@ -39,7 +40,7 @@ std::vector<WideColumn> WideColumns() {
 }
 
 std::string ScoreText(int32_t obs) {
-  const int32_t score = Model.DataDecomp[DataIndex(0, obs)];
+  const int32_t score = DataScore(obs);
   const auto places = static_cast<size_t>(PrintDecimals());
   std::string digits = std::to_string(std::abs(score));
   if (places > 0) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data_set.h"
 #include "documents/design_words.h"
 #include "documents/latex_macros.h"
 #include "model/model_state.h"
@@ -95,7 +96,7 @@ std::string ReportText(void (*report)(TextDest&, bool)) {
   return dest.Text();
 }
 
-int16_t Score(int obs) { return Model.DataDecomp[obs]; }
+int16_t Score(int obs) { return DataScore(obs); }
 
 std::string Preamble(const LatexSheet& sheet, const std::string& what) {
   std::string id = sheet.id.empty() ? "" : "Student " + Escape(sheet.id) + " \\quad ";
@@ -286,7 +287,7 @@ std::string DecompositionTables() {
     for (int obs = 1; obs <= N; ++obs) {
       text += Value(Score(obs)) + " & " + (from == 1 ? "=" : "=\\cdots");
       for (int t = from; t <= to; ++t) {
-        const int64_t c = Model.DataDecomp[DataIndex(t, obs)];
+        const int64_t c = DataComponent(t, obs);
         text += " & " + (t == 1 ? Value(c) : Signed(c));
       }
       text += " \\\\\n";

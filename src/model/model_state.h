@@ -74,10 +74,16 @@ struct ModelState {
   /// The decomposition matrix in factored form, one entry per term 1..T
   /// (entry 0 unused); no N x N array is held.
   std::vector<TermCoding> TermCodes;
-  IntArPtr DataDecomp;  ///< index t * N + obs; term 0 holds the scores
+
+  /// The data set of the last data computation: the scores (index obs 1..N)
+  /// and, per term 1..T, the effect table its components are read from
+  /// (data/data_set.h); entry 0 unused, an empty table reads as 0. No N x T
+  /// table of components is held.
+  IntArPtr Scores;
+  std::vector<std::vector<int32_t>> DataEffects;
 
   bool Built = false;  ///< a model has been built
-  /// DataDecomp and TermSS[0] hold the data set of the current Estimates: set
+  /// Scores, DataEffects and TermSS hold the data set of the current Estimates: set
   /// by an accepted ComputeData; cleared by the build, by new random values
   /// and by a data set that ComputeData refuses.
   bool DataReady = false;
@@ -87,8 +93,3 @@ extern ModelState Model;
 
 /// Start values: the design counts 0, 0, 3 and no model.
 void InitModelState();
-
-/// Data decomposition index of term t and observation obs.
-inline int64_t DataIndex(int32_t t, int32_t obs) {
-  return static_cast<int64_t>(t) * Model.NumObs + obs;
-}

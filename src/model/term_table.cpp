@@ -79,9 +79,8 @@ void SizesAndStorage() {
   std::fill_n(Model.Estimates.Data(), N + 1, int16_t{0});
   std::fill_n(Model.TermSS.Data(), T + 1, 0.0);
 
-  const int64_t entries = int64_t{N} * (T + 1);
-  if (!IntArAlloc(Model.DataDecomp, static_cast<int32_t>(entries))) Halt("Out of RAM");
-  std::fill_n(Model.DataDecomp.Data(), entries + 1, int16_t{0});
+  if (!IntArAlloc(Model.Scores, N)) Halt("Out of RAM");
+  std::fill_n(Model.Scores.Data(), N + 1, int16_t{0});
 }
 
 /// Step 3: degrees of freedom by doubling over the factors, then the first
@@ -209,7 +208,8 @@ void BuildModel() {
   // Release the previous build's storage before taking the new one, so that
   // two large tables are never held at once.
   Model.TermCodes.clear();
-  Model.DataDecomp.Reset();
+  Model.DataEffects.clear();
+  Model.Scores.Reset();
   SizesAndStorage();
   Progress().Step(1);
   DegreesOfFreedom();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "data/data_set.h"
 #include "model/model_state.h"
 #include "output/output_file.h"
 #include "platform/console.h"
@@ -36,8 +37,7 @@ bool CreateExportFile(TextFile& file, const char* prompt) {
   }
 }
 
-// The score of observation obs: the term-0 entry of the data decomposition.
-int16_t Score(int32_t obs) { return Model.DataDecomp[DataIndex(0, obs)]; }
+int16_t Score(int32_t obs) { return DataScore(obs); }
 
 void ProgressDot(int32_t obs) {
   if (obs % 50 == 0) Con().Write(".");

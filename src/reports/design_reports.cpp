@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data_set.h"
 #include "model/decomp_matrix.h"
 #include "model/model_state.h"
 #include "reports/value_writer.h"
@@ -52,15 +53,17 @@ void WriteDecompositionPlain(TextDest& dest) {
   const double divisor = Out.ValueDivisor;
   dest.Write("Decomposition Matrix:");
   dest.LineEnd();
+  std::vector<int16_t> row(static_cast<size_t>(Model.NumTerms) + 1);
   for (int obs = 1; obs <= n; ++obs) {
-    WriteValue(dest, Model.DataDecomp[obs], Model.TermWidth[0] - 2, decimals, divisor);
+    DecompositionRow(obs, row.data());
+    WriteValue(dest, row[0], Model.TermWidth[0] - 2, decimals, divisor);
     dest.Write(" =");
-    WriteValue(dest, Model.DataDecomp[DataIndex(1, obs)], Model.TermWidth[1], decimals, divisor);
+    WriteValue(dest, row[1], Model.TermWidth[1], decimals, divisor);
     int32_t column = Model.TermWidth[0] + Model.TermWidth[1];
     for (int t = 2; t <= Model.NumTerms; ++t) {
       const int width = Model.TermWidth[t];
       ContinueLine(dest, column, width);
-      WriteSigned(dest, Model.DataDecomp[DataIndex(t, obs)], width, decimals, divisor);
+      WriteSigned(dest, row[static_cast<size_t>(t)], width, decimals, divisor);
       column += width;
     }
     dest.LineEnd();
@@ -73,13 +76,15 @@ void WriteDecompositionLatex(TextDest& dest) {
   const double divisor = Out.ValueDivisor;
   dest.Write("Decomposition Matrix:");
   dest.LineEnd();
+  std::vector<int16_t> row(static_cast<size_t>(Model.NumTerms) + 1);
   for (int obs = 1; obs <= n; ++obs) {
-    WriteValue(dest, Model.DataDecomp[obs], Model.TermWidth[0] - 2, decimals, divisor);
+    DecompositionRow(obs, row.data());
+    WriteValue(dest, row[0], Model.TermWidth[0] - 2, decimals, divisor);
     dest.Write(" & = &");
-    WriteValue(dest, Model.DataDecomp[DataIndex(1, obs)], Model.TermWidth[1], decimals, divisor);
+    WriteValue(dest, row[1], Model.TermWidth[1], decimals, divisor);
     for (int t = 2; t <= Model.NumTerms; ++t) {
       dest.Write(" &");
-      WriteSigned(dest, Model.DataDecomp[DataIndex(t, obs)], Model.TermWidth[t], decimals, divisor);
+      WriteSigned(dest, row[static_cast<size_t>(t)], Model.TermWidth[t], decimals, divisor);
     }
     dest.Write(" \\\\");
     dest.LineEnd();
@@ -105,8 +110,7 @@ void WriteEffectCodes(TextDest& dest, bool /*paged*/) {
   std::vector<int16_t> row(static_cast<size_t>(n) + 1);
   for (int obs = 1; obs <= n; ++obs) {
     FormDecompRow(obs, row.data());
-    WriteValue(dest, Model.DataDecomp[obs], Model.TermWidth[0] - 3, PrintDecimals(),
-               Out.ValueDivisor);
+    WriteValue(dest, DataScore(obs), Model.TermWidth[0] - 3, PrintDecimals(), Out.ValueDivisor);
     dest.Write(" = ");
     dest.Write(PadLeft(std::to_string(row[1]), 3));
     int32_t column = Model.TermWidth[0] + 3;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data_set.h"
 #include "model/model_state.h"
 #include "reports/value_writer.h"
 #include "settings/output_settings.h"
@@ -73,7 +74,7 @@ void WriteRawData(TextDest& dest, bool /*paged*/) {
         ++obs;
         // A value that fills its field would run into the one before it
         // ("50755075"); one blank keeps the scores apart.
-        std::string text = ValueText(Model.DataDecomp[obs], width, decimals, Out.ValueDivisor);
+        std::string text = ValueText(DataScore(obs), width, decimals, Out.ValueDivisor);
         if (c > 1 && text.size() >= static_cast<size_t>(width - 2) && text.front() != ' ') {
           dest.Write(" ");
         }

@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "data/data_set.h"
 #include "data/student_params.h"
 #include "model/decomp_matrix.h"
 #include "model/model_fixture.h"
@@ -26,7 +27,7 @@ class ComputeDataTest : public ConsoleTest {
     ConsoleTest::SetUp();
     ::Run.RecordOn = false;
   }
-  static int16_t At(int t, int obs) { return Model.DataDecomp[DataIndex(t, obs)]; }
+  static int16_t At(int t, int obs) { return t == 0 ? DataScore(obs) : DataComponent(t, obs); }
 };
 
 TEST_F(ComputeDataTest, WorkedExampleScoresAndComponents) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/compute_data.h"
+#include "data/data_set.h"
 #include "data/effects_fixture.h"
 #include "data/sphericity.h"
 #include "data/student_params.h"
@@ -169,8 +170,8 @@ TEST_F(EffectSizesTest, TwoWithinFactorsAgreeWithTheDecomposition) {
       for (int t = 0; t < subjects; ++t) {
         double dot = 0.0;
         for (int c = 1; c <= cells; ++c) {
-          dot += static_cast<double>(Model.DataDecomp[DataIndex(e, s * cells + c)]) *
-                 Model.DataDecomp[DataIndex(e, t * cells + c)];
+          dot += static_cast<double>(DataComponent(e, s * cells + c)) *
+                 DataComponent(e, t * cells + c);
         }
         g[static_cast<size_t>(s * subjects + t)] = dot;
       }

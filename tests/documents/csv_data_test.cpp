@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data_set.h"
 #include "documents/data_layout.h"
 #include "reports/report_fixture.h"
 
@@ -20,7 +21,7 @@ class CsvDataTest : public ConsoleTest {
   void Design(int16_t W, int16_t B, int16_t S, const std::vector<int16_t>& levels) {
     BuildReportDesign(W, B, S, levels);
     for (int32_t obs = 1; obs <= Model.NumObs; ++obs)
-      Model.DataDecomp[DataIndex(0, obs)] = static_cast<int16_t>(10 * obs + 1);
+      Model.Scores[obs] = static_cast<int16_t>(10 * obs + 1);
   }
   static std::string Long() {
     StringDest dest("\r\n");
@@ -117,7 +118,7 @@ TEST_F(CsvDataTest, ScoresAreWrittenAsTheReportsPrintThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     SetDecimalPlaces(c.places);
-    Model.DataDecomp[DataIndex(0, 1)] = c.score;
+    Model.Scores[1] = c.score;
     EXPECT_EQ(ScoreText(1), c.text);
     EXPECT_EQ(ScoreValue(1), c.value);
     EXPECT_EQ(Long(), std::string("subject,score\r\n1,") + c.text + "\r\n");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data_set.h"
 #include "output/temp_files.h"
 #include "reports/report_fixture.h"
 
@@ -85,7 +86,7 @@ class SavFileTest : public ConsoleTest {
   void Design(int16_t W, int16_t B, int16_t S, const std::vector<int16_t>& levels) {
     BuildReportDesign(W, B, S, levels);
     for (int32_t obs = 1; obs <= Model.NumObs; ++obs)
-      Model.DataDecomp[DataIndex(0, obs)] = static_cast<int16_t>(10 * obs + 1);
+      Model.Scores[obs] = static_cast<int16_t>(10 * obs + 1);
   }
   SavContents WriteAndRead() {
     const std::string path = dir.Path("data.sav");
@@ -169,7 +170,7 @@ TEST_F(SavFileTest, DesignsWithoutWithinOrBetweenFactorsAndOneSubject) {
 
 TEST_F(SavFileTest, ScoresCarryThePrintedDecimals) {
   BuildSmallExample();  // scores 55 45 | 49 43 | 55 51 | 53 49
-  Model.DataDecomp[DataIndex(0, 2)] = -5;
+  Model.Scores[2] = -5;
   SetDecimalPlaces(2);
   const SavContents c = WriteAndRead();
   ASSERT_EQ(c.variables.size(), 4u);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data_set.h"
 #include "model/model_fixture.h"
 #include "model/model_state.h"
 #include "test_support.h"
@@ -53,7 +54,8 @@ class TermTableTest : public ConsoleTest {
     for (int j = 1; j <= Model.NumObs; ++j) EXPECT_EQ(Model.Estimates[j], 0);
     for (int t = 0; t <= Model.NumTerms; ++t) EXPECT_EQ(Model.TermSS[t], 0.0);
     EXPECT_EQ(Model.TermCodes.size(), static_cast<size_t>(Model.NumTerms) + 1);
-    EXPECT_EQ(Model.DataDecomp.Length(), Model.NumObs * (Model.NumTerms + 1));
+    EXPECT_EQ(Model.Scores.Length(), Model.NumObs);
+    EXPECT_TRUE(Model.DataEffects.empty());
     EXPECT_TRUE(Model.Built);
   }
 };

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "data/data_set.h"
 #include "model/model_fixture.h"
 #include "output/temp_files.h"
 #include "settings/output_settings.h"
@@ -26,8 +27,7 @@ class ExportsTest : public ConsoleTest {
     BuildDesign(W, B, S, levels);
     ASSERT_EQ(static_cast<size_t>(Model.NumObs), scores.size());
     for (int32_t obs = 1; obs <= Model.NumObs; ++obs)
-      Model.DataDecomp[DataIndex(0, obs)] =
-          static_cast<int16_t>(scores[static_cast<size_t>(obs - 1)]);
+      Model.Scores[obs] = static_cast<int16_t>(scores[static_cast<size_t>(obs - 1)]);
   }
   TempDir dir;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data_set.h"
 #include "reports/report_fixture.h"
 
 class CellMeansTest : public ConsoleTest {};
@@ -119,7 +120,7 @@ TEST_F(CellMeansTest, EveryPrintedMeanIsTheMeanOfItsScores) {
       bool in = true;
       for (auto [k, level] : cell) in = in && LevelAt(obs, k) == level;
       if (in) {
-        sum += Model.DataDecomp[obs];
+        sum += DataScore(obs);
         ++count;
       }
     }
@@ -169,6 +170,6 @@ TEST_F(CellMeansTest, ElevenFactorInteractionKeepsAllItsFactors) {
       }
     }
     ASSERT_EQ(factor, 11) << lines[i];
-    EXPECT_EQ(printed, Model.DataDecomp[obs]) << lines[i];
+    EXPECT_EQ(printed, DataScore(obs)) << lines[i];
   }
 }

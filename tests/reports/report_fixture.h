@@ -1,6 +1,7 @@
 // Shared helpers of the report tests: a design built on the scripted
-// console, parameter values set by hand, and the data decomposition and the
-// sums of squares worked out here from the decomposition matrix. Reports are
+// console, parameter values set by hand, and the data set computed from them
+// and checked against the data decomposition and the sums of squares worked
+// out here from the decomposition matrix. Reports are
 // collected with the program's StringDest (platform/text_dest.h).
 #pragma once
 
@@ -9,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/compute_data.h"
+#include "data/data_set.h"
 #include "model/decomp_matrix.h"
 #include "model/model_state.h"
 #include "model/term_table.h"
@@ -44,31 +47,39 @@ inline void BuildReportDesign(int16_t W, int16_t B, int16_t S, const std::vector
   BuildModel();
 }
 
-/// Sets Estimates[1..] from the list and works out the data decomposition
-/// (component of every term in every score, the scores) and every TermSS
-/// straight from the decomposition matrix: each row formed whole and
-/// multiplied by the values, independently of the program's computation.
+/// Sets Estimates[1..] from the list and computes the data set with the
+/// program's DecomposeScores, after checking it against the data
+/// decomposition worked out here straight from the decomposition matrix:
+/// each row formed whole and multiplied by the values (every component, every
+/// score and every TermSS must agree).
 inline void SetParameters(const std::vector<int>& values) {
   const int n = Model.NumObs;
+  const int T = Model.NumTerms;
   ASSERT_EQ(static_cast<int>(values.size()), n);
   for (int j = 1; j <= n; ++j)
     Model.Estimates[j] = static_cast<int16_t>(values[static_cast<size_t>(j - 1)]);
-  for (int t = 0; t <= Model.NumTerms; ++t) Model.TermSS[t] = 0.0;
+  ASSERT_TRUE(DecomposeScores(false));
+  std::vector<double> ss(static_cast<size_t>(T) + 1, 0.0);
   std::vector<int16_t> row(static_cast<size_t>(n) + 1);
+  std::vector<int16_t> decomposition(static_cast<size_t>(T) + 1);
   for (int obs = 1; obs <= n; ++obs) {
     FormDecompRow(obs, row.data());
+    DecompositionRow(obs, decomposition.data());
     int64_t score = 0;
-    for (int t = 1; t <= Model.NumTerms; ++t) {
+    for (int t = 1; t <= T; ++t) {
       int64_t c = 0;
       for (int j = Model.TermStart[t]; j < Model.TermStart[t] + Model.TermDf[t]; ++j)
         c += static_cast<int64_t>(row[static_cast<size_t>(j)]) * Model.Estimates[j];
-      Model.DataDecomp[DataIndex(t, obs)] = static_cast<int16_t>(c);
-      Model.TermSS[t] += static_cast<double>(c * c);
+      ASSERT_EQ(decomposition[static_cast<size_t>(t)], c) << "term " << t << ", obs " << obs;
+      ASSERT_EQ(DataComponent(t, obs), c) << "term " << t << ", obs " << obs;
+      ss[static_cast<size_t>(t)] += static_cast<double>(c * c);
       score += c;
     }
-    Model.DataDecomp[obs] = static_cast<int16_t>(score);
-    Model.TermSS[0] += static_cast<double>(score * score);
+    ASSERT_EQ(decomposition[0], score) << "obs " << obs;
+    ASSERT_EQ(DataScore(obs), score) << "obs " << obs;
+    ss[0] += static_cast<double>(score * score);
   }
+  for (int t = 0; t <= T; ++t) ASSERT_EQ(Model.TermSS[t], ss[static_cast<size_t>(t)]) << t;
 }
 
 /// A within (2 levels), B between (2 levels), 2 subjects per group; u = 50,
