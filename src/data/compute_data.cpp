@@ -61,10 +61,15 @@ bool DecomposeScores(bool progress) {
   while (run_digits < digits && run * radix[run_digits] <= kRunLimit) run *= radix[run_digits++];
 
   std::vector<TermWork> work(static_cast<size_t>(T) + 1);
+  bool fits = true;
   for (int t = 1; t <= T; ++t) {
     TermWork& w = work[static_cast<size_t>(t)];
     const auto& stride = Model.TermCodes[static_cast<size_t>(t)].digit_stride;
     w.effects = TermEffects(t);
+    // Every entry of the table is the component of some observation (each
+    // combination of the term's levels occurs), so the components fit 16
+    // bits exactly when the table does.
+    for (int32_t e : w.effects) fits = fits && Fits16(e);
     w.from_table = TableSumOfSquares(w.effects, &w.ss);
     if (!w.from_table) w.ss = 0.0;
     w.run_offsets.assign(static_cast<size_t>(run), 0);
@@ -87,7 +92,6 @@ bool DecomposeScores(bool progress) {
   const int32_t block = std::max(run, kBlockSize / run * run);
   std::vector<int64_t> scores(static_cast<size_t>(block));
   std::vector<int32_t> values(static_cast<size_t>(run));
-  bool fits = true;
   double total = 0.0;
   for (int32_t first = 0; first < N; first += block) {
     const int32_t rows = std::min(block, N - first);  // a whole number of runs
@@ -112,11 +116,8 @@ bool DecomposeScores(bool progress) {
       for (int32_t at = 0; at < rows; at += run) {
         const int32_t* table = w.effects.data() + index;
         for (int32_t i = 0; i < run; ++i) values[static_cast<size_t>(i)] = table[offsets[i]];
-        for (int32_t i = 0; i < run; ++i) {
-          const int32_t c = values[static_cast<size_t>(i)];
-          fits = fits && Fits16(c);
-          scores[static_cast<size_t>(at + i)] += c;
-        }
+        int64_t* block_scores = scores.data() + at;
+        for (int32_t i = 0; i < run; ++i) block_scores[i] += values[static_cast<size_t>(i)];
         if (!w.from_table) {
           for (int32_t i = 0; i < run; ++i) {
             const auto c = static_cast<double>(values[static_cast<size_t>(i)]);
