@@ -13,7 +13,9 @@
 #include "data/compute_data.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -27,24 +29,90 @@ namespace {
 
 bool Fits16(int64_t v) { return v >= INT16_MIN && v <= INT16_MAX; }
 
-}  // namespace
-
-namespace {
-
-// The observations are taken in blocks, and in a block term by term: the
-// block's scores stay in the cache while every term adds its components.
-// Within a block the observations go in runs over the first digits of the
-// observation order (the first within factors, fastest), whose table
-// offsets each term works out once; the later digits step from run to run.
-constexpr int32_t kRunLimit = 256;
-constexpr int32_t kBlockSize = 2048;
-
-struct TermWork {
-  std::vector<int32_t> effects;
-  std::vector<int32_t> run_offsets;  // table offset of each place in a run
-  bool from_table = false;           // the sum of squares comes from the table
-  double ss = 0.0;
+// The scores by summing tables, not observations.
+//
+// Each term's effect table depends on a set of the observation digits (its
+// mask: the digits of its factors, and for a subject term the subject and
+// every between factor), and a score is the sum over the terms of their
+// entries at the observation's digits. Laid out in one common order (the
+// digits of the mask, lowest first and fastest, as in the observation
+// order), a table over mask A is broadcast to mask A + {p} by repeating it
+// along digit p. Taking the digits one at a time and, at digit p, adding
+// every table whose mask lacks p into the table of the mask with it, leaves
+// after the last digit one table over every digit: the scores, in
+// observation order. The tables merge as they grow, so the work is the size
+// of the tables a few times over, not N x T.
+struct DigitTable {
+  std::vector<int64_t> sums;
+  int32_t radix[kMaxFactors + 1] = {};  // 1 for a digit outside the mask
 };
+
+// The effect table of a term in the common order of its mask.
+void AddInCommonOrder(const std::vector<int32_t>& effects,
+                      const std::array<int32_t, kMaxFactors + 1>& stride, const int32_t* radix,
+                      int digits, std::map<uint32_t, DigitTable>& tables) {
+  uint32_t mask = 0;
+  int64_t size = 1;
+  for (int p = 0; p < digits; ++p) {
+    if (radix[p] > 1 && stride[static_cast<size_t>(p)] != 0) {
+      mask |= uint32_t{1} << p;
+      size *= radix[p];
+    }
+  }
+  DigitTable& table = tables[mask];
+  if (table.sums.empty()) {
+    table.sums.assign(static_cast<size_t>(size), 0);
+    for (int p = 0; p < digits; ++p) table.radix[p] = (mask >> p & 1) != 0 ? radix[p] : 1;
+  }
+  int32_t digit[kMaxFactors + 1] = {};
+  int64_t index = 0;
+  for (int64_t at = 0; at < size; ++at) {
+    table.sums[static_cast<size_t>(at)] += effects[static_cast<size_t>(index)];
+    for (int p = 0; p < digits; ++p) {
+      if ((mask >> p & 1) == 0) continue;
+      const int32_t step = stride[static_cast<size_t>(p)];
+      if (++digit[p] < radix[p]) {
+        index += step;
+        break;
+      }
+      index -= int64_t{radix[p] - 1} * step;
+      digit[p] = 0;
+    }
+  }
+}
+
+// Adds every table whose mask lacks digit p into the table of its mask with
+// p, repeating it along p; the tables without p are gone afterwards.
+void BroadcastDigit(int p, const int32_t* radix, int digits,
+                    std::map<uint32_t, DigitTable>& tables) {
+  const uint32_t bit = uint32_t{1} << p;
+  std::vector<uint32_t> sources;
+  for (const auto& [mask, table] : tables) {
+    if ((mask & bit) == 0) sources.push_back(mask);
+  }
+  for (uint32_t mask : sources) {
+    DigitTable from = std::move(tables[mask]);
+    tables.erase(mask);
+    DigitTable& to = tables[mask | bit];
+    if (to.sums.empty()) {
+      to.sums.assign(from.sums.size() * static_cast<size_t>(radix[p]), 0);
+      std::copy_n(from.radix, digits, to.radix);
+      to.radix[p] = radix[p];
+    }
+    // inner: the entries of the digits below p; outer: those above.
+    size_t inner = 1;
+    for (int q = 0; q < p; ++q) inner *= static_cast<size_t>(from.radix[q]);
+    const size_t outer = from.sums.size() / inner;
+    const auto r = static_cast<size_t>(radix[p]);
+    for (size_t o = 0; o < outer; ++o) {
+      const int64_t* src = from.sums.data() + o * inner;
+      for (size_t k = 0; k < r; ++k) {
+        int64_t* dst = to.sums.data() + (o * r + k) * inner;
+        for (size_t i = 0; i < inner; ++i) dst[i] += src[i];
+      }
+    }
+  }
+}
 
 }  // namespace
 
@@ -55,103 +123,44 @@ bool DecomposeScores(bool progress) {
   const int digits = Model.NumFactors + 1;
   int32_t radix[kMaxFactors + 1] = {};
   for (int p = 0; p < digits; ++p) radix[p] = ObservationRadix(p);
-  // A run covers the first run_digits digits (at least the first).
-  int run_digits = 1;
-  int32_t run = radix[0];
-  while (run_digits < digits && run * radix[run_digits] <= kRunLimit) run *= radix[run_digits++];
 
-  std::vector<TermWork> work(static_cast<size_t>(T) + 1);
   bool fits = true;
+  std::map<uint32_t, DigitTable> tables;
+  Model.DataEffects.assign(static_cast<size_t>(T) + 1, {});
+  std::vector<int32_t> components;  // of one term, for a sum of squares the table cannot give
   for (int t = 1; t <= T; ++t) {
-    TermWork& w = work[static_cast<size_t>(t)];
-    const auto& stride = Model.TermCodes[static_cast<size_t>(t)].digit_stride;
-    w.effects = TermEffects(t);
+    std::vector<int32_t> effects = TermEffects(t);
     // Every entry of the table is the component of some observation (each
     // combination of the term's levels occurs), so the components fit 16
     // bits exactly when the table does.
-    for (int32_t e : w.effects) fits = fits && Fits16(e);
-    w.from_table = TableSumOfSquares(w.effects, &w.ss);
-    if (!w.from_table) w.ss = 0.0;
-    w.run_offsets.assign(static_cast<size_t>(run), 0);
-    int32_t digit[kMaxFactors + 1] = {};
-    int32_t offset = 0;
-    for (int32_t i = 0; i < run; ++i) {
-      w.run_offsets[static_cast<size_t>(i)] = offset;
-      for (int p = 0; p < run_digits; ++p) {
-        const int32_t step = stride[static_cast<size_t>(p)];
-        if (++digit[p] < radix[p]) {
-          offset += step;
-          break;
-        }
-        offset -= (radix[p] - 1) * step;
-        digit[p] = 0;
-      }
+    for (int32_t e : effects) fits = fits && Fits16(e);
+    double ss = 0.0;
+    if (!TableSumOfSquares(effects, &ss)) {
+      components.resize(static_cast<size_t>(N));
+      TermComponents(t, effects, components.data());
+      ss = TermSumOfSquares(t, effects, components.data());
     }
+    Model.TermSS[t] = ss;
+    AddInCommonOrder(effects, Model.TermCodes[static_cast<size_t>(t)].digit_stride, radix, digits,
+                     tables);
+    Model.DataEffects[static_cast<size_t>(t)] = std::move(effects);
   }
+  for (int p = 0; p < digits; ++p) {
+    if (radix[p] > 1) BroadcastDigit(p, radix, digits, tables);
+  }
+  const std::vector<int64_t>& scores = tables.begin()->second.sums;
 
-  const int32_t block = std::max(run, kBlockSize / run * run);
-  std::vector<int64_t> scores(static_cast<size_t>(block));
-  std::vector<int32_t> values(static_cast<size_t>(run));
+  // The scores and their squares, observation by observation.
   double total = 0.0;
-  for (int32_t first = 0; first < N; first += block) {
-    const int32_t rows = std::min(block, N - first);  // a whole number of runs
-    std::fill(scores.begin(), scores.end(), int64_t{0});
-    // The later digits of the block's first observation.
-    int32_t start_digit[kMaxFactors + 1] = {};
-    int32_t q = first / run;
-    for (int p = run_digits; p < digits; ++p) {
-      start_digit[p] = q % radix[p];
-      q /= radix[p];
+  for (int32_t obs = 1; obs <= N; ++obs) {
+    int64_t score = scores[static_cast<size_t>(obs - 1)];
+    total += static_cast<double>(score) * static_cast<double>(score);
+    if (!Fits16(score)) {
+      fits = false;
+      score = 0;
     }
-    for (int t = 1; t <= T; ++t) {
-      TermWork& w = work[static_cast<size_t>(t)];
-      const auto& stride = Model.TermCodes[static_cast<size_t>(t)].digit_stride;
-      int32_t digit[kMaxFactors + 1] = {};
-      int64_t index = 0;
-      for (int p = run_digits; p < digits; ++p) {
-        digit[p] = start_digit[p];
-        index += int64_t{digit[p]} * stride[static_cast<size_t>(p)];
-      }
-      const int32_t* offsets = w.run_offsets.data();
-      for (int32_t at = 0; at < rows; at += run) {
-        const int32_t* table = w.effects.data() + index;
-        for (int32_t i = 0; i < run; ++i) values[static_cast<size_t>(i)] = table[offsets[i]];
-        int64_t* block_scores = scores.data() + at;
-        for (int32_t i = 0; i < run; ++i) block_scores[i] += values[static_cast<size_t>(i)];
-        if (!w.from_table) {
-          for (int32_t i = 0; i < run; ++i) {
-            const auto c = static_cast<double>(values[static_cast<size_t>(i)]);
-            w.ss += c * c;
-          }
-        }
-        for (int p = run_digits; p < digits; ++p) {
-          const int32_t step = stride[static_cast<size_t>(p)];
-          if (++digit[p] < radix[p]) {
-            index += step;
-            break;
-          }
-          index -= int64_t{radix[p] - 1} * step;
-          digit[p] = 0;
-        }
-      }
-    }
-    // The block's scores and their squares, observation by observation.
-    for (int32_t i = 0; i < rows; ++i) {
-      const int32_t obs = first + i + 1;
-      int64_t score = scores[static_cast<size_t>(i)];
-      total += static_cast<double>(score) * static_cast<double>(score);
-      if (!Fits16(score)) {
-        fits = false;
-        score = 0;
-      }
-      Model.Scores[obs] = static_cast<int16_t>(score);
-      if (progress) Progress().Step(obs);
-    }
-  }
-  Model.DataEffects.assign(static_cast<size_t>(T) + 1, {});
-  for (int t = 1; t <= T; ++t) {
-    Model.TermSS[t] = work[static_cast<size_t>(t)].ss;
-    Model.DataEffects[static_cast<size_t>(t)] = std::move(work[static_cast<size_t>(t)].effects);
+    Model.Scores[obs] = static_cast<int16_t>(score);
+    if (progress) Progress().Step(obs);
   }
   Model.TermSS[0] = total;
   return fits;

@@ -4,11 +4,12 @@
 
 /// The scores into Model.Scores (as long as they fit 16 bits) and every
 /// term's effect table into Model.DataEffects, the sums of squares of the
-/// components into TermSS[1..T] and that of the scores into TermSS[0]. Term
-/// by term from the effect tables; the work is N x T additions and small
-/// tables, no N x N matrix and no N x T store. With progress, the observations are reported one by
-/// one as their scores are summed (a dot after every fifth on the console). Returns whether every
-/// component and score fit.
+/// components into TermSS[1..T] and that of the scores into TermSS[0]. The
+/// scores come from the effect tables summed table by table (a few times the
+/// tables' size, no N x T work and no N x N matrix). With progress, the
+/// observations are reported one by one as their squares are summed (a dot
+/// after every fifth on the console). Returns whether every component and
+/// score fit.
 bool DecomposeScores(bool progress);
 
 /// Computes the data set (DecomposeScores) from the current Estimates and
