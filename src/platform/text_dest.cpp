@@ -34,6 +34,14 @@ bool TextFile::Open(const std::string& name, Mode mode) {
     error_ = std::strerror(errno != 0 ? errno : EIO);
     return false;
   }
+  // The text is gathered in the file's own buffer and handed over in large
+  // pieces: a report of a large design is megabytes in short writes.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  if (buffer_ == nullptr) {
+    buffer_ = std::make_unique_for_overwrite<char[]>(kFirstBuffer);
+    capacity_ = kFirstBuffer;
+  }
+  used_ = 0;
   return true;
 }
 
@@ -44,10 +52,34 @@ void TextFile::NoteFailure() {
   }
 }
 
+void TextFile::WriteThrough(const char* data, size_t size) {
+  errno = 0;
+  if (std::fwrite(data, 1, size, file_) != size) NoteFailure();
+}
+
+void TextFile::FlushBuffer() {
+  if (used_ == 0) return;
+  WriteThrough(buffer_.get(), used_);
+  used_ = 0;
+}
+
 void TextFile::Write(std::string_view text) {
   if (file_ == nullptr || text.empty()) return;
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) NoteFailure();
+  if (text.size() > capacity_ - used_) {
+    FlushBuffer();
+    // A file that fills its buffer is a long one: the system takes it
+    // faster in larger pieces.
+    if (capacity_ < kLargestBuffer) {
+      capacity_ *= 2;
+      buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+    }
+    if (text.size() >= capacity_) {
+      WriteThrough(text.data(), text.size());
+      return;
+    }
+  }
+  std::memcpy(buffer_.get() + used_, text.data(), text.size());
+  used_ += text.size();
 }
 
 void TextFile::LineEnd() {
@@ -57,12 +89,14 @@ void TextFile::LineEnd() {
 
 void TextFile::Flush() {
   if (file_ == nullptr) return;
+  FlushBuffer();
   errno = 0;
   if (std::fflush(file_) != 0) NoteFailure();
 }
 
 bool TextFile::Close() {
   if (file_ == nullptr) return !failed_;
+  FlushBuffer();
   errno = 0;
   if (std::fflush(file_) != 0) NoteFailure();
   if (std::fclose(file_) != 0) NoteFailure();

@@ -4,7 +4,9 @@
 // (screen/paging.h) stands on the console and pauses in its own line end.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,8 +69,16 @@ class TextFile final : public TextDest {
 
  private:
   void NoteFailure();
+  /// Hands the buffered text to the file.
+  void FlushBuffer();
+  void WriteThrough(const char* data, size_t size);
 
+  static constexpr size_t kFirstBuffer = size_t{1} << 16;
+  static constexpr size_t kLargestBuffer = size_t{1} << 22;
   std::FILE* file_ = nullptr;
+  std::unique_ptr<char[]> buffer_;  ///< text not yet handed to the file
+  size_t capacity_ = 0;
+  size_t used_ = 0;
   std::string name_;
   std::string error_;
   bool failed_ = false;

@@ -34,11 +34,30 @@ void WriteSigned(TextDest& dest, int16_t value, int width, int decimals, double 
   WriteWideValue(dest, wide < 0 ? -wide : wide, width, decimals, divisor);
 }
 
+namespace {
+
+// The column a continuation line starts at, and its blanks.
+int32_t ContinuationColumn() { return Model.TermWidth[0] + 5; }
+
+int ContinuationBlanks(int32_t column) { return std::clamp(column, 0, 255); }
+
+// ContinueLine on a line being assembled: the part written so far goes to
+// dest as the line it ends.
+void ContinueLine(TextDest& dest, LineText& line, int32_t& column, int width) {
+  if (static_cast<int64_t>(Run.LineWidth) >= static_cast<int64_t>(column) + width) return;
+  line.WriteTo(dest);
+  dest.LineEnd();
+  column = ContinuationColumn();
+  line.AppendSpaces(ContinuationBlanks(column));
+}
+
+}  // namespace
+
 void ContinueLine(TextDest& dest, int32_t& column, int width) {
   if (static_cast<int64_t>(Run.LineWidth) >= static_cast<int64_t>(column) + width) return;
   dest.LineEnd();
-  column = Model.TermWidth[0] + 5;
-  dest.Write(std::string(static_cast<size_t>(std::clamp(column, 0, 255)), ' '));
+  column = ContinuationColumn();
+  dest.Write(std::string(static_cast<size_t>(ContinuationBlanks(column)), ' '));
 }
 
 namespace {
@@ -46,7 +65,7 @@ namespace {
 // The column counter follows the sum of the item widths, not the characters
 // written: on the first line it runs ahead by four (the score and the grand
 // mean are written two columns narrower than their widths), which is what
-// places the breaks.
+// places the breaks. Each line is assembled whole and written in one piece.
 void WriteDecompositionPlain(TextDest& dest) {
   const int n = Model.NumObs;
   const int decimals = PrintDecimals();
@@ -54,18 +73,20 @@ void WriteDecompositionPlain(TextDest& dest) {
   dest.Write("Decomposition Matrix:");
   dest.LineEnd();
   std::vector<int16_t> row(static_cast<size_t>(Model.NumTerms) + 1);
+  LineText line;
   for (int obs = 1; obs <= n; ++obs) {
     DecompositionRow(obs, row.data());
-    WriteValue(dest, row[0], Model.TermWidth[0] - 2, decimals, divisor);
-    dest.Write(" =");
-    WriteValue(dest, row[1], Model.TermWidth[1], decimals, divisor);
+    line.AppendValue(row[0], Model.TermWidth[0] - 2, decimals, divisor);
+    line.Append(" =");
+    line.AppendValue(row[1], Model.TermWidth[1], decimals, divisor);
     int32_t column = Model.TermWidth[0] + Model.TermWidth[1];
     for (int t = 2; t <= Model.NumTerms; ++t) {
       const int width = Model.TermWidth[t];
-      ContinueLine(dest, column, width);
-      WriteSigned(dest, row[static_cast<size_t>(t)], width, decimals, divisor);
+      ContinueLine(dest, line, column, width);
+      line.AppendSigned(row[static_cast<size_t>(t)], width, decimals, divisor);
       column += width;
     }
+    line.WriteTo(dest);
     dest.LineEnd();
   }
 }
@@ -77,16 +98,18 @@ void WriteDecompositionLatex(TextDest& dest) {
   dest.Write("Decomposition Matrix:");
   dest.LineEnd();
   std::vector<int16_t> row(static_cast<size_t>(Model.NumTerms) + 1);
+  LineText line;
   for (int obs = 1; obs <= n; ++obs) {
     DecompositionRow(obs, row.data());
-    WriteValue(dest, row[0], Model.TermWidth[0] - 2, decimals, divisor);
-    dest.Write(" & = &");
-    WriteValue(dest, row[1], Model.TermWidth[1], decimals, divisor);
+    line.AppendValue(row[0], Model.TermWidth[0] - 2, decimals, divisor);
+    line.Append(" & = &");
+    line.AppendValue(row[1], Model.TermWidth[1], decimals, divisor);
     for (int t = 2; t <= Model.NumTerms; ++t) {
-      dest.Write(" &");
-      WriteSigned(dest, row[static_cast<size_t>(t)], Model.TermWidth[t], decimals, divisor);
+      line.Append(" &");
+      line.AppendSigned(row[static_cast<size_t>(t)], Model.TermWidth[t], decimals, divisor);
     }
-    dest.Write(" \\\\");
+    line.Append(" \\\\");
+    line.WriteTo(dest);
     dest.LineEnd();
   }
 }
@@ -106,19 +129,23 @@ void WriteDecomposition(TextDest& dest, bool paged) {
 // columns narrower than TermWidth[0], " = " and the first code add six).
 void WriteEffectCodes(TextDest& dest, bool /*paged*/) {
   const int n = Model.NumObs;
+  const int decimals = PrintDecimals();
+  const double divisor = Out.ValueDivisor;
   // Each row of codes is formed as it is written.
   std::vector<int16_t> row(static_cast<size_t>(n) + 1);
+  LineText line;
   for (int obs = 1; obs <= n; ++obs) {
     FormDecompRow(obs, row.data());
-    WriteValue(dest, DataScore(obs), Model.TermWidth[0] - 3, PrintDecimals(), Out.ValueDivisor);
-    dest.Write(" = ");
-    dest.Write(PadLeft(std::to_string(row[1]), 3));
+    line.AppendValue(DataScore(obs), Model.TermWidth[0] - 3, decimals, divisor);
+    line.Append(" = ");
+    line.AppendInteger(row[1], 3);
     int32_t column = Model.TermWidth[0] + 3;
     for (int j = 2; j <= n; ++j) {
-      ContinueLine(dest, column, 3);
-      WriteSigned(dest, row[static_cast<size_t>(j)], 3, 0, 1.0);
+      ContinueLine(dest, line, column, 3);
+      line.AppendSigned(row[static_cast<size_t>(j)], 3, 0, 1.0);
       column += 3;
     }
+    line.WriteTo(dest);
     dest.LineEnd();
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/data_set.h"
@@ -68,18 +69,25 @@ void WriteRawData(TextDest& dest, bool /*paged*/) {
       dest.LineEnd();
     }
     const int width = field + 2;
+    LineText line;
+    LineText value;
     for (int s = 1; s <= Model.SubjectsPerGroup; ++s) {
-      dest.Write("Sub " + PadLeft(std::to_string(s), 2) + ": ");
+      line.Append("Sub ");
+      line.AppendInteger(s, 2);
+      line.Append(": ");
       for (int c = 1; c <= Model.WithinCells; ++c) {
         ++obs;
         // A value that fills its field would run into the one before it
         // ("50755075"); one blank keeps the scores apart.
-        std::string text = ValueText(DataScore(obs), width, decimals, Out.ValueDivisor);
+        value.Clear();
+        value.AppendValue(DataScore(obs), width, decimals, Out.ValueDivisor);
+        const std::string_view text = value.View();
         if (c > 1 && text.size() >= static_cast<size_t>(width - 2) && text.front() != ' ') {
-          dest.Write(" ");
+          line.AppendChar(' ');
         }
-        dest.Write(text);
+        line.Append(text);
       }
+      line.WriteTo(dest);
       dest.LineEnd();
     }
     AdvanceFirstFastest(between, w + 1);

@@ -2,8 +2,11 @@
 // score, a component or a parameter value.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/text_dest.h"
 
@@ -22,3 +25,45 @@ void WriteWideValue(TextDest& dest, int64_t value, int width, int decimals, doub
 /// The current decimal places for printing: DecimalPlaces, or 0 when it is
 /// negative.
 int PrintDecimals();
+
+/// A line of report text assembled in a buffer that is kept from line to
+/// line, then written to its destination in one piece. The reports with long
+/// rows of values (tens of thousands of them in a large design) build their
+/// lines here: a value's text is formed in place, with no string of its own.
+class LineText {
+ public:
+  void Append(std::string_view text);
+  void AppendChar(char c) {
+    *Room(1) = c;
+    ++size_;
+  }
+  /// n blanks (none when n <= 0).
+  void AppendSpaces(int n);
+  /// The integer right-aligned in `field` columns (as PadLeft of
+  /// std::to_string); a longer number, or a field of zero or less, whole.
+  void AppendInteger(int64_t value, int field = 0);
+  /// The text ValueText gives for the same arguments.
+  void AppendValue(int64_t value, int width, int decimals, double divisor);
+  /// " -" and the magnitude, or " +" and the value, the number as by
+  /// AppendValue (the signed form of the decomposition's components).
+  void AppendSigned(int32_t value, int width, int decimals, double divisor);
+
+  std::string_view View() const { return {data_.get(), size_}; }
+  size_t Size() const { return size_; }
+  bool Empty() const { return size_ == 0; }
+  void Clear() { size_ = 0; }
+  /// Writes the text (if any) to dest and clears it; no line end.
+  void WriteTo(TextDest& dest);
+
+ private:
+  /// Room for n more characters at the end; returns where they go.
+  char* Room(size_t n) {
+    if (capacity_ - size_ < n) Grow(n);
+    return data_.get() + size_;
+  }
+  void Grow(size_t n);
+
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
