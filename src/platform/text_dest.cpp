@@ -38,7 +38,7 @@ bool TextFile::Open(const std::string& name, Mode mode) {
   // pieces: a report of a large design is megabytes in short writes.
   std::setvbuf(file_, nullptr, _IONBF, 0);
   if (buffer_ == nullptr) {
-    buffer_ = std::make_unique_for_overwrite<char[]>(kFirstBuffer);
+    buffer_ = std::unique_ptr<char[]>(new char[kFirstBuffer]);
     capacity_ = kFirstBuffer;
   }
   used_ = 0;
@@ -71,7 +71,7 @@ void TextFile::Write(std::string_view text) {
     // faster in larger pieces.
     if (capacity_ < kLargestBuffer) {
       capacity_ *= 2;
-      buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+      buffer_ = std::unique_ptr<char[]>(new char[capacity_]);
     }
     if (text.size() >= capacity_) {
       WriteThrough(text.data(), text.size());

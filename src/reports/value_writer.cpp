@@ -1,7 +1,8 @@
 #include "reports/value_writer.h"
 
 #include <algorithm>
-#include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "settings/output_settings.h"
@@ -58,54 +59,79 @@ size_t DigitCount(uint64_t v) {
   return count;
 }
 
-// Longest text the direct forms below write: a sign, 15 digits, the point
-// and the zeros of 22 decimals (or the 20 digits of a 64-bit integer).
-constexpr size_t kMostDirectChars = 48;
+// The text of a value for the value writer is formed here directly from the
+// integer where that gives FormatFixed's text exactly: the integer itself
+// when decimals <= 0 (as std::to_string gives it), and when the divisor is
+// 10^decimals for at most 22 decimals and the value has at most 15 digits,
+// the integer's digits with the point set `decimals` places from the right.
+// There the quotient is the double nearest value x 10^-decimals, a decimal
+// of at most 15 significant digits, and 15 digits always come back unchanged
+// from the nearest double (DBL_DIG), so FormatFixed reads the integer's
+// digits followed by zeros and no rounding happens. Elsewhere (more
+// decimals, another divisor, a larger value) FormatFixed does the work.
 
-// The text of value for the value writer written directly to out, without
-// the field's padding: the integer itself when decimals <= 0 (as
-// std::to_string gives it), and when the divisor is 10^decimals for at most
-// 22 decimals and the value has at most 15 digits, the integer's digits with
-// the point set `decimals` places from the right. That is exactly what
-// FormatFixed(value / divisor, decimals) prints there: the quotient is the
-// double nearest value x 10^-decimals, a decimal of at most 15 significant
-// digits, and 15 digits always come back unchanged from the nearest double
-// (DBL_DIG), so FormatFixed reads the integer's digits followed by zeros,
-// and no rounding happens. Returns the length, or 0 where FormatFixed must
-// do the work (more decimals, another divisor, a larger value).
-size_t DirectText(char* out, int64_t value, int decimals, double divisor) {
-  if (decimals <= 0) {
-    return static_cast<size_t>(std::to_chars(out, out + kMostDirectChars, value).ptr - out);
+// The decimal places of the direct text of value, or -1 where FormatFixed
+// must form it.
+int DirectPlaces(int64_t value, int decimals, double divisor) {
+  if (decimals <= 0) return 0;
+  if (decimals > kExactPowers || divisor != kPowerOfTen[decimals]) return -1;
+  if (value <= -static_cast<int64_t>(kFifteenDigits) ||
+      value >= static_cast<int64_t>(kFifteenDigits)) {
+    return -1;
   }
-  if (decimals > kExactPowers || divisor != kPowerOfTen[decimals]) return 0;
-  const uint64_t magnitude =
-      value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  if (magnitude >= kFifteenDigits) return 0;
-  char digits[20];
-  const auto count =
-      static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
-  const auto places = static_cast<size_t>(decimals);
-  char* p = out;
-  // A zero prints without its sign.
-  if (value < 0) *p++ = '-';
-  if (count <= places) {
-    // "0." and the zeros before the digits.
-    *p++ = '0';
-    *p++ = '.';
-    std::memset(p, '0', places - count);
-    p += places - count;
-    std::memcpy(p, digits, count);
-    p += count;
-  } else {
-    const size_t whole = count - places;
-    std::memcpy(p, digits, whole);
-    p += whole;
-    *p++ = '.';
-    std::memcpy(p, digits + whole, places);
-    p += places;
-  }
-  return static_cast<size_t>(p - out);
+  return decimals;
 }
+
+// Length of the direct text: a minus sign, the whole digits (at least one)
+// and, with places, the point and that many digits.
+size_t DirectLength(uint64_t magnitude, bool minus, int places) {
+  size_t length = DigitCount(magnitude);
+  if (places > 0) length = std::max(length, static_cast<size_t>(places) + 1) + 1;
+  return length + (minus ? 1 : 0);
+}
+
+// Writes the direct text to end just before end.
+void DirectTextBefore(char* end, uint64_t magnitude, bool minus, int places) {
+  char* p = end;
+  if (places > 0) {
+    for (int i = 0; i < places; ++i) {
+      *--p = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    }
+    *--p = '.';
+  }
+  p = DigitsBefore(p, magnitude);
+  if (minus) *--p = '-';
+}
+
+// Blanks written in one piece before a field is filled in: every field of
+// the long reports is narrower.
+constexpr size_t kBlankBlock = 16;
+
+// The direct text of a value in a field of `field` columns (whole when the
+// text is longer): its parts and its width.
+struct DirectField {
+  DirectField(int64_t value, int places_in, int64_t field) : minus(value < 0), places(places_in) {
+    magnitude = minus ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    length = DirectLength(magnitude, minus, places);
+    total = field > static_cast<int64_t>(length) ? static_cast<size_t>(field) : length;
+  }
+  /// Room the field needs where it is written: its width, and at least the
+  /// blank block.
+  size_t Room() const { return std::max(total, kBlankBlock); }
+  /// Writes the field at out, which has Room() characters; returns its width.
+  size_t Put(char* out) const {
+    std::memset(out, ' ', total <= kBlankBlock ? kBlankBlock : total - length);
+    DirectTextBefore(out + total, magnitude, minus, places);
+    return total;
+  }
+
+  bool minus;
+  int places;
+  uint64_t magnitude = 0;
+  size_t length = 0;
+  size_t total = 0;
+};
 
 }  // namespace
 
@@ -122,20 +148,20 @@ void WriteValue(TextDest& dest, int16_t value, int width, int decimals, double d
 void WriteWideValue(TextDest& dest, int64_t value, int width, int decimals, double divisor) {
   // A field of ordinary width is filled on the stack; a wider one, or a text
   // FormatFixed forms, goes through a line buffer.
-  constexpr int64_t kStackField = 256;
+  constexpr size_t kStackRoom = 256;
   const int64_t field = static_cast<int64_t>(width) - 2;
-  char text[kStackField + kMostDirectChars];
-  const size_t length = DirectText(text + kStackField, value, decimals, divisor);
-  if (length == 0 || field > kStackField) {
-    LineText line;
-    line.AppendValue(value, width, decimals, divisor);
-    dest.Write(line.View());
-    return;
+  const int places = DirectPlaces(value, decimals, divisor);
+  if (places >= 0) {
+    const DirectField direct(value, places, field);
+    if (direct.Room() <= kStackRoom) {
+      char text[kStackRoom];
+      dest.Write(std::string_view(text, direct.Put(text)));
+      return;
+    }
   }
-  const size_t blanks =
-      field > static_cast<int64_t>(length) ? static_cast<size_t>(field) - length : 0;
-  std::memset(text + kStackField - blanks, ' ', blanks);
-  dest.Write(std::string_view(text + kStackField - blanks, blanks + length));
+  LineText line;
+  line.AppendValue(value, width, decimals, divisor);
+  dest.Write(line.View());
 }
 
 int PrintDecimals() { return Out.DecimalPlaces < 0 ? 0 : Out.DecimalPlaces; }
@@ -160,52 +186,43 @@ void LineText::AppendSpaces(int n) {
   size_ += static_cast<size_t>(n);
 }
 
-void LineText::AppendInteger(int64_t value, int field) { AppendValue(value, field + 2, 0, 1.0); }
+void LineText::AppendInteger(int64_t value, int field) {
+  const DirectField direct(value, 0, field);
+  size_ += direct.Put(Room(direct.Room()));
+}
 
-void LineText::AppendValue(int64_t value, int width, int decimals, double divisor) {
+void LineText::AppendAnyValue(int64_t value, int width, int decimals, double divisor) {
   // The field is width - 2 columns; a text that fills it or is wider stands
   // whole.
   const int64_t field = static_cast<int64_t>(width) - 2;
-  if (decimals <= 0) {
-    // The integer (std::to_string's text), written in place.
-    const uint64_t magnitude =
-        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    const size_t length = DigitCount(magnitude) + (value < 0 ? 1 : 0);
-    const size_t total = field > static_cast<int64_t>(length) ? static_cast<size_t>(field) : length;
-    char* out = Room(total);
-    char* end = out + total;
-    DigitsBefore(end, magnitude);
-    char* text = end - length;
-    if (value < 0) *text = '-';
-    for (char* p = out; p < text; ++p) *p = ' ';
-    size_ += total;
+  const int places = DirectPlaces(value, decimals, divisor);
+  if (places >= 0) {
+    const DirectField direct(value, places, field);
+    size_ += direct.Put(Room(direct.Room()));
     return;
   }
-  char* out = Room(kMostDirectChars + static_cast<size_t>(std::max<int64_t>(field, 0)));
-  char text[kMostDirectChars];
-  size_t length = DirectText(text, value, decimals, divisor);
-  if (length == 0) {
-    const std::string fixed = FormatFixed(static_cast<double>(value) / divisor, decimals);
-    AppendSpaces(
-        static_cast<int>(std::max<int64_t>(field - static_cast<int64_t>(fixed.size()), 0)));
-    Append(fixed);
-    return;
-  }
-  if (field > static_cast<int64_t>(length)) {
-    const auto blanks = static_cast<size_t>(field) - length;
-    std::memset(out, ' ', blanks);
-    out += blanks;
-    size_ += blanks;
-  }
-  std::memcpy(out, text, length);
-  size_ += length;
+  const std::string text = FormatFixed(static_cast<double>(value) / divisor, decimals);
+  AppendSpaces(static_cast<int>(
+      std::clamp<int64_t>(field - static_cast<int64_t>(text.size()), 0, INT32_MAX)));
+  Append(text);
 }
 
-void LineText::AppendSigned(int32_t value, int width, int decimals, double divisor) {
+void LineText::AppendAnySigned(int32_t value, int width, int decimals, double divisor) {
   // The magnitude is taken in the wide type: -32768 has none in 16 bits.
   const int64_t wide = value;
+  const int64_t magnitude = wide < 0 ? -wide : wide;
+  const int64_t field = static_cast<int64_t>(width) - 2;
+  const int places = DirectPlaces(magnitude, decimals, divisor);
+  if (places >= 0) {
+    const DirectField direct(magnitude, places, field);
+    char* out = Room(2 + direct.Room());
+    out[0] = ' ';
+    out[1] = wide < 0 ? '-' : '+';
+    size_ += 2 + direct.Put(out + 2);
+    return;
+  }
   Append(wide < 0 ? " -" : " +");
-  AppendValue(wide < 0 ? -wide : wide, width, decimals, divisor);
+  AppendValue(magnitude, width, decimals, divisor);
 }
 
 void LineText::WriteTo(TextDest& dest) {

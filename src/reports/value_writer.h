@@ -2,8 +2,10 @@
 // score, a component or a parameter value.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,10 +45,23 @@ class LineText {
   /// std::to_string); a longer number, or a field of zero or less, whole.
   void AppendInteger(int64_t value, int field = 0);
   /// The text ValueText gives for the same arguments.
-  void AppendValue(int64_t value, int width, int decimals, double divisor);
+  void AppendValue(int64_t value, int width, int decimals, double divisor) {
+    if (decimals <= 0 && width >= 2 && width <= kQuickWidth && value >= INT32_MIN &&
+        value <= INT32_MAX) {
+      QuickInteger(static_cast<int32_t>(value), width - 2, 0);
+    } else {
+      AppendAnyValue(value, width, decimals, divisor);
+    }
+  }
   /// " -" and the magnitude, or " +" and the value, the number as by
   /// AppendValue (the signed form of the decomposition's components).
-  void AppendSigned(int32_t value, int width, int decimals, double divisor);
+  void AppendSigned(int32_t value, int width, int decimals, double divisor) {
+    if (decimals <= 0 && width >= 2 && width <= kQuickWidth) {
+      QuickInteger(value, width - 2, value < 0 ? '-' : '+');
+    } else {
+      AppendAnySigned(value, width, decimals, divisor);
+    }
+  }
 
   std::string_view View() const { return {data_.get(), size_}; }
   size_t Size() const { return size_; }
@@ -62,6 +77,39 @@ class LineText {
     return data_.get() + size_;
   }
   void Grow(size_t n);
+  void AppendAnyValue(int64_t value, int width, int decimals, double divisor);
+  void AppendAnySigned(int32_t value, int width, int decimals, double divisor);
+
+  // The common case of the long reports, an integer in a field of at most
+  // 30 columns, written in place: the blanks as one block of 32, then the
+  // digits from the right. With a sign character, " " and that sign first
+  // and the magnitude in the field; without (0), the value with its minus.
+  static constexpr int kQuickWidth = 32;
+  void QuickInteger(int32_t value, int field, char sign) {
+    char* out = Room(2 + kQuickWidth);
+    const bool minus = value < 0 && sign == 0;
+    if (sign != 0) {
+      out[0] = ' ';
+      out[1] = sign;
+      out += 2;
+      size_ += 2;
+    }
+    uint32_t magnitude =
+        value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    const size_t length = size_t{1} + (magnitude >= 10u) + (magnitude >= 100u) +
+                          (magnitude >= 1000u) + (magnitude >= 10000u) + (magnitude >= 100000u) +
+                          (magnitude >= 1000000u) + (magnitude >= 10000000u) +
+                          (magnitude >= 100000000u) + (magnitude >= 1000000000u) + minus;
+    const size_t total = static_cast<size_t>(field) > length ? static_cast<size_t>(field) : length;
+    std::memset(out, ' ', kQuickWidth);
+    char* p = out + total;
+    do {
+      *--p = static_cast<char>('0' + magnitude % 10u);
+      magnitude /= 10u;
+    } while (magnitude != 0);
+    if (minus) *--p = '-';
+    size_ += total;
+  }
 
   std::unique_ptr<char[]> data_;
   size_t size_ = 0;
