@@ -73,17 +73,18 @@ void WriteDecompositionPlain(TextDest& dest) {
   dest.Write("Decomposition Matrix:");
   dest.LineEnd();
   std::vector<int16_t> row(static_cast<size_t>(Model.NumTerms) + 1);
+  ValueTexts texts(decimals, divisor);
   LineText line;
   for (int obs = 1; obs <= n; ++obs) {
     DecompositionRow(obs, row.data());
-    line.AppendValue(row[0], Model.TermWidth[0] - 2, decimals, divisor);
+    line.AppendValue(row[0], Model.TermWidth[0] - 2, texts);
     line.Append(" =");
-    line.AppendValue(row[1], Model.TermWidth[1], decimals, divisor);
+    line.AppendValue(row[1], Model.TermWidth[1], texts);
     int32_t column = Model.TermWidth[0] + Model.TermWidth[1];
     for (int t = 2; t <= Model.NumTerms; ++t) {
       const int width = Model.TermWidth[t];
       ContinueLine(dest, line, column, width);
-      line.AppendSigned(row[static_cast<size_t>(t)], width, decimals, divisor);
+      line.AppendSigned(row[static_cast<size_t>(t)], width, texts);
       column += width;
     }
     line.WriteTo(dest);
@@ -98,15 +99,16 @@ void WriteDecompositionLatex(TextDest& dest) {
   dest.Write("Decomposition Matrix:");
   dest.LineEnd();
   std::vector<int16_t> row(static_cast<size_t>(Model.NumTerms) + 1);
+  ValueTexts texts(decimals, divisor);
   LineText line;
   for (int obs = 1; obs <= n; ++obs) {
     DecompositionRow(obs, row.data());
-    line.AppendValue(row[0], Model.TermWidth[0] - 2, decimals, divisor);
+    line.AppendValue(row[0], Model.TermWidth[0] - 2, texts);
     line.Append(" & = &");
-    line.AppendValue(row[1], Model.TermWidth[1], decimals, divisor);
+    line.AppendValue(row[1], Model.TermWidth[1], texts);
     for (int t = 2; t <= Model.NumTerms; ++t) {
       line.Append(" &");
-      line.AppendSigned(row[static_cast<size_t>(t)], Model.TermWidth[t], decimals, divisor);
+      line.AppendSigned(row[static_cast<size_t>(t)], Model.TermWidth[t], texts);
     }
     line.Append(" \\\\");
     line.WriteTo(dest);

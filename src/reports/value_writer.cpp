@@ -166,6 +166,27 @@ void WriteWideValue(TextDest& dest, int64_t value, int width, int decimals, doub
 
 int PrintDecimals() { return Out.DecimalPlaces < 0 ? 0 : Out.DecimalPlaces; }
 
+ValueTexts::ValueTexts(int decimals, double divisor)
+    : decimals_(decimals),
+      divisor_(divisor),
+      texts_(new char[kValues * kSlot]),
+      lengths_(new uint8_t[kValues]()) {}
+
+void ValueTexts::Form(int32_t value) {
+  const auto at = static_cast<size_t>(value + 32768);
+  LineText line;
+  line.AppendValue(value, 2, decimals_, divisor_);
+  const std::string_view text = line.View();
+  if (text.size() > kLongest) {
+    lengths_[at] = kTooLong;
+    return;
+  }
+  char* slot = texts_.get() + at * kSlot;
+  std::memset(slot, ' ', kSlot);
+  std::memcpy(slot, text.data(), text.size());
+  lengths_[at] = static_cast<uint8_t>(text.size());
+}
+
 void LineText::Grow(size_t n) {
   const size_t capacity = std::max<size_t>({256, 2 * capacity_, size_ + n});
   std::unique_ptr<char[]> data(new char[capacity]);

@@ -28,6 +28,41 @@ void WriteWideValue(TextDest& dest, int64_t value, int width, int decimals, doub
 /// negative.
 int PrintDecimals();
 
+/// The value writer's texts of the 16-bit values (and of the magnitude
+/// 32768) at one count of decimals and one divisor, each formed the first
+/// time it is asked for. A report that writes a value of every term of every
+/// observation writes few distinct values many times.
+class ValueTexts {
+ public:
+  ValueTexts(int decimals, double divisor);
+
+  /// The longest text kept; a longer one is formed where it is written.
+  static constexpr size_t kLongest = 15;
+  /// Room a text takes where it is copied: every text is copied whole.
+  static constexpr size_t kSlot = 16;
+
+  /// The text of value (-32768..32768) at slot(), its length as the result:
+  /// 0 when it is longer than kLongest.
+  size_t Find(int32_t value, const char** text) {
+    const auto at = static_cast<size_t>(value + 32768);
+    if (lengths_[at] == 0) Form(value);
+    *text = texts_.get() + at * kSlot;
+    return lengths_[at] == kTooLong ? 0 : lengths_[at];
+  }
+  int Decimals() const { return decimals_; }
+  double Divisor() const { return divisor_; }
+
+ private:
+  static constexpr size_t kValues = 65537;
+  static constexpr uint8_t kTooLong = 255;
+  void Form(int32_t value);
+
+  int decimals_;
+  double divisor_;
+  std::unique_ptr<char[]> texts_;       ///< kSlot characters per value, from -32768
+  std::unique_ptr<uint8_t[]> lengths_;  ///< 0: not yet formed
+};
+
 /// A line of report text assembled in a buffer that is kept from line to
 /// line, then written to its destination in one piece. The reports with long
 /// rows of values (tens of thousands of them in a large design) build their
@@ -61,6 +96,15 @@ class LineText {
     } else {
       AppendAnySigned(value, width, decimals, divisor);
     }
+  }
+
+  /// AppendValue of a 16-bit value at the decimals and divisor of texts.
+  void AppendValue(int16_t value, int width, ValueTexts& texts) {
+    AppendKnown(value, width, 0, texts);
+  }
+  /// AppendSigned of a 16-bit value at the decimals and divisor of texts.
+  void AppendSigned(int16_t value, int width, ValueTexts& texts) {
+    AppendKnown(value < 0 ? -int32_t{value} : int32_t{value}, width, value < 0 ? '-' : '+', texts);
   }
 
   std::string_view View() const { return {data_.get(), size_}; }
@@ -108,6 +152,35 @@ class LineText {
       magnitude /= 10u;
     } while (magnitude != 0);
     if (minus) *--p = '-';
+    size_ += total;
+  }
+
+  // A text of texts in a field of at most 30 columns: blanks as one block
+  // of 32, then the whole slot copied where the text ends at the field's
+  // end (what follows it in the slot is written over next). With a sign
+  // character, " " and the sign first.
+  void AppendKnown(int32_t value, int width, char sign, ValueTexts& texts) {
+    const char* text = nullptr;
+    const size_t length = texts.Find(value, &text);
+    if (length == 0 || width < 2 || width > kQuickWidth) {
+      if (sign != 0) {
+        AppendAnySigned(sign == '-' ? -value : value, width, texts.Decimals(), texts.Divisor());
+      } else {
+        AppendAnyValue(value, width, texts.Decimals(), texts.Divisor());
+      }
+      return;
+    }
+    char* out = Room(2 + kQuickWidth + ValueTexts::kSlot);
+    if (sign != 0) {
+      out[0] = ' ';
+      out[1] = sign;
+      out += 2;
+      size_ += 2;
+    }
+    const auto field = static_cast<size_t>(width - 2);
+    const size_t total = field > length ? field : length;
+    std::memset(out, ' ', kQuickWidth);
+    std::memcpy(out + total - length, text, ValueTexts::kSlot);
     size_ += total;
   }
 

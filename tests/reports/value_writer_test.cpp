@@ -137,6 +137,14 @@ TEST(ValueWriterTest, EveryWriterPadsAsTheDefinition) {
           signed_line.AppendSigned(static_cast<int32_t>(v), w, decimals, divisor);
           EXPECT_EQ(signed_line.View(), std::string(v < 0 ? " -" : " +") +
                                             PlainValueText(magnitude, w, decimals, divisor));
+          // The same through the kept texts of the 16-bit values.
+          ValueTexts texts(decimals, divisor);
+          for (int pass = 0; pass < 2; ++pass) {  // formed, then found
+            LineText kept;
+            kept.AppendValue(static_cast<int16_t>(v), w, texts);
+            kept.AppendSigned(static_cast<int16_t>(v), w, texts);
+            EXPECT_EQ(kept.View(), expected + std::string(signed_line.View()));
+          }
         }
         if (decimals == 0) {
           LineText integer;
