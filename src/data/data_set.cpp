@@ -1,5 +1,9 @@
 #include "data/data_set.h"
 
+#include <bit>
+#include <cstdint>
+#include <vector>
+
 #include "model/decomp_matrix.h"
 
 namespace {
@@ -40,10 +44,51 @@ int16_t DataComponent(int t, int32_t obs) {
   return TableEntry(t, DigitsOf(obs));
 }
 
+// A row takes every term's entry at once. A term's place in its table is
+// the sum of the observation's digits times the term's strides; the term
+// with the same factors but the first (its slowest axis) has the same
+// strides for all the others, so the place is that term's place plus one
+// digit times one stride. Fixed term t has the factors of mask t - 1 and
+// subject term NumFixedTerms + c the within factors of mask c - 1, so in
+// either family the term without the first factor comes earlier: one
+// multiplication per term instead of one per digit.
 void DecompositionRow(int32_t obs, int16_t* row) {
   row[0] = DataScore(obs);
   const Digits d = DigitsOf(obs);
-  for (int t = 1; t <= Model.NumTerms; ++t) {
-    row[t] = static_cast<size_t>(t) < Model.DataEffects.size() ? TableEntry(t, d) : int16_t{0};
+  const int T = Model.NumTerms;
+  const int NF = Model.NumFixedTerms;
+  const int W = Model.NumWithin;
+  const auto& codes = Model.TermCodes;
+  const auto& effects = Model.DataEffects;
+  int64_t place[kMaxTerms + 1];
+  // The first term of each family, the grand mean and the subjects in
+  // their groups, from all the digits.
+  auto full_place = [&](int t) {
+    const auto& stride = codes[static_cast<size_t>(t)].digit_stride;
+    int64_t index = 0;
+    for (int p = 0; p < d.count; ++p) index += int64_t{d.digit[p]} * stride[static_cast<size_t>(p)];
+    return index;
+  };
+  for (int t = 1; t <= T; ++t) {
+    const bool subject_term = t > NF;
+    const auto mask = static_cast<uint32_t>(subject_term ? t - NF - 1 : t - 1);
+    if (mask == 0) {
+      place[t] = full_place(t);
+    } else {
+      const int k = std::countr_zero(mask) + 1;  // the first factor
+      const int p = k <= W ? k - 1 : k;          // its digit
+      const int without = (subject_term ? NF + 1 : 1) + static_cast<int>(mask & (mask - 1));
+      place[t] =
+          place[without] +
+          int64_t{d.digit[p]} * codes[static_cast<size_t>(t)].digit_stride[static_cast<size_t>(p)];
+    }
+    const std::vector<int32_t>* table =
+        static_cast<size_t>(t) < effects.size() ? &effects[static_cast<size_t>(t)] : nullptr;
+    if (table == nullptr || table->empty()) {
+      row[t] = 0;
+      continue;
+    }
+    const int32_t c = (*table)[static_cast<size_t>(place[t])];
+    row[t] = c >= INT16_MIN && c <= INT16_MAX ? static_cast<int16_t>(c) : int16_t{0};
   }
 }

@@ -253,6 +253,18 @@ TEST_F(ComputeDataTest, MatchesTheMatrixProductOnRandomDesigns) {
       }
     }
     EXPECT_EQ(mismatches, 0);
+    // A whole row at once, as the decomposition report reads it.
+    std::vector<int16_t> row(static_cast<size_t>(T) + 1);
+    for (int obs = 1; obs <= N; ++obs) {
+      DecompositionRow(obs, row.data());
+      for (int t = 0; t <= T; ++t) {
+        if (row[static_cast<size_t>(t)] != At(t, obs) && ++mismatches <= 5) {
+          ADD_FAILURE() << "row of obs " << obs << " term " << t << ": "
+                        << row[static_cast<size_t>(t)] << ", want " << At(t, obs);
+        }
+      }
+    }
+    EXPECT_EQ(mismatches, 0);
     for (int t = 0; t <= T; ++t) {
       EXPECT_EQ(Model.TermSS[t], want.ss[static_cast<size_t>(t)]) << "term " << t;
     }
