@@ -35,12 +35,12 @@ bool TextFile::Open(const std::string& name, Mode mode) {
     return false;
   }
   // The text is gathered in the file's own buffer and handed over in large
-  // pieces: a report of a large design is megabytes in short writes.
+  // pieces: a report of a large design is megabytes in short writes, and
+  // the system takes them several times faster in pieces of megabytes. The
+  // system gives the buffer memory only as far as text fills it, so a short
+  // file costs no more than before.
   std::setvbuf(file_, nullptr, _IONBF, 0);
-  if (buffer_ == nullptr) {
-    buffer_ = std::unique_ptr<char[]>(new char[kFirstBuffer]);
-    capacity_ = kFirstBuffer;
-  }
+  if (buffer_ == nullptr) buffer_ = std::unique_ptr<char[]>(new char[kBufferSize]);
   used_ = 0;
   return true;
 }
@@ -65,15 +65,9 @@ void TextFile::FlushBuffer() {
 
 void TextFile::Write(std::string_view text) {
   if (file_ == nullptr || text.empty()) return;
-  if (text.size() > capacity_ - used_) {
+  if (text.size() > kBufferSize - used_) {
     FlushBuffer();
-    // A file that fills its buffer is a long one: the system takes it
-    // faster in larger pieces.
-    if (capacity_ < kLargestBuffer) {
-      capacity_ *= 2;
-      buffer_ = std::unique_ptr<char[]>(new char[capacity_]);
-    }
-    if (text.size() >= capacity_) {
+    if (text.size() >= kBufferSize) {
       WriteThrough(text.data(), text.size());
       return;
     }

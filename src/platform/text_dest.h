@@ -73,11 +73,14 @@ class TextFile final : public TextDest {
   void FlushBuffer();
   void WriteThrough(const char* data, size_t size);
 
-  static constexpr size_t kFirstBuffer = size_t{1} << 16;
-  static constexpr size_t kLargestBuffer = size_t{1} << 22;
+#ifdef __EMSCRIPTEN__
+  // The browser's memory is taken whole when allocated.
+  static constexpr size_t kBufferSize = size_t{1} << 16;
+#else
+  static constexpr size_t kBufferSize = size_t{1} << 22;
+#endif
   std::FILE* file_ = nullptr;
   std::unique_ptr<char[]> buffer_;  ///< text not yet handed to the file
-  size_t capacity_ = 0;
   size_t used_ = 0;
   std::string name_;
   std::string error_;

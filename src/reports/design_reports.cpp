@@ -41,10 +41,15 @@ int32_t ContinuationColumn() { return Model.TermWidth[0] + 5; }
 
 int ContinuationBlanks(int32_t column) { return std::clamp(column, 0, 255); }
 
+// An item of `width` columns at the column counter would pass LineWidth.
+bool PassesLineWidth(int32_t column, int width) {
+  return static_cast<int64_t>(Run.LineWidth) < static_cast<int64_t>(column) + width;
+}
+
 // ContinueLine on a line being assembled: the part written so far goes to
 // dest as the line it ends.
 void ContinueLine(TextDest& dest, LineText& line, int32_t& column, int width) {
-  if (static_cast<int64_t>(Run.LineWidth) >= static_cast<int64_t>(column) + width) return;
+  if (!PassesLineWidth(column, width)) return;
   line.WriteTo(dest);
   dest.LineEnd();
   column = ContinuationColumn();
@@ -54,7 +59,7 @@ void ContinueLine(TextDest& dest, LineText& line, int32_t& column, int width) {
 }  // namespace
 
 void ContinueLine(TextDest& dest, int32_t& column, int width) {
-  if (static_cast<int64_t>(Run.LineWidth) >= static_cast<int64_t>(column) + width) return;
+  if (!PassesLineWidth(column, width)) return;
   dest.LineEnd();
   column = ContinuationColumn();
   dest.Write(std::string(static_cast<size_t>(ContinuationBlanks(column)), ' '));
@@ -72,7 +77,11 @@ void WriteDecompositionPlain(TextDest& dest) {
   const double divisor = Out.ValueDivisor;
   dest.Write("Decomposition Matrix:");
   dest.LineEnd();
-  std::vector<int16_t> row(static_cast<size_t>(Model.NumTerms) + 1);
+  const int terms = Model.NumTerms;
+  std::vector<int16_t> row(static_cast<size_t>(terms) + 1);
+  std::vector<int> widths(static_cast<size_t>(terms) + 1);
+  for (int t = 0; t <= terms; ++t) widths[static_cast<size_t>(t)] = Model.TermWidth[t];
+  const size_t room = static_cast<size_t>(terms) * LineText::kPutRoom;
   ValueTexts texts(decimals, divisor);
   LineText line;
   for (int obs = 1; obs <= n; ++obs) {
@@ -81,12 +90,27 @@ void WriteDecompositionPlain(TextDest& dest) {
     line.Append(" =");
     line.AppendValue(row[1], Model.TermWidth[1], texts);
     int32_t column = Model.TermWidth[0] + Model.TermWidth[1];
-    for (int t = 2; t <= Model.NumTerms; ++t) {
-      const int width = Model.TermWidth[t];
-      ContinueLine(dest, line, column, width);
-      line.AppendSigned(row[static_cast<size_t>(t)], width, texts);
+    // The components are written in place with the line's end held here;
+    // the room reserved takes every component left in the row.
+    char* out = line.Reserve(room);
+    for (int t = 2; t <= terms; ++t) {
+      const int width = widths[static_cast<size_t>(t)];
+      if (PassesLineWidth(column, width)) {
+        line.Commit(out);
+        ContinueLine(dest, line, column, width);
+        out = line.Reserve(room);
+      }
+      const int16_t value = row[static_cast<size_t>(t)];
+      char* end = LineText::PutSigned(out, value, width, texts);
+      if (end == nullptr) {
+        line.Commit(out);
+        line.AppendSigned(value, width, texts);
+        end = line.Reserve(room);
+      }
+      out = end;
       column += width;
     }
+    line.Commit(out);
     line.WriteTo(dest);
     dest.LineEnd();
   }

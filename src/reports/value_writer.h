@@ -107,6 +107,23 @@ class LineText {
     AppendKnown(value < 0 ? -int32_t{value} : int32_t{value}, width, value < 0 ? '-' : '+', texts);
   }
 
+  // Writing in place, for rows of hundreds of values: the caller holds the
+  // end of the line while it writes and hands it back.
+
+  /// The characters one PutSigned may write.
+  static constexpr size_t kPutRoom = 2 + 32 + 16;
+  /// Room for n characters at the end of the line; returns where they go.
+  char* Reserve(size_t n) { return Room(n); }
+  /// The line now ends at end (within the room reserved).
+  void Commit(const char* end) { size_ = static_cast<size_t>(end - data_.get()); }
+  /// What AppendSigned(value, width, texts) appends, written at out (which
+  /// has kPutRoom characters of room); returns the end. Returns nullptr,
+  /// having written nothing, for a value that AppendSigned must form.
+  static char* PutSigned(char* out, int16_t value, int width, ValueTexts& texts) {
+    return PutKnown(out, value < 0 ? -int32_t{value} : int32_t{value}, width, value < 0 ? '-' : '+',
+                    texts);
+  }
+
   std::string_view View() const { return {data_.get(), size_}; }
   size_t Size() const { return size_; }
   bool Empty() const { return size_ == 0; }
@@ -129,6 +146,7 @@ class LineText {
   // digits from the right. With a sign character, " " and that sign first
   // and the magnitude in the field; without (0), the value with its minus.
   static constexpr int kQuickWidth = 32;
+  static_assert(kPutRoom == 2 + kQuickWidth + ValueTexts::kSlot);
   void QuickInteger(int32_t value, int field, char sign) {
     char* out = Room(2 + kQuickWidth);
     const bool minus = value < 0 && sign == 0;
@@ -155,33 +173,35 @@ class LineText {
     size_ += total;
   }
 
+  void AppendKnown(int32_t value, int width, char sign, ValueTexts& texts) {
+    char* end = PutKnown(Room(kPutRoom), value, width, sign, texts);
+    if (end != nullptr) {
+      size_ = static_cast<size_t>(end - data_.get());
+    } else if (sign != 0) {
+      AppendAnySigned(sign == '-' ? -value : value, width, texts.Decimals(), texts.Divisor());
+    } else {
+      AppendAnyValue(value, width, texts.Decimals(), texts.Divisor());
+    }
+  }
+
   // A text of texts in a field of at most 30 columns: blanks as one block
   // of 32, then the whole slot copied where the text ends at the field's
   // end (what follows it in the slot is written over next). With a sign
   // character, " " and the sign first.
-  void AppendKnown(int32_t value, int width, char sign, ValueTexts& texts) {
+  static char* PutKnown(char* out, int32_t value, int width, char sign, ValueTexts& texts) {
     const char* text = nullptr;
     const size_t length = texts.Find(value, &text);
-    if (length == 0 || width < 2 || width > kQuickWidth) {
-      if (sign != 0) {
-        AppendAnySigned(sign == '-' ? -value : value, width, texts.Decimals(), texts.Divisor());
-      } else {
-        AppendAnyValue(value, width, texts.Decimals(), texts.Divisor());
-      }
-      return;
-    }
-    char* out = Room(2 + kQuickWidth + ValueTexts::kSlot);
+    if (length == 0 || width < 2 || width > kQuickWidth) return nullptr;
     if (sign != 0) {
       out[0] = ' ';
       out[1] = sign;
       out += 2;
-      size_ += 2;
     }
     const auto field = static_cast<size_t>(width - 2);
     const size_t total = field > length ? field : length;
     std::memset(out, ' ', kQuickWidth);
     std::memcpy(out + total - length, text, ValueTexts::kSlot);
-    size_ += total;
+    return out + total;
   }
 
   std::unique_ptr<char[]> data_;
