@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "data/data_set.h"
 #include "reports/report_fixture.h"
+#include "reports/value_writer.h"
 #include "screen/paging.h"
 #include "settings/output_settings.h"
+#include "settings/run_settings.h"
 
 class DesignReportsTest : public ConsoleTest {
  protected:
@@ -228,4 +231,90 @@ TEST_F(DesignReportsTest, ContinueLineBreaksOnlyPastTheLineWidth) {
   ContinueLine(dest, column, 5);
   EXPECT_EQ(column, 12);
   EXPECT_EQ(dest.Text(), "\n" + std::string(12, ' '));
+}
+
+// The decomposition writes its rows in place; every row must be what the
+// value writer's pieces give when written one by one: the score and the
+// grand mean through WriteValue, each other component through WriteSigned
+// after ContinueLine (LaTeX: after " &", no breaks).
+std::string DecompositionByPieces(bool latex) {
+  StringDest dest;
+  dest.LineEnd();
+  dest.Write("Decomposition Matrix:");
+  dest.LineEnd();
+  const int decimals = PrintDecimals();
+  const double divisor = Out.ValueDivisor;
+  for (int obs = 1; obs <= Model.NumObs; ++obs) {
+    WriteValue(dest, DataScore(obs), Model.TermWidth[0] - 2, decimals, divisor);
+    dest.Write(latex ? " & = &" : " =");
+    WriteValue(dest, DataComponent(1, obs), Model.TermWidth[1], decimals, divisor);
+    int32_t column = Model.TermWidth[0] + Model.TermWidth[1];
+    for (int t = 2; t <= Model.NumTerms; ++t) {
+      const int width = Model.TermWidth[t];
+      if (latex) {
+        dest.Write(" &");
+      } else {
+        ContinueLine(dest, column, width);
+      }
+      WriteSigned(dest, DataComponent(t, obs), width, decimals, divisor);
+      column += width;
+    }
+    if (latex) dest.Write(" \\\\");
+    dest.LineEnd();
+  }
+  return dest.Text();
+}
+
+TEST_F(DesignReportsTest, DecompositionRowsAreTheirPiecesWrittenOneByOne) {
+  struct Case {
+    int16_t W, B, S;
+    std::vector<int16_t> levels;
+    std::vector<int> values;  // the parameter values, repeated to fill N
+  };
+  const Case cases[] = {
+      {1, 1, 3, {3, 2}, {60, 4, -1, 2, 1, 0, 3, -1, 0, 2, 1, 0, 0, -1, 0, 2, 0, 0}},
+      // Components and scores at the 16-bit limits.
+      {1, 0, 2, {3}, {0, -32768, 32767, 0, 0, 0}},
+      {3, 2, 2, {2, 2, 2, 2, 2}, {90, -17, 5, 12, -3, 0, 7, -9, 4, 1, 2, -1, 3}},
+  };
+  struct Options {
+    int decimals, line_width;
+    std::vector<std::pair<int, int>> widths;  // term, width
+  };
+  const Options options[] = {
+      {0, 79, {}},
+      {2, 40, {}},
+      // Widths around the in-place field (up to 32 columns) and beyond it,
+      // a field of zero columns, a continuation indent past 255.
+      {0, 79, {{2, 33}, {3, 2}, {4, 1}, {5, 31}}},
+      {0, 600, {{0, 253}, {2, 32}, {3, 253}}},
+      {1, 1, {{2, 50}}},
+      // Texts too long to be kept.
+      {23, 79, {}},
+  };
+  for (const Case& c : cases) {
+    BuildReportDesign(c.W, c.B, c.S, c.levels);
+    std::vector<int> values(static_cast<size_t>(Model.NumObs));
+    for (size_t j = 0; j < values.size(); ++j) values[j] = c.values[j % c.values.size()];
+    SetParameters(values);
+    for (const Options& o : options) {
+      SCOPED_TRACE(::testing::Message() << "N=" << Model.NumObs << " decimals " << o.decimals
+                                        << " line width " << o.line_width);
+      SetDecimalPlaces(static_cast<int16_t>(o.decimals));
+      ::Run.LineWidth = static_cast<int16_t>(o.line_width);
+      std::vector<int16_t> saved;
+      for (int t = 0; t <= Model.NumTerms; ++t) saved.push_back(Model.TermWidth[t]);
+      for (const auto& [t, w] : o.widths) {
+        if (t <= Model.NumTerms) Model.TermWidth[t] = static_cast<int16_t>(w);
+      }
+      for (const bool latex : {false, true}) {
+        Out.OutputFormat = latex ? OutputFormats::LaTex : OutputFormats::OriginalAscii;
+        StringDest dest;
+        WriteDecomposition(dest, false);
+        EXPECT_EQ(dest.Text(), DecompositionByPieces(latex)) << (latex ? "LaTeX" : "plain");
+      }
+      Out.OutputFormat = OutputFormats::OriginalAscii;
+      for (int t = 0; t <= Model.NumTerms; ++t) Model.TermWidth[t] = saved[static_cast<size_t>(t)];
+    }
+  }
 }
