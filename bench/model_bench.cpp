@@ -311,6 +311,12 @@ void StudentSolution(benchmark::State& state) {
   int32_t n = 0;
   for (auto _ : state) {
     Session session;
+    // Each run saves to new files, as a first save does: replacing the
+    // files the run before has just written would time the disk taking those
+    // copies (ext4 starts writing out a file replaced by truncation when it
+    // is closed, and the next truncation waits for it), not the program.
+    std::remove(name.c_str());
+    std::remove((name + ".ref").c_str());
     ResetPeak();
     const auto t0 = Clock::now();
     if (!Build(kMidSize)) {
