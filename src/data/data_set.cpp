@@ -44,6 +44,8 @@ int16_t DataComponent(int t, int32_t obs) {
   return TableEntry(t, DigitsOf(obs));
 }
 
+void DecompositionRow(int32_t obs, int16_t* row) { DecompositionRows().Row(obs, row); }
+
 // A row takes every term's entry at once. A term's place in its table is
 // the sum of the observation's digits times the term's strides; the term
 // with the same factors but the first (its slowest axis) has the same
@@ -52,43 +54,56 @@ int16_t DataComponent(int t, int32_t obs) {
 // subject term NumFixedTerms + c the within factors of mask c - 1, so in
 // either family the term without the first factor comes earlier: one
 // multiplication per term instead of one per digit.
-void DecompositionRow(int32_t obs, int16_t* row) {
-  row[0] = DataScore(obs);
-  const Digits d = DigitsOf(obs);
+DecompositionRows::DecompositionRows() {
   const int T = Model.NumTerms;
   const int NF = Model.NumFixedTerms;
   const int W = Model.NumWithin;
-  const auto& codes = Model.TermCodes;
-  const auto& effects = Model.DataEffects;
-  int64_t place[kMaxTerms + 1];
-  // The first term of each family, the grand mean and the subjects in
-  // their groups, from all the digits.
-  auto full_place = [&](int t) {
-    const auto& stride = codes[static_cast<size_t>(t)].digit_stride;
-    int64_t index = 0;
-    for (int p = 0; p < d.count; ++p) index += int64_t{d.digit[p]} * stride[static_cast<size_t>(p)];
-    return index;
-  };
+  digits_ = Model.NumFactors + 1;
+  for (int p = 0; p < digits_; ++p) radix_[p] = ObservationRadix(p);
+  steps_.assign(static_cast<size_t>(T) + 1, Step{});
   for (int t = 1; t <= T; ++t) {
+    Step& step = steps_[static_cast<size_t>(t)];
     const bool subject_term = t > NF;
     const auto mask = static_cast<uint32_t>(subject_term ? t - NF - 1 : t - 1);
-    if (mask == 0) {
-      place[t] = full_place(t);
-    } else {
+    if (mask != 0) {
       const int k = std::countr_zero(mask) + 1;  // the first factor
-      const int p = k <= W ? k - 1 : k;          // its digit
-      const int without = (subject_term ? NF + 1 : 1) + static_cast<int>(mask & (mask - 1));
-      place[t] =
-          place[without] +
-          int64_t{d.digit[p]} * codes[static_cast<size_t>(t)].digit_stride[static_cast<size_t>(p)];
+      step.digit = k <= W ? k - 1 : k;
+      step.without = (subject_term ? NF + 1 : 1) + static_cast<int>(mask & (mask - 1));
+      step.stride =
+          Model.TermCodes[static_cast<size_t>(t)].digit_stride[static_cast<size_t>(step.digit)];
     }
-    const std::vector<int32_t>* table =
-        static_cast<size_t>(t) < effects.size() ? &effects[static_cast<size_t>(t)] : nullptr;
-    if (table == nullptr || table->empty()) {
+    if (static_cast<size_t>(t) < Model.DataEffects.size() &&
+        !Model.DataEffects[static_cast<size_t>(t)].empty()) {
+      step.table = Model.DataEffects[static_cast<size_t>(t)].data();
+    }
+  }
+}
+
+void DecompositionRows::Row(int32_t obs, int16_t* row) const {
+  row[0] = DataScore(obs);
+  int32_t digit[kMaxFactors + 1] = {};
+  int32_t rest = obs - 1;
+  for (int p = 0; p < digits_; ++p) {
+    digit[p] = rest % radix_[p];
+    rest /= radix_[p];
+  }
+  int64_t place[kMaxTerms + 1];
+  const auto terms = static_cast<int>(steps_.size()) - 1;
+  for (int t = 1; t <= terms; ++t) {
+    const Step& step = steps_[static_cast<size_t>(t)];
+    int64_t at = 0;
+    if (step.without < 0) {
+      const auto& stride = Model.TermCodes[static_cast<size_t>(t)].digit_stride;
+      for (int p = 0; p < digits_; ++p) at += int64_t{digit[p]} * stride[static_cast<size_t>(p)];
+    } else {
+      at = place[step.without] + int64_t{digit[step.digit]} * step.stride;
+    }
+    place[t] = at;
+    if (step.table == nullptr) {
       row[t] = 0;
       continue;
     }
-    const int32_t c = (*table)[static_cast<size_t>(place[t])];
+    const int32_t c = step.table[at];
     row[t] = c >= INT16_MIN && c <= INT16_MAX ? static_cast<int16_t>(c) : int16_t{0};
   }
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/model_state.h"
 
@@ -21,3 +22,29 @@ int16_t DataComponent(int t, int32_t obs);
 /// score, row[t] the component of term t. Forms the observation's levels
 /// once, so a whole row costs T table reads.
 void DecompositionRow(int32_t obs, int16_t* row);
+
+/// The rows of DecompositionRow for a report that reads every row of the
+/// current data set: how each term finds its entry is worked out once, when
+/// the reader is made, rather than for every row. A reader serves the data
+/// set it was made for: it must not outlive the next model build or data
+/// computation.
+class DecompositionRows {
+ public:
+  DecompositionRows();
+  /// The same as DecompositionRow(obs, row).
+  void Row(int32_t obs, int16_t* row) const;
+
+ private:
+  /// How term t finds its entry: its place is the place of term `without`
+  /// plus the observation's digit `digit` times `stride`; a term that starts
+  /// a family (without < 0) takes the sum over all the digits.
+  struct Step {
+    int32_t without = -1;
+    int32_t digit = 0;
+    int64_t stride = 0;
+    const int32_t* table = nullptr;  ///< nullptr: the term reads as 0
+  };
+  std::vector<Step> steps_;
+  int32_t radix_[kMaxFactors + 1] = {};
+  int digits_ = 0;
+};

@@ -79,13 +79,14 @@ void WriteDecompositionPlain(TextDest& dest) {
   dest.LineEnd();
   const int terms = Model.NumTerms;
   std::vector<int16_t> row(static_cast<size_t>(terms) + 1);
+  const DecompositionRows rows;
   std::vector<int> widths(static_cast<size_t>(terms) + 1);
   for (int t = 0; t <= terms; ++t) widths[static_cast<size_t>(t)] = Model.TermWidth[t];
   const size_t room = static_cast<size_t>(terms) * LineText::kPutRoom;
   ValueTexts texts(decimals, divisor);
   LineText line;
   for (int obs = 1; obs <= n; ++obs) {
-    DecompositionRow(obs, row.data());
+    rows.Row(obs, row.data());
     line.AppendValue(row[0], Model.TermWidth[0] - 2, texts);
     line.Append(" =");
     line.AppendValue(row[1], Model.TermWidth[1], texts);
@@ -123,10 +124,11 @@ void WriteDecompositionLatex(TextDest& dest) {
   dest.Write("Decomposition Matrix:");
   dest.LineEnd();
   std::vector<int16_t> row(static_cast<size_t>(Model.NumTerms) + 1);
+  const DecompositionRows rows;
   ValueTexts texts(decimals, divisor);
   LineText line;
   for (int obs = 1; obs <= n; ++obs) {
-    DecompositionRow(obs, row.data());
+    rows.Row(obs, row.data());
     line.AppendValue(row[0], Model.TermWidth[0] - 2, texts);
     line.Append(" & = &");
     line.AppendValue(row[1], Model.TermWidth[1], texts);
