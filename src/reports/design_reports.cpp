@@ -80,8 +80,21 @@ void WriteDecompositionPlain(TextDest& dest) {
   const int terms = Model.NumTerms;
   std::vector<int16_t> row(static_cast<size_t>(terms) + 1);
   const DecompositionRows rows;
+  // The breaks fall before the same terms in every row: the counter starts
+  // at the same column and a continuation line at the same indent.
   std::vector<int> widths(static_cast<size_t>(terms) + 1);
-  for (int t = 0; t <= terms; ++t) widths[static_cast<size_t>(t)] = Model.TermWidth[t];
+  std::vector<char> break_before(static_cast<size_t>(terms) + 1, 0);
+  int32_t column = Model.TermWidth[0] + Model.TermWidth[1];
+  for (int t = 2; t <= terms; ++t) {
+    const int width = Model.TermWidth[t];
+    widths[static_cast<size_t>(t)] = width;
+    if (PassesLineWidth(column, width)) {
+      break_before[static_cast<size_t>(t)] = 1;
+      column = ContinuationColumn();
+    }
+    column += width;
+  }
+  const int blanks = ContinuationBlanks(ContinuationColumn());
   const size_t room = static_cast<size_t>(terms) * LineText::kPutRoom;
   ValueTexts texts(decimals, divisor);
   LineText line;
@@ -90,18 +103,20 @@ void WriteDecompositionPlain(TextDest& dest) {
     line.AppendValue(row[0], Model.TermWidth[0] - 2, texts);
     line.Append(" =");
     line.AppendValue(row[1], Model.TermWidth[1], texts);
-    int32_t column = Model.TermWidth[0] + Model.TermWidth[1];
     // The components are written in place with the line's end held here;
     // the room reserved takes every component left in the row.
+    const int16_t* values = row.data();
     char* out = line.Reserve(room);
     for (int t = 2; t <= terms; ++t) {
       const int width = widths[static_cast<size_t>(t)];
-      if (PassesLineWidth(column, width)) {
+      if (break_before[static_cast<size_t>(t)] != 0) {
         line.Commit(out);
-        ContinueLine(dest, line, column, width);
+        line.WriteTo(dest);
+        dest.LineEnd();
+        line.AppendSpaces(blanks);
         out = line.Reserve(room);
       }
-      const int16_t value = row[static_cast<size_t>(t)];
+      const int16_t value = values[t];
       char* end = LineText::PutSigned(out, value, width, texts);
       if (end == nullptr) {
         line.Commit(out);
@@ -109,7 +124,6 @@ void WriteDecompositionPlain(TextDest& dest) {
         end = line.Reserve(room);
       }
       out = end;
-      column += width;
     }
     line.Commit(out);
     line.WriteTo(dest);
