@@ -13,17 +13,21 @@
 // The mean of a cell of fixed term s is the grand mean plus the effect, at
 // that cell, of every term whose factors are a subset of those of s. Fixed
 // term t stands for the factors whose bits are set in t - 1 (bit k - 1 for
-// factor k), so those terms are 1 + m for the non-empty submasks m of s - 1;
-// the factor sets are taken from the bits, not from the names, which are cut
-// to 10 letters in the largest designs. The effects of a term at every
+// factor k), so those terms are 1 + m for the submasks m of s - 1; the
+// factor sets are taken from the bits, not from the names, which are cut to
+// 10 letters in the largest designs. The effects of a term at every
 // combination of its levels are its effect table (model/term_effects.h:
 // below the last level a parameter value, at the last level minus the sum
 // over the others, since the effects of a factor sum to zero), laid out with
-// the last factor fastest. The cells of s are visited in that order too, and
-// the place of the cell in the table of each submask term follows the
-// visit by the strides of the factors it shares. Everything is summed in 64
-// bits: the last-level effects of large terms may pass 16 bits, and a printed
-// mean must be the mean as computed.
+// the last factor fastest, the order in which the cells are listed.
+//
+// The sums over the submasks are formed for all terms at once, one factor
+// at a time: for factor k, the table of every mask holding k gains the
+// table of the mask without k, spread along k's axis. After every factor,
+// the table of mask m holds at each cell the effects of all submasks of m
+// there. Everything is summed exactly in 64 bits: the last-level effects of
+// large terms may pass 16 bits, and a printed mean must be the mean as
+// computed.
 
 namespace {
 
@@ -36,14 +40,43 @@ std::vector<int> FactorsOf(uint32_t mask) {
   return factors;
 }
 
-// One term whose effect enters the means of the cells being visited: its
-// effect table, the table stride of each factor of the visited term (0 for
-// a factor it does not have) and the place of the current cell.
-struct MeanPart {
-  const int32_t* table = nullptr;
-  std::vector<int64_t> stride;
-  int64_t index = 0;
-};
+// The table of every factor mask: at each cell of its factors, the sum of
+// the effects there of every term whose factors are a subset (mask 0, the
+// grand mean's place, holds 0).
+std::vector<std::vector<int64_t>> SubsetSums() {
+  const int F = Model.NumFactors;
+  const auto masks = static_cast<uint32_t>(Model.NumFixedTerms);
+  std::vector<std::vector<int64_t>> sums(masks);
+  sums[0].assign(1, 0);
+  for (uint32_t m = 1; m < masks; ++m) {
+    const std::vector<int32_t> effects = TermEffects(static_cast<int>(m) + 1);
+    sums[m].assign(effects.begin(), effects.end());
+  }
+  for (int k = 1; k <= F; ++k) {
+    const uint32_t bit = 1u << (k - 1);
+    const auto levels = static_cast<size_t>(Model.Levels[k]);
+    for (uint32_t m = 1; m < masks; ++m) {
+      if ((m & bit) == 0) continue;
+      // k's axis: the cells of the factors before it (outer) and after it
+      // (inner) around it.
+      size_t inner = 1;
+      for (int j = k + 1; j <= F; ++j) {
+        if ((m >> (j - 1)) & 1u) inner *= static_cast<size_t>(Model.Levels[j]);
+      }
+      const std::vector<int64_t>& from = sums[m & ~bit];
+      std::vector<int64_t>& to = sums[m];
+      const size_t outer = from.size() / inner;
+      for (size_t o = 0; o < outer; ++o) {
+        for (size_t l = 0; l < levels; ++l) {
+          int64_t* cell = to.data() + (o * levels + l) * inner;
+          const int64_t* part = from.data() + o * inner;
+          for (size_t i = 0; i < inner; ++i) cell[i] += part[i];
+        }
+      }
+    }
+  }
+  return sums;
+}
 
 }  // namespace
 
@@ -57,37 +90,18 @@ void WriteCellMeans(TextDest& dest, bool paged) {
   WriteValue(dest, Model.Estimates[1], 18, decimals, divisor);
   dest.LineEnd();
 
-  std::vector<std::vector<int32_t>> effects(static_cast<size_t>(Model.NumFixedTerms) + 1);
-  for (int t = 2; t <= Model.NumFixedTerms; ++t) effects[static_cast<size_t>(t)] = TermEffects(t);
-
+  const std::vector<std::vector<int64_t>> sums = SubsetSums();
   LineText line;
-  std::vector<MeanPart> parts;
   for (int s = 2; s <= Model.NumFixedTerms; ++s) {
-    const uint32_t mask = static_cast<uint32_t>(s - 1);
+    const auto mask = static_cast<uint32_t>(s - 1);
     const std::vector<int> factors = FactorsOf(mask);
-    const size_t places = factors.size();
-    parts.clear();
-    for (uint32_t m = mask; m != 0; m = (m - 1) & mask) {
-      MeanPart part;
-      part.table = effects[m + 1].data();
-      part.stride.assign(places, 0);
-      int64_t stride = 1;
-      for (size_t h = places; h-- > 0;) {
-        const int k = factors[h];
-        if ((m >> (k - 1)) & 1u) {
-          part.stride[h] = stride;
-          stride *= Model.Levels[k];
-        }
-      }
-      parts.push_back(std::move(part));
-    }
-    // The cells run with the last factor fastest.
-    std::vector<int> counter(places, 1);
-    for (;;) {
-      int64_t mean = Model.Estimates[1];
-      for (const MeanPart& part : parts) mean += part.table[part.index];
+    const std::vector<int64_t>& table = sums[mask];
+    // The cells run with the last factor fastest, as the table does.
+    std::vector<int> counter(factors.size(), 1);
+    for (const int64_t effects : table) {
+      const int64_t mean = Model.Estimates[1] + effects;
       line.Clear();
-      for (size_t h = 0; h < places; ++h) {
+      for (size_t h = 0; h < factors.size(); ++h) {
         line.AppendChar(static_cast<char>('A' + factors[h] - 1));
         line.AppendInteger(counter[h]);
         line.AppendChar(' ');
@@ -96,16 +110,9 @@ void WriteCellMeans(TextDest& dest, bool paged) {
       line.WriteTo(dest);
       dest.LineEnd();
 
-      // Advance last-fastest; stop after the last cell.
-      size_t h = places;
-      while (h > 0 && counter[h - 1] >= Model.Levels[factors[h - 1]]) {
-        --h;
-        counter[h] = 1;
-        for (MeanPart& part : parts) part.index -= (Model.Levels[factors[h]] - 1) * part.stride[h];
-      }
-      if (h == 0) break;
-      ++counter[h - 1];
-      for (MeanPart& part : parts) part.index += part.stride[h - 1];
+      size_t h = counter.size();
+      while (h > 0 && counter[h - 1] >= Model.Levels[factors[h - 1]]) counter[--h] = 1;
+      if (h > 0) ++counter[h - 1];
     }
   }
 }
