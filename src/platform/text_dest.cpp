@@ -81,6 +81,22 @@ void TextFile::LineEnd() {
   Write("\r\n");
 }
 
+void TextFile::WriteLn(std::string_view text) {
+  if (file_ == nullptr) return;
+  // The line and its end in one piece where the buffer has room for both.
+  if (text.size() + 2 <= kBufferSize - used_) {
+    char* out = buffer_.get() + used_;
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());
+    out[text.size()] = '\r';
+    out[text.size() + 1] = '\n';
+    used_ += text.size() + 2;
+    ++lines_;
+    return;
+  }
+  Write(text);
+  LineEnd();
+}
+
 void TextFile::Flush() {
   if (file_ == nullptr) return;
   FlushBuffer();

@@ -19,8 +19,8 @@ class TextDest {
   /// Announces a block of that many lines that should not be split by a
   /// page pause; only the paged screen acts on it.
   virtual void KeepTogether(int /*lines*/) {}
-  /// Writes text and ends the line.
-  void WriteLn(std::string_view text) {
+  /// Writes text and ends the line (a destination may do both at once).
+  virtual void WriteLn(std::string_view text) {
     Write(text);
     LineEnd();
   }
@@ -66,6 +66,7 @@ class TextFile final : public TextDest {
 
   void Write(std::string_view text) override;
   void LineEnd() override;
+  void WriteLn(std::string_view text) override;
 
  private:
   void NoteFailure();

@@ -107,8 +107,7 @@ void WriteCellMeans(TextDest& dest, bool paged) {
         line.AppendChar(' ');
       }
       line.AppendValue(mean, 19 - static_cast<int>(line.Size()), decimals, divisor);
-      line.WriteTo(dest);
-      dest.LineEnd();
+      line.WriteLineTo(dest);
 
       size_t h = counter.size();
       while (h > 0 && counter[h - 1] >= Model.Levels[factors[h - 1]]) counter[--h] = 1;

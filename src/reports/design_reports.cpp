@@ -50,8 +50,7 @@ bool PassesLineWidth(int32_t column, int width) {
 // dest as the line it ends.
 void ContinueLine(TextDest& dest, LineText& line, int32_t& column, int width) {
   if (!PassesLineWidth(column, width)) return;
-  line.WriteTo(dest);
-  dest.LineEnd();
+  line.WriteLineTo(dest);
   column = ContinuationColumn();
   line.AppendSpaces(ContinuationBlanks(column));
 }
@@ -111,8 +110,7 @@ void WriteDecompositionPlain(TextDest& dest) {
       const int width = widths[static_cast<size_t>(t)];
       if (break_before[static_cast<size_t>(t)] != 0) {
         line.Commit(out);
-        line.WriteTo(dest);
-        dest.LineEnd();
+        line.WriteLineTo(dest);
         line.AppendSpaces(blanks);
         out = line.Reserve(room);
       }
@@ -126,8 +124,7 @@ void WriteDecompositionPlain(TextDest& dest) {
       out = end;
     }
     line.Commit(out);
-    line.WriteTo(dest);
-    dest.LineEnd();
+    line.WriteLineTo(dest);
   }
 }
 
@@ -151,8 +148,7 @@ void WriteDecompositionLatex(TextDest& dest) {
       line.AppendSigned(row[static_cast<size_t>(t)], Model.TermWidth[t], texts);
     }
     line.Append(" \\\\");
-    line.WriteTo(dest);
-    dest.LineEnd();
+    line.WriteLineTo(dest);
   }
 }
 
@@ -187,7 +183,6 @@ void WriteEffectCodes(TextDest& dest, bool /*paged*/) {
       line.AppendSigned(row[static_cast<size_t>(j)], 3, 0, 1.0);
       column += 3;
     }
-    line.WriteTo(dest);
-    dest.LineEnd();
+    line.WriteLineTo(dest);
   }
 }

@@ -87,8 +87,7 @@ void WriteRawData(TextDest& dest, bool /*paged*/) {
         }
         line.Append(text);
       }
-      line.WriteTo(dest);
-      dest.LineEnd();
+      line.WriteLineTo(dest);
     }
     AdvanceFirstFastest(between, w + 1);
   }

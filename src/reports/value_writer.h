@@ -130,6 +130,16 @@ class LineText {
   void Clear() { size_ = 0; }
   /// Writes the text (if any) to dest and clears it; no line end.
   void WriteTo(TextDest& dest);
+  /// Writes the text (if any) to dest and ends the line there (WriteLn),
+  /// then clears it.
+  void WriteLineTo(TextDest& dest) {
+    if (size_ == 0) {
+      dest.LineEnd();
+      return;
+    }
+    dest.WriteLn(View());
+    size_ = 0;
+  }
 
  private:
   /// Room for n more characters at the end; returns where they go.

@@ -28,21 +28,28 @@ TEST(TextFileTest, PiecesOfEverySizeArriveWholeAndInOrder) {
       file.LineEnd();
       expected += "\r\n";
     }
+    if (i % 11 == 0) {  // a whole line at once
+      file.WriteLn(piece);
+      expected += piece + "\r\n";
+    }
     if (i == 150000) {
       file.Flush();
       EXPECT_EQ(ReadFile("long.txt"), expected);
     }
   }
-  for (size_t size : {size_t{1} << 16, (size_t{1} << 22) + 5, size_t{3}, size_t{9} << 20}) {
+  for (size_t size : {size_t{1} << 16, (size_t{1} << 22) + 5, size_t{3}, size_t{9} << 20,
+                      (size_t{1} << 22) - 2, (size_t{1} << 22) - 1, size_t{0}}) {
     const std::string piece(size, 'z');
     file.Write(piece);
     expected += piece;
     file.LineEnd();
     expected += "\r\n";
+    file.WriteLn(piece);
+    expected += piece + "\r\n";
   }
   EXPECT_TRUE(file.Close()) << file.Error();
   EXPECT_EQ(ReadFile("long.txt"), expected);
-  EXPECT_EQ(file.LinesWritten(), 200000u / 7 + 1 + 4);
+  EXPECT_EQ(file.LinesWritten(), 200000u / 7 + 1 + 200000u / 11 + 1 + 7 * 2);
 
   // The file object used again: a new file, the old buffer reused.
   ASSERT_TRUE(file.Open("short.txt", TextFile::Mode::kRewrite));
