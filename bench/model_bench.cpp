@@ -160,7 +160,7 @@ void MatrixProduct(bool store) {
       if (store) {
         const auto& stride = Model.TermCodes[static_cast<size_t>(t)].digit_stride;
         int64_t index = 0;
-        for (int p = 0; p <= Model.NumFactors; ++p) index += int64_t{digit[p]} * stride[p];
+        for (int p = 0; p <= Model.NumFactors; ++p) index += int64_t{digit[p]} * stride[static_cast<size_t>(p)];
         Model.DataEffects[static_cast<size_t>(t)][static_cast<size_t>(index)] = c;
       }
     }

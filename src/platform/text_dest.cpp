@@ -81,6 +81,18 @@ void TextFile::LineEnd() {
   Write("\r\n");
 }
 
+void TextFile::WriteLines(std::string_view text, int64_t lines) {
+  if (file_ == nullptr) return;
+  // A large block goes to the file as it stands, after what is buffered.
+  if (text.size() >= kBufferSize / 16) {
+    FlushBuffer();
+    WriteThrough(text.data(), text.size());
+  } else {
+    Write(text);
+  }
+  lines_ += static_cast<size_t>(lines);
+}
+
 void TextFile::WriteLn(std::string_view text) {
   if (file_ == nullptr) return;
   // The line and its end in one piece where the buffer has room for both.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -24,6 +25,12 @@ class TextDest {
     Write(text);
     LineEnd();
   }
+  /// The characters that end a line here, where ending a line is nothing
+  /// more than writing them (a file, a string); empty where it is more (the
+  /// screen counts its rows and pauses).
+  virtual std::string_view PlainLineEnd() const { return {}; }
+  /// Whole lines at once, each ended by PlainLineEnd(): `lines` of them.
+  virtual void WriteLines(std::string_view text, int64_t /*lines*/) { Write(text); }
 };
 
 /// The console as a destination (line end: the console's CR LF), without
@@ -67,6 +74,8 @@ class TextFile final : public TextDest {
   void Write(std::string_view text) override;
   void LineEnd() override;
   void WriteLn(std::string_view text) override;
+  std::string_view PlainLineEnd() const override { return "\r\n"; }
+  void WriteLines(std::string_view text, int64_t lines) override;
 
  private:
   void NoteFailure();
@@ -98,6 +107,7 @@ class StringDest final : public TextDest {
   explicit StringDest(std::string line_end = "\n") : line_end_(std::move(line_end)) {}
   void Write(std::string_view text) override { text_.append(text); }
   void LineEnd() override { text_.append(line_end_); }
+  std::string_view PlainLineEnd() const override { return line_end_; }
   const std::string& Text() const { return text_; }
   void Clear() { text_.clear(); }
 

@@ -7,6 +7,7 @@
 #include "data/data_set.h"
 #include "model/decomp_matrix.h"
 #include "model/model_state.h"
+#include "reports/row_chunks.h"
 #include "reports/value_writer.h"
 #include "screen/paging.h"
 #include "settings/output_settings.h"
@@ -70,86 +71,100 @@ namespace {
 // written: on the first line it runs ahead by four (the score and the grand
 // mean are written two columns narrower than their widths), which is what
 // places the breaks. Each line is assembled whole and written in one piece.
-void WriteDecompositionPlain(TextDest& dest) {
+void WriteDecompositionPlain(TextDest& dest, bool paged) {
   const int n = Model.NumObs;
   const int decimals = PrintDecimals();
   const double divisor = Out.ValueDivisor;
   dest.Write("Decomposition Matrix:");
   dest.LineEnd();
   const int terms = Model.NumTerms;
-  std::vector<int16_t> row(static_cast<size_t>(terms) + 1);
   const DecompositionRows rows;
   // The breaks fall before the same terms in every row: the counter starts
   // at the same column and a continuation line at the same indent.
   std::vector<int> widths(static_cast<size_t>(terms) + 1);
   std::vector<char> break_before(static_cast<size_t>(terms) + 1, 0);
   int32_t column = Model.TermWidth[0] + Model.TermWidth[1];
+  size_t row_bytes = static_cast<size_t>(std::max(0, column)) + 4;
   for (int t = 2; t <= terms; ++t) {
     const int width = Model.TermWidth[t];
     widths[static_cast<size_t>(t)] = width;
     if (PassesLineWidth(column, width)) {
       break_before[static_cast<size_t>(t)] = 1;
       column = ContinuationColumn();
+      row_bytes += static_cast<size_t>(ContinuationBlanks(column)) + 2;
     }
     column += width;
+    row_bytes += static_cast<size_t>(std::max(width, 0)) + 2;
   }
   const int blanks = ContinuationBlanks(ContinuationColumn());
   const size_t room = static_cast<size_t>(terms) * LineText::kPutRoom;
-  ValueTexts texts(decimals, divisor);
-  LineText line;
-  for (int obs = 1; obs <= n; ++obs) {
-    rows.Row(obs, row.data());
-    line.AppendValue(row[0], Model.TermWidth[0] - 2, texts);
-    line.Append(" =");
-    line.AppendValue(row[1], Model.TermWidth[1], texts);
-    // The components are written in place with the line's end held here;
-    // the room reserved takes every component left in the row.
-    const int16_t* values = row.data();
-    char* out = line.Reserve(room);
-    for (int t = 2; t <= terms; ++t) {
-      const int width = widths[static_cast<size_t>(t)];
-      if (break_before[static_cast<size_t>(t)] != 0) {
-        line.Commit(out);
-        line.WriteLineTo(dest);
-        line.AppendSpaces(blanks);
-        out = line.Reserve(room);
+  // Rows from..to to out; only reads what is shared, so that several
+  // chunks of rows can be formed at once.
+  const auto form = [&](TextDest& out, int from, int to) {
+    std::vector<int16_t> row(static_cast<size_t>(terms) + 1);
+    ValueTexts texts(decimals, divisor);
+    LineText line;
+    for (int obs = from; obs <= to; ++obs) {
+      rows.Row(obs, row.data());
+      line.AppendValue(row[0], Model.TermWidth[0] - 2, texts);
+      line.Append(" =");
+      line.AppendValue(row[1], Model.TermWidth[1], texts);
+      // The components are written in place with the line's end held here;
+      // the room reserved takes every component left in the row.
+      const int16_t* values = row.data();
+      char* at = line.Reserve(room);
+      for (int t = 2; t <= terms; ++t) {
+        const int width = widths[static_cast<size_t>(t)];
+        if (break_before[static_cast<size_t>(t)] != 0) {
+          line.Commit(at);
+          line.WriteLineTo(out);
+          line.AppendSpaces(blanks);
+          at = line.Reserve(room);
+        }
+        const int16_t value = values[t];
+        char* end = LineText::PutSigned(at, value, width, texts);
+        if (end == nullptr) {
+          line.Commit(at);
+          line.AppendSigned(value, width, texts);
+          end = line.Reserve(room);
+        }
+        at = end;
       }
-      const int16_t value = values[t];
-      char* end = LineText::PutSigned(out, value, width, texts);
-      if (end == nullptr) {
-        line.Commit(out);
-        line.AppendSigned(value, width, texts);
-        end = line.Reserve(room);
-      }
-      out = end;
+      line.Commit(at);
+      line.WriteLineTo(out);
     }
-    line.Commit(out);
-    line.WriteLineTo(dest);
-  }
+  };
+  WriteRowsInOrder(dest, paged, 1, n, row_bytes, form);
 }
 
-void WriteDecompositionLatex(TextDest& dest) {
+void WriteDecompositionLatex(TextDest& dest, bool paged) {
   const int n = Model.NumObs;
   const int decimals = PrintDecimals();
   const double divisor = Out.ValueDivisor;
   dest.Write("Decomposition Matrix:");
   dest.LineEnd();
-  std::vector<int16_t> row(static_cast<size_t>(Model.NumTerms) + 1);
+  const int terms = Model.NumTerms;
   const DecompositionRows rows;
-  ValueTexts texts(decimals, divisor);
-  LineText line;
-  for (int obs = 1; obs <= n; ++obs) {
-    rows.Row(obs, row.data());
-    line.AppendValue(row[0], Model.TermWidth[0] - 2, texts);
-    line.Append(" & = &");
-    line.AppendValue(row[1], Model.TermWidth[1], texts);
-    for (int t = 2; t <= Model.NumTerms; ++t) {
-      line.Append(" &");
-      line.AppendSigned(row[static_cast<size_t>(t)], Model.TermWidth[t], texts);
+  size_t row_bytes = 16;
+  for (int t = 0; t <= terms; ++t) row_bytes += static_cast<size_t>(Model.TermWidth[t]) + 4;
+  const auto form = [&](TextDest& out, int from, int to) {
+    std::vector<int16_t> row(static_cast<size_t>(terms) + 1);
+    ValueTexts texts(decimals, divisor);
+    LineText line;
+    for (int obs = from; obs <= to; ++obs) {
+      rows.Row(obs, row.data());
+      line.AppendValue(row[0], Model.TermWidth[0] - 2, texts);
+      line.Append(" & = &");
+      line.AppendValue(row[1], Model.TermWidth[1], texts);
+      for (int t = 2; t <= terms; ++t) {
+        line.Append(" &");
+        line.AppendSigned(row[static_cast<size_t>(t)], Model.TermWidth[t], texts);
+      }
+      line.Append(" \\\\");
+      line.WriteLineTo(out);
     }
-    line.Append(" \\\\");
-    line.WriteLineTo(dest);
-  }
+  };
+  WriteRowsInOrder(dest, paged, 1, n, row_bytes, form);
 }
 
 }  // namespace
@@ -157,9 +172,9 @@ void WriteDecompositionLatex(TextDest& dest) {
 void WriteDecomposition(TextDest& dest, bool paged) {
   EmptyLineUnlessPaged(dest, paged);
   if (Out.OutputFormat == OutputFormats::LaTex) {
-    WriteDecompositionLatex(dest);
+    WriteDecompositionLatex(dest, paged);
   } else {
-    WriteDecompositionPlain(dest);
+    WriteDecompositionPlain(dest, paged);
   }
 }
 
