@@ -5,6 +5,9 @@
 #include <system_error>
 
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#include <pthread.h>
+#include <signal.h>
+
 #include <future>
 #include <thread>
 #define KESTRA_ROW_WORKERS 1
@@ -37,6 +40,24 @@ constexpr size_t kStraightBytes = size_t{4} << 20;
 // The text one chunk aims at.
 constexpr size_t kChunkBytes = size_t{1} << 20;
 
+// Signals (interrupt, suspend, resize) are the main thread's to take: a
+// worker starts with them blocked, as they are on the calling thread while
+// this lives (a signal meanwhile waits for the end of it).
+class SignalsBlocked {
+ public:
+  SignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before_);
+  }
+  ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsBlocked(const SignalsBlocked&) = delete;
+  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
 }  // namespace
 #endif
 
@@ -67,6 +88,7 @@ void WriteRowsInOrder(TextDest& dest, bool paged, int first, int last, size_t ro
       lines = std::move(spare.back());
       spare.pop_back();
     }
+    const SignalsBlocked blocked;
     try {
       ahead.push_back(std::async(
           std::launch::async, [&form, from, to, per_row, lines = std::move(lines)]() mutable {
