@@ -127,20 +127,13 @@ bool DecomposeScores(bool progress) {
   bool fits = true;
   std::map<uint32_t, DigitTable> tables;
   Model.DataEffects.assign(static_cast<size_t>(T) + 1, {});
-  std::vector<int32_t> components;  // of one term, for a sum of squares the table cannot give
   for (int t = 1; t <= T; ++t) {
     std::vector<int32_t> effects = TermEffects(t);
     // Every entry of the table is the component of some observation (each
     // combination of the term's levels occurs), so the components fit 16
     // bits exactly when the table does.
     for (int32_t e : effects) fits = fits && Fits16(e);
-    double ss = 0.0;
-    if (!TableSumOfSquares(effects, &ss)) {
-      components.resize(static_cast<size_t>(N));
-      TermComponents(t, effects, components.data());
-      ss = TermSumOfSquares(t, effects, components.data());
-    }
-    Model.TermSS[t] = ss;
+    Model.TermSS[t] = TermSumOfSquares(t, effects);
     AddInCommonOrder(effects, Model.TermCodes[static_cast<size_t>(t)].digit_stride, radix, digits,
                      tables);
     Model.DataEffects[static_cast<size_t>(t)] = std::move(effects);

@@ -16,9 +16,8 @@
 void LineCollector::WriteTo(TextDest& dest) const {
   const std::string_view text(text_);
   if (!line_end_.empty()) {
-    const size_t ended = text.rfind(line_end_) == std::string_view::npos
-                             ? 0
-                             : text.rfind(line_end_) + line_end_.size();
+    const size_t last_end = text.rfind(line_end_);
+    const size_t ended = last_end == std::string_view::npos ? 0 : last_end + line_end_.size();
     if (ended > 0) dest.WriteLines(text.substr(0, ended), lines_);
     if (ended < text.size()) dest.Write(text.substr(ended));
     return;
