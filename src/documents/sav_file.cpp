@@ -18,9 +18,11 @@
 #ifdef KESTRA_NO_READSTAT
 
 // A build without ReadStat (the browser build) cannot write SPSS files.
-std::string WriteSavData(TextDest&) {
+std::string SavWriterMissing() {
   return "SPSS files cannot be written: this build of Kestra has no ReadStat";
 }
+
+std::string WriteSavData(TextDest&) { return SavWriterMissing(); }
 
 #else
 
@@ -122,6 +124,8 @@ std::string WriteSavData(TextDest& dest) {
   if (const auto e = readstat_end_writing(writer); e != READSTAT_OK) return Reason(e);
   return "";
 }
+
+std::string SavWriterMissing() { return std::string(); }
 
 #endif  // KESTRA_NO_READSTAT
 

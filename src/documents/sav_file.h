@@ -15,6 +15,10 @@
 /// needed). Returns an empty text on success, otherwise ReadStat's reason.
 std::string WriteSavData(TextDest& dest);
 
+/// Empty when this build writes SPSS files; otherwise the one line that
+/// says why it cannot (a build without ReadStat, as the browser build).
+std::string SavWriterMissing();
+
 /// Writes the file under the name path, replacing any file of that name.
 /// Returns an empty text on success, otherwise the reason.
 std::string WriteSavFile(const std::string& path);

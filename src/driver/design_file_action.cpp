@@ -20,7 +20,9 @@ void SaveDesignFileAction() {
     Con().LineEnd();
   }
   TextFile file;
-  CarefulRewrite(file, name, false);
+  // A new-name question left: no file was opened, nothing is written, and
+  // nothing is said to be saved.
+  if (!CarefulRewrite(file, name, false)) return;
   WriteDesignFile(file, CurrentDesignSpec());
   if (file.Close()) {
     Con().Write(MessageWithName("Saved; make it again with: kestra make --design ", file.Name(),

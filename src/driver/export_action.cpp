@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "documents/anova_csv.h"
 #include "documents/csv_data.h"
@@ -37,20 +38,30 @@ std::optional<std::string> AskName(const char* prompt) {
 
 // Opens the file with the usual question before an existing file is
 // replaced (never appended to: these are whole documents). False when the
-// user left a name question: nothing is written then.
-bool OpenDocument(TextFile& file, const std::optional<std::string>& name) {
-  return name && CarefulRewrite(file, *name, false);
+// user left a name question: nothing is written then. for_file names the
+// file in the question for a new name when the program chose its name.
+bool OpenDocument(TextFile& file, const std::optional<std::string>& name,
+                  std::string_view for_file = {}) {
+  return name && CarefulRewrite(file, *name, false, for_file);
 }
 
 // Closes the file; true when every byte reached it, otherwise says why.
 bool Finish(TextFile& file) {
-  if (file.Close()) {
-    SetMenuMessage(SavedFileMessage(file));
-    return true;
-  }
+  if (file.Close()) return true;
   Con().Write(MessageWithName("Writing file \"", file.Name(), "\" failed: " + file.Error()));
   Con().LineEnd();
   return false;
+}
+
+// Closes the files written together and tells on the menu's message row
+// those that were written whole; each one that failed is told on a line of
+// its own.
+void FinishAll(const std::vector<TextFile*>& files) {
+  std::vector<const TextFile*> saved;
+  for (TextFile* file : files) {
+    if (Finish(*file)) saved.push_back(file);
+  }
+  if (!saved.empty()) SetMenuMessage(SavedFilesMessage(saved));
 }
 
 void WriteText(const char* prompt, void (*writer)(TextDest&)) {
@@ -59,22 +70,33 @@ void WriteText(const char* prompt, void (*writer)(TextDest&)) {
   Con().Write("Writing file ...");
   writer(file);
   Con().LineEnd();
-  Finish(file);
+  FinishAll({&file});
 }
 
 void WriteSav() {
+  // A build that cannot write the file says so at once, before a name is
+  // asked for.
+  const std::string missing = SavWriterMissing();
+  if (!missing.empty()) {
+    Con().Write(missing);
+    Con().LineEnd();
+    return;
+  }
   TextFile file;
   if (!OpenDocument(file, AskName("Name of SPSS file: "))) return;
   Con().Write("Writing file ...");
   const std::string reason = WriteSavData(file);
   Con().LineEnd();
-  if (!Finish(file)) return;
   if (!reason.empty()) {
-    // A half-written file would not open: it is removed, and the reason told.
+    // A half-written file would not open: it is removed, the reason told,
+    // and nothing said to be saved.
+    file.Close();
     std::remove(file.Name().c_str());
     Con().Write(reason);
     Con().LineEnd();
+    return;
   }
+  FinishAll({&file});
 }
 
 // The script and, beside it, the long CSV that it reads.
@@ -88,10 +110,13 @@ void WriteScriptWithData() {
   Con().LineEnd();
   TextFile data;
   const std::string data_name = (fs::path(script.Name()).parent_path() / kLongCsvName).string();
-  const std::optional<std::string> data_choice = OutputFile.IsSameFile(data_name)
-                                                     ? AskName("Name of long CSV file: ")
-                                                     : std::optional<std::string>(data_name);
-  if (!OpenDocument(data, data_choice)) {
+  // The program chooses the data file's name (the user names it only when
+  // that is the open output file), so a question for a new name says which
+  // file it is for.
+  const bool chosen = !OutputFile.IsSameFile(data_name);
+  const std::optional<std::string> data_choice =
+      chosen ? std::optional<std::string>(data_name) : AskName("Name of long CSV file: ");
+  if (!OpenDocument(data, data_choice, chosen ? kLongCsvName : std::string_view())) {
     // Without its data the script is of no use: it is not left behind.
     script.Close();
     std::remove(script.Name().c_str());
@@ -106,8 +131,7 @@ void WriteScriptWithData() {
   WriteLongCsv(data);
   WriteAnovaScript(script, relative.generic_string());
   Con().LineEnd();
-  Finish(data);
-  Finish(script);
+  FinishAll({&script, &data});
 }
 
 // Writes a document made with line feeds line by line, so that the file
@@ -156,18 +180,22 @@ void WriteLatexDocuments() {
   WriteProblemTex(problem);
   WriteKeyTex(key);
   Con().LineEnd();
-  Finish(problem);
-  Finish(key);
+  std::vector<TextFile*> files = {&problem, &key};
   namespace fs = std::filesystem;
   const fs::path sty = fs::path(problem.Name()).parent_path() / "kestra.sty";
   std::error_code ec;
+  TextFile package;
   if (!fs::exists(sty, ec)) {
-    TextFile package;
     if (package.Open(sty.string(), TextFile::Mode::kRewrite)) {
       WriteLines(package, KestraStyText());
-      package.Close();
+      files.push_back(&package);
+    } else {
+      Con().Write(
+          MessageWithName("Cannot create file \"", package.Name(), "\": " + package.Error()));
+      Con().LineEnd();
     }
   }
+  FinishAll(files);
 }
 
 }  // namespace

@@ -30,3 +30,28 @@ std::string MessageWithName(std::string_view before, std::string_view name,
   text += after;
   return text;
 }
+
+std::string MessageWithNames(std::string_view before, const std::vector<NamedPart>& parts) {
+  size_t fixed = before.size();
+  for (const NamedPart& part : parts) fixed += part.after.size();
+  if (fixed + parts.size() * kLeastRoom > kMessageWidth) return std::string();
+  // The room is shared out from the shortest name up: a name shorter than
+  // its share is kept whole and leaves the rest to the longer ones.
+  std::vector<size_t> order(parts.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return parts[a].name.size() < parts[b].name.size(); });
+  std::vector<size_t> room(parts.size());
+  size_t left = kMessageWidth - fixed;
+  for (size_t k = 0; k < order.size(); ++k) {
+    const size_t share = left / (order.size() - k);
+    room[order[k]] = std::min(parts[order[k]].name.size(), share);
+    left -= room[order[k]];
+  }
+  std::string text(before);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    text += FitName(parts[i].name, room[i]);
+    text += parts[i].after;
+  }
+  return text;
+}

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// Widest message: one column short of the screen, since a full row followed
 /// by its line end would leave an empty row.
@@ -18,3 +19,14 @@ std::string FitName(std::string_view name, size_t room);
 /// before + name + after, the name shortened by FitName so that the whole
 /// fits kMessageWidth columns.
 std::string MessageWithName(std::string_view before, std::string_view name, std::string_view after);
+
+/// One name of a message of several names and the text that follows it.
+struct NamedPart {
+  std::string_view name;
+  std::string_view after;
+};
+
+/// before, then every part's name and its text; when the whole is wider than
+/// kMessageWidth, the longest names are shortened alike (by FitName) until it
+/// fits. Empty when it cannot fit with every name kept at 9 columns or more.
+std::string MessageWithNames(std::string_view before, const std::vector<NamedPart>& parts);

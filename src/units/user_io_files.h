@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text_dest.h"
 
@@ -27,13 +28,25 @@ bool FileExists(const std::string& name);
 /// second copy after the first would be no file of that kind) is never
 /// appended to: "+" is part of its name and the question offers to Overwrite
 /// it, Respecify the name or Quit.
-bool CarefulRewrite(TextFile& file, std::string name, bool may_append = true);
+/// A file whose name the program chose (one written beside another the user
+/// named) is named in the question for a new name by for_file ("Enter new
+/// output file name for data-long.csv, including extension: "), so that the
+/// user knows which of the files the new name is for.
+bool CarefulRewrite(TextFile& file, std::string name, bool may_append = true,
+                    std::string_view for_file = {});
 
 /// The line that tells what was written where, to be shown once the file is
 /// closed: "Saved exercise.txt (214 lines)." ("... lines added)." for a file
 /// appended to; "Saved data.sav." for one without lines), the name shortened
 /// to keep the line within 79 columns.
 std::string SavedFileMessage(const TextFile& file);
+
+/// The same line for files written together, in their order: "Saved
+/// sheet.tex (40 lines), key.tex (212 lines) and kestra.sty (318 lines).";
+/// one file is told as by SavedFileMessage. When the names do not fit the
+/// 79 columns whole with their line counts, the counts are left out, and
+/// names still too long are shortened alike. Empty for no files.
+std::string SavedFilesMessage(const std::vector<const TextFile*>& files);
 
 /// Longest file name that can be typed.
 inline constexpr size_t kMaxFileNameLength = 255;

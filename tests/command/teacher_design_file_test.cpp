@@ -3,6 +3,10 @@
 // `kestra --design` opens it in the dialogs and the editor again.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "command/design_file_reader.h"
 #include "command/make_run.h"
 #include "documents/student_sections.h"
@@ -77,6 +81,20 @@ TEST_F(TeacherDesignFileTest, AnExistingFileIsReplacedOnlyAfterTheQuestion) {
   EXPECT_NE(
       console().Text().find("Saved; make it again with: kestra make --design kept.toml --out DIR"),
       std::string::npos);
+}
+
+// A name that cannot be opened and then Escape at the question for a new
+// name: no file, and nothing is said to be saved.
+TEST_F(TeacherDesignFileTest, LeavingTheNameQuestionSavesNothing) {
+  Session(kMadeByHand + "g\r\x1b");  // the input ends at the menu that comes back
+  EXPECT_NE(console().Text().find("Cannot open file \"\": no file name given"), std::string::npos)
+      << console().Text();
+  EXPECT_EQ(console().Text().find("Saved"), std::string::npos) << console().Text();
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(".")) {
+    files.push_back(e.path().filename().string());
+  }
+  EXPECT_EQ(files, std::vector<std::string>{}) << "no file is made";
 }
 
 TEST_F(TeacherDesignFileTest, OpeningAFileShowsItsDesignAndEstimates) {

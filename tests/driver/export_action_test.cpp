@@ -18,6 +18,7 @@
 #include "output/output_file.h"
 #include "output/temp_files.h"
 #include "reports/report_fixture.h"
+#include "screen/menu_message.h"
 #include "settings/environment.h"
 
 using script_key::kCtrlQ;
@@ -113,6 +114,62 @@ TEST_F(ExportActionTest, TheRScriptIsWrittenWithItsDataBesideIt) {
   EXPECT_EQ(ReadFile("other.csv"), Expected(WriteLongCsv));
   EXPECT_NE(ReadFile("sub/anova.R").find("file.path(script_folder(), \"../other.csv\")"),
             std::string::npos);
+}
+
+// The question for a new name about the data file, a name the program chose,
+// says which file it is for; the name typed goes to that file, and the
+// script reads it. A new name for the script is asked as for any file.
+TEST_F(ExportActionTest, ARespecifiedNameGoesToTheFileTheQuestionNames) {
+  std::filesystem::create_directory("sub");
+  WriteFile("sub/anova.R", "my script");
+  WriteFile("sub/data-long.csv", "my data");
+  Export("r" + dir.Path("sub/anova.R") + "\r" + "r" + "sub/b.R\r" + "r" + "sub/d.csv\r");
+  EXPECT_EQ(Row(3), "File sub/anova.R already exists.");
+  EXPECT_EQ(Row(5), "Enter new output file name, including extension: sub/b.R");
+  EXPECT_EQ(Row(7), "File sub/data-long.csv already exists.");
+  EXPECT_EQ(Row(8), "Overwrite it, Respecify name, or Quit program : R");
+  EXPECT_EQ(Row(9), "Enter new output file name for data-long.csv, including extension: sub/d.csv");
+  EXPECT_EQ(ReadFile("sub/anova.R"), "my script");
+  EXPECT_EQ(ReadFile("sub/data-long.csv"), "my data");
+  EXPECT_EQ(ReadFile("sub/d.csv"), Expected(WriteLongCsv));
+  StringDest script("\r\n");
+  WriteAnovaScript(script, "d.csv");
+  EXPECT_EQ(ReadFile("sub/b.R"), script.Text());
+}
+
+// Every file an export writes is told on the menu's first row, in the order
+// the user named them, the package of the LaTeX documents only when it was
+// written.
+TEST_F(ExportActionTest, EveryFileWrittenIsTold) {
+  const auto lines = [](const std::string& name) {
+    const std::string text = ReadFile(name);
+    size_t n = 0;
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+      ++n;
+    return std::to_string(n) + " lines";
+  };
+  const auto told = [&]() {
+    console().Clear();
+    MenuMessageRow();
+    return Row(1);
+  };
+  Export("t" + dir.Path("sheet.tex") + "\r" + dir.Path("key.tex") + "\r");
+  EXPECT_EQ(told(), "Saved sheet.tex (" + lines("sheet.tex") + "), key.tex (" + lines("key.tex") +
+                        ") and kestra.sty (" + lines("kestra.sty") + ").");
+  WriteFile("kestra.sty", "% a package of my own\r\n");
+  console().Clear();
+  Export("t" + dir.Path("sheet.tex") + "\ro" + dir.Path("key.tex") + "\ro");
+  EXPECT_EQ(told(),
+            "Saved sheet.tex (" + lines("sheet.tex") + ") and key.tex (" + lines("key.tex") + ").");
+  EXPECT_EQ(ReadFile("kestra.sty"), "% a package of my own\r\n");
+
+  console().Clear();
+  Export("r" + dir.Path("anova.R") + "\r");
+  EXPECT_EQ(told(), "Saved anova.R (" + lines("anova.R") + ") and data-long.csv (" +
+                        lines("data-long.csv") + ").");
+  console().Clear();
+  Export("l" + dir.Path("long.csv") + "\r");
+  EXPECT_EQ(told(), "Saved long.csv (" + lines("long.csv") + ").");
 }
 
 TEST_F(ExportActionTest, AnExistingFileIsReplacedOnlyAfterTheQuestion) {

@@ -210,12 +210,22 @@ TEST_F(FileFaultsTest, AFullDeviceIsToldAndNeverTakenForSuccess) {
            "a note\r" +
            kEsc,
        "Writing file \"/dev/full\" failed: No space left on device"},
+      {"design file", kTeacherMenu + "g/dev/full\ro",
+       "Writing file \"/dev/full\" failed: No space left on device"},
   };
-  for (const Case& c : cases) {
+  std::vector<Case> all = cases;
+  // Every form of the data export, after the question about the existing
+  // file (Overwrite).
+  for (const char* form : {"l", "w", "s", "a", "m"}) {
+    all.push_back({form, kTeacherMenu + "x" + form + "/dev/full\ro",
+                   "Writing file \"/dev/full\" failed: No space left on device"});
+  }
+  for (const Case& c : all) {
     SCOPED_TRACE(c.what);
     RunResult result = Session(c.keys);
     EXPECT_EQ(result.code, 1);  // the input ends at the prompt that follows
     EXPECT_EQ(RowsEqualTo(c.told), 1) << console().Text();
+    EXPECT_EQ(console().Text().find("Saved"), std::string::npos) << console().Text();
   }
 }
 

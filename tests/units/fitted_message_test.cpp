@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 TEST(FittedMessageTest, NamesAreShortenedInTheMiddleOnlyWhenTheyDoNotFit) {
   struct Case {
@@ -31,4 +32,26 @@ TEST(FittedMessageTest, AMessageWithALongNameFillsOneRowAtMost) {
   EXPECT_NE(text.find("...xxx"), std::string::npos) << text;
   EXPECT_EQ(text.substr(text.size() - 28), "xxx.txt\": File name too long");
   EXPECT_EQ(MessageWithName("Saved ", "a.txt", " (3 lines)."), "Saved a.txt (3 lines).");
+}
+
+TEST(FittedMessageTest, SeveralNamesShareTheRowAndShortNamesStayWhole) {
+  const std::string a(100, 'a'), b(100, 'b');
+  struct Case {
+    std::vector<NamedPart> parts;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {{{"p.tex", " and "}, {"k.tex", "."}}, "Saved p.tex and k.tex."},
+      // Room left by the short name goes to the long ones, shortened alike.
+      {{{"p.tex", ", "}, {a, ", "}, {b, "."}},
+       "Saved p.tex, " + a.substr(0, 14) + "..." + a.substr(0, 14) + ", " + b.substr(0, 14) +
+           "..." + b.substr(0, 15) + "."},
+      // Nine columns a name cannot be kept: no message.
+      {{{a, std::string(60, ' ')}, {b, "."}}, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string text = MessageWithNames("Saved ", c.parts);
+    EXPECT_EQ(text, c.shown);
+    EXPECT_LE(text.size(), kMessageWidth);
+  }
 }

@@ -9,6 +9,7 @@
 
 #include "output/temp_files.h"
 #include "test_support.h"
+#include "units/fitted_message.h"
 
 class CarefulRewriteTest : public ConsoleTest {
  protected:
@@ -226,4 +227,59 @@ TEST_F(CarefulRewriteTest, FileNamesLongerThan255CharactersAreRefusedAndAskedAga
   const std::string longest(255, 'm');
   Keys(longest + "\r");
   EXPECT_EQ(AskFileName("Name: "), longest);
+}
+
+// Files written together are told on one row, in their order, with their
+// line counts while they fit and the names cut alike when they are long.
+TEST_F(CarefulRewriteTest, FilesWrittenTogetherAreAllTold) {
+  const auto write = [&](TextFile& file, const std::string& name, int lines) {
+    ASSERT_TRUE(file.Open(name, TextFile::Mode::kRewrite)) << name;
+    for (int i = 0; i < lines; ++i) file.LineEnd();
+    ASSERT_TRUE(file.Close());
+  };
+  TextFile a, b, c;
+  write(a, P("p.tex"), 40);
+  write(b, P("k.tex"), 1);
+  EXPECT_EQ(SavedFilesMessage({&a}), SavedFileMessage(a));
+  EXPECT_EQ(SavedFilesMessage({&a, &b}), "Saved p.tex (40 lines) and k.tex (1 line).");
+  write(c, P("kestra.sty"), 300);
+  EXPECT_EQ(SavedFilesMessage({&a, &b, &c}),
+            "Saved p.tex (40 lines), k.tex (1 line) and kestra.sty (300 lines).");
+  EXPECT_EQ(SavedFilesMessage({}), "");
+
+  // Names that fit whole only without their counts.
+  const std::string name19 = std::string(13, 'n') + "-1.tex";
+  write(a, P(name19), 40);
+  write(b, P(std::string(13, 'n') + "-2.tex"), 2);
+  write(c, P(std::string(13, 'n') + "-3.sty"), 3);
+  EXPECT_EQ(SavedFilesMessage({&a, &b, &c}),
+            "Saved " + name19 + ", nnnnnnnnnnnnn-2.tex and nnnnnnnnnnnnn-3.sty.");
+  // Longer names are shortened alike, their ends kept.
+  const std::string long_name = P(std::string(120, 'x') + "-");
+  write(a, long_name + "1.tex", 40);
+  write(b, long_name + "2.tex", 2);
+  write(c, long_name + "3.sty", 3);
+  const std::string text = SavedFilesMessage({&a, &b, &c});
+  EXPECT_EQ(text.size(), kMessageWidth) << text;
+  EXPECT_EQ(text.rfind("Saved xxx", 0), 0u) << text;
+  for (const char* end : {"x-1.tex, ", "x-2.tex and ", "x-3.sty."}) {
+    EXPECT_NE(text.find(end), std::string::npos) << text;
+  }
+  EXPECT_EQ(text.find("lines"), std::string::npos) << text;
+}
+
+TEST_F(CarefulRewriteTest, AFileNamedByTheProgramIsNamedInTheNewNameQuestion) {
+  // After Respecify and after a name that cannot be opened.
+  WriteFile(P("data-long.csv"), "old");
+  Keys("r" + P("missing/d.csv") + "\r" + P("d.csv") + "\r");
+  TextFile file;
+  ASSERT_TRUE(CarefulRewrite(file, P("data-long.csv"), false, "data-long.csv"));
+  EXPECT_EQ(file.Name(), P("d.csv"));
+  file.Close();
+  EXPECT_EQ(Row(3), "Enter new output file name for data-long.csv, including extension: " +
+                        P("missing/d.csv"));
+  EXPECT_EQ(Row(5), "Cannot open file \"" + P("missing/d.csv") + "\": No such file or directory");
+  EXPECT_EQ(Row(6),
+            "Enter new output file name for data-long.csv, including extension: " + P("d.csv"));
+  EXPECT_EQ(ReadFile(P("data-long.csv")), "old");
 }

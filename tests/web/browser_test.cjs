@@ -381,6 +381,67 @@ async function teacherSession(browser, base) {
               'both the same as the terminal program\'s)');
 }
 
+// The exports of the page: S says at once that the page writes no SPSS
+// files, before a name is asked for, and nothing is said to be saved; T
+// writes its two documents and the package, and the menu's first row tells
+// all three.
+async function exportsInThePage(browser, base) {
+  const {context, page, session: s} = await openPage(browser, base, '?seed=1,2,3');
+  await s.waitPrompt('or Q to quit :');
+  await page.click('#screen');
+  await s.type('t');
+  await s.waitFor('Design Specifications:');
+  await s.type('w1');
+  await s.enter();
+  await s.waitFor('number of Within-Ss factors  = 1');
+  await s.ctrlQ();
+  await s.waitFor('Levels Specifications:');
+  await s.ctrlQ();
+  await s.waitPrompt('type Ctrl-Q to proceed:');
+  await s.type('0');
+  await s.waitUntil((rows) => lastRow(rows).trim() === 'u:', 'the prompt u:');
+  await s.type('50');
+  await s.enter();
+  await s.waitPrompt('type Ctrl-Q to proceed:');
+  await s.ctrlQ();
+  await s.waitPrompt('or Ctrl-Q to proceed :');
+
+  const formats = 'Long csv, Wide csv, Spss, R script, Anova csv, Moodle quiz or Tex';
+  await s.type('x');
+  await s.waitFor(formats);
+  await s.type('s');
+  const refused = 'SPSS files cannot be written: this build of Kestra has no ReadStat';
+  const rows = await s.waitUntil((r) => r.includes(refused) && lastRow(r).endsWith('proceed :'),
+                                 'the SPSS refusal and the menu');
+  const at = rows.findIndex((r) => r.startsWith(formats));
+  check(at >= 0 && rows[at + 1] === refused,
+        'the refusal is not the line after the S\n' + await s.dump());
+  check(!rows.some((r) => r.includes('Name of SPSS file') || r.includes('Saved')),
+        'a name was asked for, or a file said to be saved\n' + await s.dump());
+
+  await s.type('x');
+  await s.waitFor(formats);
+  await s.type('t');
+  await s.waitFor('Name of LaTeX problem sheet:');
+  await s.type('sheet.tex');
+  await s.enter();
+  await s.waitFor('Name of LaTeX key:');
+  await s.type('key.tex');
+  await s.enter();
+  for (const name of ['sheet.tex', 'key.tex', 'kestra.sty']) await s.waitForFile(name);
+  const menu = await s.waitUntil((r) => r.some((row) => row.startsWith('Saved ')) &&
+                                        lastRow(r).endsWith('proceed :'), 'the saved files');
+  const files = [...(await s.fileNames())].sort();
+  check(JSON.stringify(files) === '["kestra.sty","key.tex","sheet.tex"]', 'files: ' + files);
+  const count = async (name) => (await s.download(name)).toString('latin1').split('\r\n').length - 1;
+  const told = `Saved sheet.tex (${await count('sheet.tex')} lines), key.tex (${await count('key.tex')} ` +
+               `lines) and kestra.sty (${await count('kestra.sty')} lines).`;
+  check(menu.includes(told), 'the menu does not tell ' + JSON.stringify(told) + '\n' + await s.dump());
+  check(s.errors.length === 0, 'errors in the page: ' + s.errors.join('; '));
+  await context.close();
+  console.log('ok: no SPSS file in the page, said before a name; the LaTeX export tells its three files');
+}
+
 // A long computation paints its progress lines while it works, and the page
 // stays live meanwhile: the design with the most terms (N = 30720) in
 // Student mode, whose data computation takes a good part of a second.
@@ -435,6 +496,7 @@ async function main() {
     });
     await studentSession(browser, base);
     await teacherSession(browser, base);
+    await exportsInThePage(browser, base);
     await progressLines(browser, base);
     await badSeed(browser, base);
   } finally {
