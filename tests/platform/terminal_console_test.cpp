@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -151,9 +152,13 @@ TEST_F(PipeConsoleTest, OutputIsPaintedWhileNoKeyIsRead) {
 }
 
 struct SignalCase {
+  const char* name;
   int sig;
   int code;
 };
+
+// Shown in the test's listing instead of the case's bytes.
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name << ", exit " << c.code; }
 
 class PipeConsoleSignalTest : public PipeConsoleTest,
                               public ::testing::WithParamInterface<SignalCase> {};
@@ -180,8 +185,13 @@ TEST_P(PipeConsoleSignalTest, SignalEndsTheProgramAtTheNextReadAndHandlersAreRes
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, PipeConsoleSignalTest,
-                         ::testing::Values(SignalCase{SIGINT, 130}, SignalCase{SIGTERM, 143},
-                                           SignalCase{SIGHUP, 129}, SignalCase{SIGQUIT, 131}));
+                         ::testing::Values(SignalCase{"SIGINT", SIGINT, 130},
+                                           SignalCase{"SIGTERM", SIGTERM, 143},
+                                           SignalCase{"SIGHUP", SIGHUP, 129},
+                                           SignalCase{"SIGQUIT", SIGQUIT, 131}),
+                         [](const ::testing::TestParamInfo<SignalCase>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
 
 TEST_F(PipeConsoleTest, SignalDuringOutputEndsTheProgram) {
   Start();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,27 @@ struct SequenceCase {
   std::string bytes;
   std::vector<int> keys;
 };
+
+// Shown in the test's listing instead of the case's bytes: the sequence
+// with its control bytes escaped (a long one cut after 24 bytes), and the
+// keys it stands for.
+void PrintTo(const SequenceCase& c, std::ostream* os) {
+  constexpr size_t kShown = 24;
+  const char* hex = "0123456789abcdef";
+  *os << '"';
+  for (size_t i = 0; i < c.bytes.size() && i < kShown; ++i) {
+    const char ch = c.bytes[i];
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x20 || byte >= 0x7f || ch == '"' || ch == '\\') {
+      *os << "\\x" << hex[byte >> 4] << hex[byte & 15];
+    } else {
+      *os << ch;
+    }
+  }
+  *os << (c.bytes.size() > kShown ? "\"... ->" : "\" ->");
+  for (const int key : c.keys) *os << ' ' << key;
+  if (c.keys.empty()) *os << " nothing";
+}
 
 class SequenceTest : public ::testing::TestWithParam<SequenceCase> {};
 
