@@ -2,7 +2,10 @@
 # tools/debian-packages on a machine where tmux is missing (a PATH without
 # it) and apt-get is a stand-in that records how it is called: it installs
 # only what is missing, after an update; with everything there it does
-# nothing at all; and it refuses an unknown argument.
+# nothing at all; and it refuses an unknown argument. With "web" it adds the
+# tools of the web page and its browser test, each only when its command is
+# missing: an npm that came with a Node.js from elsewhere is never replaced
+# by Debian's, which would conflict with it.
 set -u
 SRC=${1:?usage: $0 source-dir}
 TMP=$(mktemp -d "${TMPDIR:-/tmp}/kestra-packages.XXXXXX")
@@ -49,6 +52,52 @@ if [ -f /usr/include/readstat.h ]; then
   [ ! -e "$TMP/apt.log" ] || fail "apt-get was called: $(cat "$TMP/apt.log")"
 fi
 
-PATH="$TMP/bin" bash "$SRC/tools/debian-packages" everything >/dev/null 2>&1
-[ $? = 2 ] || fail "an unknown argument was not refused with code 2"
+# The packages the last run asked apt-get to install, one a line.
+installed() { sed -n 2p "$TMP/apt.log" | sed 's/^apt-get install -y -qq //' | tr ' ' '\n'; }
+web_tools=(emscripten nodejs npm python3 chromium chromium-driver)
+
+# "web" on a machine without any of the web's tools: every one is installed.
+rm -f "$TMP/apt.log"
+PATH="$TMP/bin" bash "$SRC/tools/debian-packages" tests web >"$TMP/out" 2>&1 ||
+  fail "web failed: $(cat "$TMP/out")"
+for package in "${web_tools[@]}" tmux; do
+  installed | grep -qx -- "$package" || fail "web did not install $package: $(installed | xargs)"
+done
+
+# Node.js from elsewhere, with its own npm (stand-ins on the PATH): neither
+# nodejs nor npm is installed, the rest of the web's tools are.
+mkdir "$TMP/node"
+for tool in node npm; do
+  printf '#!%s\n' "$(command -v bash)" >"$TMP/node/$tool"
+  chmod +x "$TMP/node/$tool"
+done
+rm -f "$TMP/apt.log"
+PATH="$TMP/node:$TMP/bin" bash "$SRC/tools/debian-packages" web >"$TMP/out" 2>&1 ||
+  fail "web with Node.js there failed: $(cat "$TMP/out")"
+for package in nodejs npm; do
+  installed | grep -qx -- "$package" && fail "$package was installed over the one there: $(installed | xargs)"
+done
+for package in emscripten chromium chromium-driver; do
+  installed | grep -qx -- "$package" || fail "web did not install $package: $(installed | xargs)"
+done
+
+# Every tool of the web there: nothing more to install for it.
+for tool in emcc python3 chromium chromedriver; do
+  printf '#!%s\n' "$(command -v bash)" >"$TMP/node/$tool"
+  chmod +x "$TMP/node/$tool"
+done
+rm -f "$TMP/apt.log"
+PATH="$TMP/node:$TMP/bin" bash "$SRC/tools/debian-packages" web >"$TMP/out" 2>&1 ||
+  fail "web with everything there failed: $(cat "$TMP/out")"
+if [ -e "$TMP/apt.log" ]; then
+  for package in "${web_tools[@]}"; do
+    installed | grep -qx -- "$package" && fail "$package is there, but was installed"
+  done
+fi
+
+for bad in everything "web everything"; do
+  # shellcheck disable=SC2086 # the words are meant to split
+  PATH="$TMP/bin" bash "$SRC/tools/debian-packages" $bad >/dev/null 2>&1
+  [ $? = 2 ] || fail "the argument(s) \"$bad\" were not refused with code 2"
+done
 echo "PASS [test_debian_packages]"

@@ -17,13 +17,15 @@ for tool in emcc emcmake node npm python3 chromium; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "SKIPPED: the browser test needs ${missing[*]}" \
-    "(Debian: apt-get install emscripten chromium npm python3)."
+    "(Debian: tools/debian-packages web installs them)."
   exit $SKIP
 fi
 
+# The configure log stays inside the web build folder.
 if [ ! -f "$WEB_BUILD/CMakeCache.txt" ]; then
-  emcmake cmake -S "$SRC" -B "$WEB_BUILD" >"$WEB_BUILD.configure.log" 2>&1 ||
-    { cat "$WEB_BUILD.configure.log"; echo "FAIL: the web build could not be configured"; exit 1; }
+  mkdir -p "$WEB_BUILD" || { echo "FAIL: cannot make the web build folder $WEB_BUILD"; exit 1; }
+  emcmake cmake -S "$SRC" -B "$WEB_BUILD" >"$WEB_BUILD/configure.log" 2>&1 ||
+    { cat "$WEB_BUILD/configure.log"; echo "FAIL: the web build could not be configured"; exit 1; }
 fi
 cmake --build "$WEB_BUILD" -j 4 || { echo "FAIL: the web build failed"; exit 1; }
 
