@@ -187,6 +187,33 @@ std::vector<SessionCase> Curated() {
                                  "31\r" +
                                  kCtrlQ + TeacherActions() + kCtrlQ + kCtrlQ,
                              {1, 2, 3}));
+  // Option words in Teacher mode, and an export to a file that exists:
+  // overwritten, then another name.
+  SessionCase corrected = Session("teacher-option-words-overwrite",
+                                  "t" + Design("w1\rb1\rs3\r", "a3\r") +
+                                      "050\r"
+                                      "12\r-1\r"
+                                      "2-2\r"
+                                      "31\r0\r"
+                                      "42\r"
+                                      "51\r" +
+                                      kCtrlQ + "a" + kSpaces + "s" + kSpaces + "d" + kSpaces +
+                                      "xl"
+                                      "long.csv\r"
+                                      "xl"
+                                      "long.csv\r"
+                                      "o"
+                                      "xw"
+                                      "long.csv\r"
+                                      "r"
+                                      "wide.csv\r"
+                                      "it"
+                                      "long.csv\r" +
+                                      kCtrlQ + kCtrlQ,
+                                  {2, 4, 6});
+  corrected.kestra_env = "CORRECTED+ EFFECTS+";
+  corrected.args = {"ESTEQ-"};
+  sessions.push_back(corrected);
   // The estimate editor's pages and cell means on a design of 24 terms.
   sessions.push_back(Session("teacher-editor-pages",
                              "t" + Design("w3\rb1\rs2\r", "") +
