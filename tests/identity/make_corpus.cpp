@@ -1,10 +1,13 @@
+// The table of kestra make runs of the identity corpus; see make_corpus.h.
 #include "identity/make_corpus.h"
 
 #include <string>
 
-// Formats left out: pdf needs pdflatex, which a machine may lack; sav holds
-// the clock's date and time of writing in its header, so a class set's sav
-// files differ from run to run until that stamp can be fixed.
+// Formats left out: pdf needs pdflatex, which a machine may lack. sav holds
+// the clock's date and time of writing in its header (bytes 92..108), so a
+// class set's data.sav differs from run to run; it is left out until that
+// stamp can be fixed for reproducible runs. (The interactive corpus hashes
+// the .sav of its exports with the stamp blanked, see FingerprintBytes.)
 std::vector<MakeCase> MakeCorpus() {
   const std::string kFormats = "text,moodle,latex,anova-csv,csv-long,csv-wide,r";
   const std::string kRoster =

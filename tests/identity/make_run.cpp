@@ -1,3 +1,4 @@
+// One kestra make run of the identity corpus, run in process and fingerprinted; see make_run.h.
 #include "identity/make_run.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Manifest files of the identity harness: reading, writing, comparing; see manifest.h.
 #include "identity/manifest.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// One interactive session of the identity corpus, run and fingerprinted; see session_run.h.
 #include "identity/session_run.h"
 
 #include <stdlib.h>

@@ -1,3 +1,4 @@
+// SHA-256 over OpenSSL's EVP digest; see sha256.h.
 #include "identity/sha256.h"
 
 #include <openssl/evp.h>
