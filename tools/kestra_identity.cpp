@@ -54,6 +54,7 @@ struct Corpus {
   const char* name;  ///< also the manifest's file name, NAME.sha256
   std::vector<IdentityItem> (*run)(std::string& problems);
   const char* about;  ///< the manifest's first comment line
+  const char* rule;   ///< when the manifest may change, its last comment line
 };
 
 std::vector<IdentityItem> RunInteractive(std::string& problems) {
@@ -100,8 +101,10 @@ std::vector<IdentityItem> RunCorpus(const Corpus& corpus, std::string& problems)
 
 const Corpus kCorpora[] = {
     {"interactive", RunInteractive,
-     "Interactive sessions: SHA-256 of every screen at a key, the end and every file written."},
-    {"make", RunMake, "kestra make runs: SHA-256 of each run's exit and output, and of each file."},
+     "Interactive sessions: SHA-256 of every screen at a key, the end and every file written.",
+     "It changes only when an issue asks for a change of the screens or files."},
+    {"make", RunMake, "kestra make runs: SHA-256 of each run's exit and output, and of each file.",
+     "When kestra make changes on purpose: kestra_identity --write tests/identity make."},
 };
 
 const char* KindText(ManifestDifference::Kind kind) {
@@ -169,6 +172,7 @@ int Write(const std::string& dir, const Corpus& corpus) {
       corpus.about,
       std::string("Written by kestra_identity --write; checked by the test identity.") +
           corpus.name + ".",
+      corpus.rule,
   };
   std::ofstream out(ManifestPath(dir, corpus), std::ios::binary);
   out << ManifestText(comments, items);
@@ -177,9 +181,14 @@ int Write(const std::string& dir, const Corpus& corpus) {
     std::fprintf(stderr, "kestra_identity: cannot write %s\n", ManifestPath(dir, corpus).c_str());
     return 1;
   }
-  const size_t changed = had_old ? CompareManifest(old, items).size() : items.size();
+  // What the new manifest changes, as the check would name it.
+  const auto differences = CompareManifest(old, items);
+  if (had_old) {
+    for (const ManifestDifference& d : differences)
+      std::printf("%s %s\n", KindText(d.kind), d.name.c_str());
+  }
   std::printf("%s: wrote %zu items to %s (%zu changed)\n", corpus.name, items.size(),
-              ManifestPath(dir, corpus).c_str(), changed);
+              ManifestPath(dir, corpus).c_str(), had_old ? differences.size() : items.size());
   return 0;
 }
 
