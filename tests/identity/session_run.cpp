@@ -2,9 +2,9 @@
 #include "identity/session_run.h"
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -109,6 +109,21 @@ void WriteWhole(const fs::path& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
+// A temporary folder removed, with all in it, on the way out of a scope.
+class RemovedOnExit {
+ public:
+  explicit RemovedOnExit(std::string dir) : dir_(std::move(dir)) {}
+  ~RemovedOnExit() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  RemovedOnExit(const RemovedOnExit&) = delete;
+  RemovedOnExit& operator=(const RemovedOnExit&) = delete;
+
+ private:
+  std::string dir_;
+};
+
 // The current folder for a scope, given back on the way out.
 class InFolder {
  public:
@@ -156,6 +171,7 @@ std::string FingerprintBytes(const std::string& name, std::string bytes) {
 SessionRecord RunSessionCase(const SessionCase& session, bool keep_screens) {
   ResetProgramState();
   const std::string dir = MakeTempFolder("session");
+  const RemovedOnExit removed(dir);
   SessionRecord record;
   {
     InFolder in_folder(dir);
@@ -207,7 +223,6 @@ SessionRecord RunSessionCase(const SessionCase& session, bool keep_screens) {
     }
     record.hash = sha.Hex();
   }
-  fs::remove_all(dir);
   return record;
 }
 
