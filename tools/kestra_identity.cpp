@@ -30,9 +30,10 @@ constexpr char kUsage[] =
     "\n"
     "Runs the byte-identity corpus and prints one line per item, \"SHA-256  NAME\":\n"
     "interactive: the curated Student and Teacher sessions and the fuzzer's\n"
-    "sessions 1 to FUZZ on the scripted console (every screen shown at a key, the\n"
-    "exit code and message, every file written); make: the `kestra make` runs\n"
-    "(one line per run for its exit code and output, one per file it wrote).\n"
+    "sessions 1 to FUZZ on the scripted console (every screen shown, at each key\n"
+    "and each progress line, the exit code and message, every file written);\n"
+    "make: the `kestra make` runs (one line per run for its exit code and\n"
+    "output, one per file it wrote).\n"
     "Both corpora unless one is named.\n"
     "\n"
     "--check DIR compares with DIR/interactive.sha256 and DIR/make.sha256 and\n"
@@ -101,7 +102,7 @@ std::vector<IdentityItem> RunCorpus(const Corpus& corpus, std::string& problems)
 
 const Corpus kCorpora[] = {
     {"interactive", RunInteractive,
-     "Interactive sessions: SHA-256 of every screen at a key, the end and every file written.",
+     "Interactive sessions: SHA-256 of every screen shown, the end and every file written.",
      "It changes only when an issue asks for a change of the screens or files."},
     {"make", RunMake, "kestra make runs: SHA-256 of each run's exit and output, and of each file.",
      "When kestra make changes on purpose: kestra_identity --write tests/identity make."},

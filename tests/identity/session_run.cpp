@@ -22,9 +22,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The scripted console that fingerprints the screen each time a key is
-// read: the screen the user looks at while deciding on the key. The second
-// byte of an extended key belongs to the same read.
+// The scripted console that fingerprints every screen it shows: each time
+// a key is read (ReadKey shows the screen first; the screen the user looks
+// at while deciding on the key) and each time the program shows the screen
+// without waiting for a key (the progress lines of a long computation).
 class CapturingConsole : public ScriptedConsole {
  public:
   CapturingConsole(const std::string& keys, Sha256& sha, bool keep_screens)
@@ -33,17 +34,10 @@ class CapturingConsole : public ScriptedConsole {
   uint64_t Frames() const { return frames_; }
   std::vector<std::string>& Screens() { return screens_; }
 
+  void Present() override { Capture(); }
   // The end of the run: the screen it leaves is fingerprinted as a frame
   // too, since the user sees it as the program ends.
   void CaptureLast() { Capture(); }
-
- protected:
-  int NextByte() override {
-    if (!after_prefix_) Capture();
-    const int byte = ScriptedConsole::NextByte();
-    after_prefix_ = !after_prefix_ && byte == ctrl_key::kExtendedPrefix;
-    return byte;
-  }
 
  private:
   void Capture() {
@@ -93,7 +87,6 @@ class CapturingConsole : public ScriptedConsole {
 
   Sha256& sha_;
   bool keep_screens_;
-  bool after_prefix_ = false;
   uint64_t frames_ = 0;
   std::vector<std::string> screens_;
 };

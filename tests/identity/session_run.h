@@ -1,8 +1,9 @@
 // Runs one interactive session of the byte-identity corpus on the scripted
 // console, in a fresh temporary folder, from the start values of every
 // global, and fingerprints everything the user could see and keep: every
-// screen shown when a key was read (each cell's character and colour, and
-// the cursor), the way the run ended, and every file left in the folder.
+// screen shown, at each key read and each progress line (each cell's
+// character and colour, and the cursor), the way the run ended, and every
+// file left in the folder.
 #pragma once
 
 #include <array>
