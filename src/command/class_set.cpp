@@ -1,13 +1,16 @@
 #include "command/class_set.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <new>
 #include <set>
 #include <system_error>
 
+#include "command/class_set_folder.h"
 #include "command/progress_bar.h"
+#include "command/staged_file.h"
 #include "data/compute_data.h"
 #include "data/student_params.h"
 #include "data/usage_record.h"
@@ -16,6 +19,7 @@
 #include "platform/console.h"
 #include "platform/program_exit.h"
 #include "platform/scripted_console.h"
+#include "platform/stop_signals.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/random.h"
@@ -30,59 +34,82 @@ namespace {
 constexpr int kMostDraws = 1000;
 
 // The files of the class set, declared by the formats before anything is
-// written; every write replaces its file whole, through a temporary file in
-// the same folder.
+// written, each created anew in the staging folder and streamed into it.
 class FileWriter final : public MakeOutput {
  public:
-  explicit FileWriter(fs::path out) : out_(std::move(out)) {}
+  FileWriter(fs::path out, ClassSetFolder& folder) : out_(std::move(out)), folder_(folder) {}
 
   const fs::path& Folder() const override { return out_; }
 
   void Declare(const fs::path& path) { declared_.insert(path.lexically_normal().string()); }
 
-  std::string Write(const fs::path& folder, const std::string& name,
-                    std::string_view contents) override {
+  std::unique_ptr<MakeFile> Open(const fs::path& folder, const std::string& name,
+                                 std::string_view line_end, std::string& error) override {
     const fs::path path = folder / name;
     if (declared_.count(path.lexically_normal().string()) == 0) {
-      return path.string() + ": this file was not declared by its format";
+      error = path.string() + ": this file was not declared by its format";
+      return nullptr;
     }
-    const fs::path temporary = folder / ("." + name + ".kestra-part");
-    {
-      std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-      file.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-      file.close();
-      if (!file) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return "cannot write " + path.string();
-      }
-    }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    if (ec) {
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      return "cannot write " + path.string() + ": " + ec.message();
-    }
-    // A file that two formats share (data-long.csv) is listed once.
-    auto& written = written_[folder.lexically_normal().string()];
     const std::string relative = path.lexically_relative(out_).generic_string();
-    if (std::find(written.begin(), written.end(), relative) == written.end()) {
-      written.push_back(relative);
-    }
-    return {};
+    // A file that two formats share (data-long.csv) is written once: both
+    // write the same text.
+    if (written_.count(relative) > 0) return std::make_unique<SharedFile>();
+    std::string sub = folder.lexically_relative(out_).generic_string();
+    if (sub == ".") sub.clear();
+    const int fd = folder_.CreateFile(sub, name, error);
+    if (fd < 0) return nullptr;
+    return std::make_unique<File>(*this, fd, line_end, path, relative, folder);
   }
 
   /// The files written into a folder, relative to the output folder.
   std::vector<std::string> WrittenIn(const fs::path& folder) const {
-    auto it = written_.find(folder.lexically_normal().string());
-    return it == written_.end() ? std::vector<std::string>{} : it->second;
+    auto it = written_in_.find(folder.lexically_normal().string());
+    return it == written_in_.end() ? std::vector<std::string>{} : it->second;
   }
 
  private:
+  class File final : public MakeFile {
+   public:
+    File(FileWriter& writer, int fd, std::string_view line_end, fs::path path, std::string relative,
+         fs::path folder)
+        : writer_(writer),
+          file_(fd, std::string(line_end)),
+          path_(std::move(path)),
+          relative_(std::move(relative)),
+          folder_(std::move(folder)) {}
+    void Write(std::string_view text) override { file_.Write(text); }
+    void LineEnd() override { file_.LineEnd(); }
+    std::string_view PlainLineEnd() const override { return file_.PlainLineEnd(); }
+    std::string Close() override {
+      const int error = file_.Close();
+      if (error == EINTR && StopSignal() != 0) return "stopped while writing " + path_.string();
+      if (error != 0) return "cannot write " + path_.string() + ": " + std::strerror(error);
+      writer_.written_.insert(relative_);
+      writer_.written_in_[folder_.lexically_normal().string()].push_back(relative_);
+      return {};
+    }
+
+   private:
+    FileWriter& writer_;
+    StagedFile file_;
+    fs::path path_;
+    std::string relative_;
+    fs::path folder_;
+  };
+
+  // The second writer of a shared file: its text is the file's already.
+  class SharedFile final : public MakeFile {
+   public:
+    void Write(std::string_view /*text*/) override {}
+    void LineEnd() override {}
+    std::string Close() override { return {}; }
+  };
+
   fs::path out_;
+  ClassSetFolder& folder_;
   std::set<std::string> declared_;
-  std::map<std::string, std::vector<std::string>> written_;
+  std::set<std::string> written_;
+  std::map<std::string, std::vector<std::string>> written_in_;
 };
 
 std::string AsciiLower(std::string text) {
@@ -173,8 +200,19 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
     }
   }
 
+  // The folder, taken before anything is written.
+  ClassSetFolder folder;
+  std::vector<std::string> known_class_files;
+  for (const MakeFormatRow& row : MakeFormats()) {
+    for (const std::string& name : row.create()->ClassFiles()) known_class_files.push_back(name);
+  }
+  std::string error;
+  if (int code = folder.Take(plan.out, plan.force, known_class_files, error); code != 0) {
+    return {code, error};
+  }
+
   // Every file, declared before anything is written.
-  FileWriter writer(plan.out);
+  FileWriter writer(plan.out, folder);
   std::vector<fs::path> files;
   for (const MakeExercise& exercise : plan.exercises) {
     for (MakeFormat* format : plan.formats) {
@@ -187,52 +225,38 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
     for (const std::string& name : format->ClassFiles()) files.push_back(plan.out / name);
   }
   files.push_back(plan.out / "index.csv");
-  for (const fs::path& file : files) {
-    writer.Declare(file);
-    std::error_code ec;
-    const auto status = fs::symlink_status(file, ec);
-    if (fs::exists(status) && (!plan.force || fs::is_directory(status))) {
-      return {2,
-              file.string() + " exists" +
-                  (fs::is_directory(status) ? " and is a folder" : "; give --force to replace it")};
-    }
-  }
-  std::error_code ec;
-  fs::create_directories(plan.out, ec);
-  if (ec || !fs::is_directory(plan.out)) {
-    return {1, "cannot create the folder " + plan.out.string() +
-                   (ec ? ": " + ec.message() : std::string(": a file of that name exists"))};
-  }
-  for (const MakeExercise& exercise : plan.exercises) {
-    fs::create_directories(exercise.folder, ec);
-    if (ec || !fs::is_directory(exercise.folder)) {
-      return {1, "cannot create the folder " + exercise.folder.string() +
-                     (ec ? ": " + ec.message() : std::string(": a file of that name exists"))};
-    }
-  }
-
+  for (const fs::path& file : files) writer.Declare(file);
+  const auto stopped = [&] {
+    const int signal_number = StopSignal();
+    return ClassSetResult{128 + signal_number, std::string("stopped by ") +
+                                                   StopSignalWord(signal_number) + "; " +
+                                                   plan.out.string() + " is as it was"};
+  };
+  const auto failed = [&](std::string text) {
+    return StopSignal() != 0 ? stopped() : ClassSetResult{1, std::move(text)};
+  };
   for (MakeFormat* format : plan.formats) {
-    if (std::string error = format->Begin(writer); !error.empty()) return {1, error};
+    if (error = format->Begin(writer); !error.empty()) return failed(error);
   }
   ProgressBar bar(err, show_progress, static_cast<int>(plan.exercises.size()));
   int done = 0;
   for (const MakeExercise& exercise : plan.exercises) {
+    if (StopSignal() != 0) return stopped();
     if (ClassSetResult r = ComputeExercise(plan, exercise); r.code != 0) return r;
     for (MakeFormat* format : plan.formats) {
-      if (std::string error = format->Exercise(exercise, writer); !error.empty()) {
-        return {1, error};
-      }
+      if (error = format->Exercise(exercise, writer); !error.empty()) return failed(error);
     }
     bar.Update(++done);
   }
   bar.Clear();
   for (MakeFormat* format : plan.formats) {
-    if (std::string error = format->End(writer); !error.empty()) return {1, error};
+    if (error = format->End(writer); !error.empty()) return failed(error);
   }
-  if (std::string error = writer.Write(plan.out, "index.csv", IndexCsv(plan, writer));
-      !error.empty()) {
-    return {1, error};
+  if (error = writer.Write(plan.out, "index.csv", IndexCsv(plan, writer)); !error.empty()) {
+    return failed(error);
   }
+  if (StopSignal() != 0) return stopped();
+  if (folder.Commit(error) != 0) return {1, error};
   if (show_progress) {
     std::fprintf(err, "Wrote %zu exercise%s to %s\n", plan.exercises.size(),
                  plan.exercises.size() == 1 ? "" : "s", plan.out.string().c_str());
@@ -258,6 +282,7 @@ ClassSetResult MakeClassSet(ClassSetPlan& plan, std::FILE* err, bool show_progre
   ScriptedConsole sink;
   Console* previous = InstalledConsole();
   SetConsole(&sink);
+  CatchStopSignals signals;
   ClassSetResult result;
   try {
     result = MakeAll(plan, err, show_progress);
