@@ -33,8 +33,11 @@ namespace {
 // the same design again, before the class set is given up.
 constexpr int kMostDraws = 1000;
 
-// The files of the class set, declared by the formats before anything is
-// written, each created anew in the staging folder and streamed into it.
+// The files of the class set, each created anew in the staging folder and
+// streamed into it. A file must be declared: the class-wide files for the
+// whole run, an exercise's files while it is written; what is kept of an
+// exercise is dropped when its row of index.csv is written, so that memory
+// does not grow with the number of exercises.
 class FileWriter final : public MakeOutput {
  public:
   FileWriter(fs::path out, ClassSetFolder& folder) : out_(std::move(out)), folder_(folder) {}
@@ -43,10 +46,29 @@ class FileWriter final : public MakeOutput {
 
   void Declare(const fs::path& path) { declared_.insert(path.lexically_normal().string()); }
 
+  /// The files an exercise may write, from now until EndExercise.
+  void StartExercise(const fs::path& folder, const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+      exercise_declared_.insert((folder / name).lexically_normal().string());
+  }
+
+  /// Forgets what was written into an exercise's own folder (never the
+  /// output folder itself).
+  void EndExercise(const fs::path& folder) {
+    exercise_declared_.clear();
+    const std::string key = folder.lexically_normal().string();
+    if (key == out_.lexically_normal().string()) return;
+    auto it = written_in_.find(key);
+    if (it == written_in_.end()) return;
+    for (const std::string& file : it->second) written_.erase(file);
+    written_in_.erase(it);
+  }
+
   std::unique_ptr<MakeFile> Open(const fs::path& folder, const std::string& name,
                                  std::string_view line_end, std::string& error) override {
     const fs::path path = folder / name;
-    if (declared_.count(path.lexically_normal().string()) == 0) {
+    const std::string key = path.lexically_normal().string();
+    if (declared_.count(key) == 0 && exercise_declared_.count(key) == 0) {
       error = path.string() + ": this file was not declared by its format";
       return nullptr;
     }
@@ -108,6 +130,7 @@ class FileWriter final : public MakeOutput {
   fs::path out_;
   ClassSetFolder& folder_;
   std::set<std::string> declared_;
+  std::set<std::string> exercise_declared_;
   std::set<std::string> written_;
   std::map<std::string, std::vector<std::string>> written_in_;
 };
@@ -161,22 +184,19 @@ ClassSetResult ComputeExercise(const ClassSetPlan& plan, const MakeExercise& exe
                  "choose a design with fewer levels or factors"};
 }
 
-std::string IndexCsv(const ClassSetPlan& plan, const FileWriter& writer) {
-  std::string text = "id,seed1,seed2,seed3,files\r\n";
-  for (const MakeExercise& exercise : plan.exercises) {
-    text += CsvField(exercise.id);
-    for (size_t k = 0; k < 3; ++k) {
-      text += ',';
-      if (exercise.seeds) text += std::to_string((*exercise.seeds)[k]);
-    }
-    std::string files;
-    for (const std::string& file : writer.WrittenIn(exercise.folder)) {
-      if (!files.empty()) files += ' ';
-      files += file;
-    }
-    text += ',' + CsvField(files) + "\r\n";
+// The row of index.csv of an exercise whose files are written.
+std::string IndexRow(const MakeExercise& exercise, const FileWriter& writer) {
+  std::string text = CsvField(exercise.id);
+  for (size_t k = 0; k < 3; ++k) {
+    text += ',';
+    if (exercise.seeds) text += std::to_string((*exercise.seeds)[k]);
   }
-  return text;
+  std::string files;
+  for (const std::string& file : writer.WrittenIn(exercise.folder)) {
+    if (!files.empty()) files += ' ';
+    files += file;
+  }
+  return text + ',' + CsvField(files) + "\r\n";
 }
 
 ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
@@ -211,21 +231,11 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
     return {code, error};
   }
 
-  // Every file, declared before anything is written.
   FileWriter writer(plan.out, folder);
-  std::vector<fs::path> files;
-  for (const MakeExercise& exercise : plan.exercises) {
-    for (MakeFormat* format : plan.formats) {
-      for (const std::string& name : format->ExerciseFiles(exercise)) {
-        files.push_back(exercise.folder / name);
-      }
-    }
-  }
   for (MakeFormat* format : plan.formats) {
-    for (const std::string& name : format->ClassFiles()) files.push_back(plan.out / name);
+    for (const std::string& name : format->ClassFiles()) writer.Declare(plan.out / name);
   }
-  files.push_back(plan.out / "index.csv");
-  for (const fs::path& file : files) writer.Declare(file);
+  writer.Declare(plan.out / "index.csv");
   const auto stopped = [&] {
     const int signal_number = StopSignal();
     return ClassSetResult{128 + signal_number, std::string("stopped by ") +
@@ -238,23 +248,40 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   for (MakeFormat* format : plan.formats) {
     if (error = format->Begin(writer); !error.empty()) return failed(error);
   }
+  // index.csv gets each exercise's row when its files are written; the row
+  // of an exercise in the output folder itself (a single exercise) waits
+  // for the class-wide files, which it lists too.
+  std::unique_ptr<MakeFile> index = writer.Open(plan.out, "index.csv", "\r\n", error);
+  if (!index) return failed(error);
+  index->Write("id,seed1,seed2,seed3,files\r\n");
+  std::vector<const MakeExercise*> in_out_folder;
   ProgressBar bar(err, show_progress, static_cast<int>(plan.exercises.size()));
   int done = 0;
   for (const MakeExercise& exercise : plan.exercises) {
     if (StopSignal() != 0) return stopped();
     if (ClassSetResult r = ComputeExercise(plan, exercise); r.code != 0) return r;
+    std::vector<std::string> names;
+    for (MakeFormat* format : plan.formats) {
+      for (std::string& name : format->ExerciseFiles(exercise)) names.push_back(std::move(name));
+    }
+    writer.StartExercise(exercise.folder, names);
     for (MakeFormat* format : plan.formats) {
       if (error = format->Exercise(exercise, writer); !error.empty()) return failed(error);
     }
+    if (exercise.folder.lexically_normal() == plan.out.lexically_normal()) {
+      in_out_folder.push_back(&exercise);
+    } else {
+      index->Write(IndexRow(exercise, writer));
+    }
+    writer.EndExercise(exercise.folder);
     bar.Update(++done);
   }
   bar.Clear();
   for (MakeFormat* format : plan.formats) {
     if (error = format->End(writer); !error.empty()) return failed(error);
   }
-  if (error = writer.Write(plan.out, "index.csv", IndexCsv(plan, writer)); !error.empty()) {
-    return failed(error);
-  }
+  for (const MakeExercise* exercise : in_out_folder) index->Write(IndexRow(*exercise, writer));
+  if (error = index->Close(); !error.empty()) return failed(error);
   if (StopSignal() != 0) return stopped();
   if (folder.Commit(error) != 0) return {1, error};
   if (show_progress) {

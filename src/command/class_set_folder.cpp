@@ -345,6 +345,10 @@ int ClassSetFolder::Take(const fs::path& out, bool force,
 int ClassSetFolder::FolderFd(const std::string& folder, std::string& error) {
   if (folder.empty()) return staging_fd_;
   if (auto it = folders_.find(folder); it != folders_.end()) return it->second;
+  // One student's folder is open at a time: a class set has more students
+  // than a process may have open files.
+  for (auto& [name, fd] : folders_) close(fd);
+  folders_.clear();
   const std::string shown = (out_ / folder).string();
   if (folder.find('/') != std::string::npos || folder == "." || folder == "..") {
     error = "cannot create the folder " + shown + ": not a plain name";

@@ -74,7 +74,7 @@ std::vector<std::string> Class(const std::string& out, std::vector<std::string> 
 
 TEST_F(ClassSetWriterTest, AFailureMidRunLeavesTheFolderAsItWas) {
   // A new folder (and the folders above it) is not made at all.
-  FailStagedFileForTesting(4, ENOSPC);
+  FailStagedFileForTesting(5, ENOSPC);
   MakeRun run =
       Make({"--count", "4", "--secret", "s", "--format", "text,csv-long", "--out", "deep/er/o"});
   EXPECT_EQ(run.code, 1);
@@ -84,11 +84,12 @@ TEST_F(ClassSetWriterTest, AFailureMidRunLeavesTheFolderAsItWas) {
   EXPECT_TRUE(LeftBeside().empty());
 
   // A class set it would replace stays whole, whatever file fails: the first,
-  // the quiz (opened first, failing at its end), one in the middle,
-  // index.csv (the last of 1 + 4 x 2 + 1).
+  // the quiz and index.csv (opened first, failing at the end), one in the
+  // middle, the last (the files are opened in the order quiz.xml, index.csv,
+  // then two for each exercise).
   ASSERT_EQ(Make(Class("o", {"--format", "text,latex"})).code, 0);
   const auto before = Snapshot("o");
-  for (int nth : {1, 6, 10}) {
+  for (int nth : {1, 2, 6, 10}) {
     FailStagedFileForTesting(nth, EROFS);
     run = Make(Class("o", {"--format", "text,moodle", "--force"}, "other"));
     EXPECT_EQ(run.code, 1) << nth;
