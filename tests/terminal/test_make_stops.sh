@@ -94,4 +94,9 @@ wait "$pid" || fail "the first run failed: $(cat err1)"
 [ "$(wc -l <two/index.csv)" = 5001 ] || fail "index.csv is not the first run's"
 [ "$(ls two | wc -l)" = 5001 ] || fail "the folder is not the first run's"
 ! left_beside two || fail "the runs left $(ls -d "$TMP"/.two.kestra-*)"
+
+# More students than the process may have open files.
+(ulimit -n 64 && "$KESTRA" make --count 300 --secret s --format text,csv-long --out many 2>err) ||
+  fail "300 students with 64 open files: $(cat err)"
+[ "$(ls many | wc -l)" = 301 ] || fail "300 students with 64 open files made $(ls many | wc -l)"
 pass
