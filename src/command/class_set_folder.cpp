@@ -298,6 +298,7 @@ int ClassSetFolder::Take(const fs::path& out, bool force,
       return 2;
     }
     out_exists_ = true;
+    out_mode_ = info.st_mode & 07777;
   } else if (errno != ENOENT) {
     error = "cannot use " + shown + ": " + Reason();
     return 2;
@@ -339,6 +340,8 @@ int ClassSetFolder::Take(const fs::path& out, bool force,
     error = "cannot open the folder " + (parent_ / staging_name_).string() + ": " + Reason();
     return 1;
   }
+  // The folder that takes the place of --out keeps its permissions.
+  if (out_exists_) fchmod(staging_fd_, out_mode_);
   return 0;
 }
 

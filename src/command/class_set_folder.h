@@ -10,6 +10,8 @@
 // and .DIR.kestra-new-XXXXXX (the staging folder).
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -61,6 +63,7 @@ class ClassSetFolder {
   int staging_fd_ = -1;
   std::string staging_name_;
   bool out_exists_ = false;
+  mode_t out_mode_ = 0;  ///< the permissions of --out when it exists
   bool committed_ = false;
   std::map<std::string, int> folders_;
   std::vector<std::filesystem::path> made_parents_;  ///< outermost first
