@@ -6,8 +6,8 @@
 // model of the design once, calls Begin of every chosen format, then for each
 // exercise puts its data set into the global model state (the random
 // parameters of its seeds, or the values of a design file) and computes its
-// data (ComputeData has run), and calls Exercise of every chosen format; last
-// it calls End of every chosen format and writes index.csv.
+// data (ComputeData has run), calls Exercise of every chosen format and adds
+// the exercise's row to index.csv; last it calls End of every chosen format.
 //
 // To add a format:
 //   1. Write the file's text in documents/ (it reads the model state).
@@ -21,7 +21,7 @@
 // when every file is written, and index.csv lists every file written. A
 // document streams into the file as it is written, so that none is held
 // whole in memory. Every name a writer writes must be listed beforehand by
-// ExerciseFiles or ClassFiles (they are checked before anything is written).
+// ExerciseFiles or ClassFiles (a name that is not is refused when opened).
 #pragma once
 
 #include <CLI/CLI.hpp>
