@@ -1,13 +1,16 @@
 #include "command/class_set.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <new>
 #include <set>
 #include <system_error>
 
+#include "command/class_set_folder.h"
 #include "command/progress_bar.h"
+#include "command/staged_file.h"
 #include "data/compute_data.h"
 #include "data/student_params.h"
 #include "data/usage_record.h"
@@ -16,6 +19,7 @@
 #include "platform/console.h"
 #include "platform/program_exit.h"
 #include "platform/scripted_console.h"
+#include "platform/stop_signals.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/random.h"
@@ -29,60 +33,106 @@ namespace {
 // the same design again, before the class set is given up.
 constexpr int kMostDraws = 1000;
 
-// The files of the class set, declared by the formats before anything is
-// written; every write replaces its file whole, through a temporary file in
-// the same folder.
+// The files of the class set, each created anew in the staging folder and
+// streamed into it. A file must be declared: the class-wide files for the
+// whole run, an exercise's files while it is written; what is kept of an
+// exercise is dropped when its row of index.csv is written, so that memory
+// does not grow with the number of exercises.
 class FileWriter final : public MakeOutput {
  public:
-  explicit FileWriter(fs::path out) : out_(std::move(out)) {}
+  FileWriter(fs::path out, ClassSetFolder& folder) : out_(std::move(out)), folder_(folder) {}
 
   const fs::path& Folder() const override { return out_; }
 
   void Declare(const fs::path& path) { declared_.insert(path.lexically_normal().string()); }
 
-  std::string Write(const fs::path& folder, const std::string& name,
-                    std::string_view contents) override {
+  /// The files an exercise may write, from now until EndExercise.
+  void StartExercise(const fs::path& folder, const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+      exercise_declared_.insert((folder / name).lexically_normal().string());
+  }
+
+  /// Forgets what was written into an exercise's own folder (never the
+  /// output folder itself).
+  void EndExercise(const fs::path& folder) {
+    exercise_declared_.clear();
+    const std::string key = folder.lexically_normal().string();
+    if (key == out_.lexically_normal().string()) return;
+    auto it = written_in_.find(key);
+    if (it == written_in_.end()) return;
+    for (const std::string& file : it->second) written_.erase(file);
+    written_in_.erase(it);
+  }
+
+  std::unique_ptr<MakeFile> Open(const fs::path& folder, const std::string& name,
+                                 std::string_view line_end, std::string& error) override {
     const fs::path path = folder / name;
-    if (declared_.count(path.lexically_normal().string()) == 0) {
-      return path.string() + ": this file was not declared by its format";
+    const std::string key = path.lexically_normal().string();
+    if (declared_.count(key) == 0 && exercise_declared_.count(key) == 0) {
+      error = path.string() + ": this file was not declared by its format";
+      return nullptr;
     }
-    const fs::path temporary = folder / ("." + name + ".kestra-part");
-    {
-      std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-      file.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-      file.close();
-      if (!file) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return "cannot write " + path.string();
-      }
-    }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    if (ec) {
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      return "cannot write " + path.string() + ": " + ec.message();
-    }
-    // A file that two formats share (data-long.csv) is listed once.
-    auto& written = written_[folder.lexically_normal().string()];
     const std::string relative = path.lexically_relative(out_).generic_string();
-    if (std::find(written.begin(), written.end(), relative) == written.end()) {
-      written.push_back(relative);
-    }
-    return {};
+    // A file that two formats share (data-long.csv) is written once: both
+    // write the same text.
+    if (written_.count(relative) > 0) return std::make_unique<SharedFile>();
+    std::string sub = folder.lexically_relative(out_).generic_string();
+    if (sub == ".") sub.clear();
+    const int fd = folder_.CreateFile(sub, name, error);
+    if (fd < 0) return nullptr;
+    return std::make_unique<File>(*this, fd, line_end, path, relative, folder);
   }
 
   /// The files written into a folder, relative to the output folder.
   std::vector<std::string> WrittenIn(const fs::path& folder) const {
-    auto it = written_.find(folder.lexically_normal().string());
-    return it == written_.end() ? std::vector<std::string>{} : it->second;
+    auto it = written_in_.find(folder.lexically_normal().string());
+    return it == written_in_.end() ? std::vector<std::string>{} : it->second;
   }
 
  private:
+  class File final : public MakeFile {
+   public:
+    File(FileWriter& writer, int fd, std::string_view line_end, fs::path path, std::string relative,
+         fs::path folder)
+        : writer_(writer),
+          file_(fd, std::string(line_end)),
+          path_(std::move(path)),
+          relative_(std::move(relative)),
+          folder_(std::move(folder)) {}
+    void Write(std::string_view text) override { file_.Write(text); }
+    void LineEnd() override { file_.LineEnd(); }
+    std::string_view PlainLineEnd() const override { return file_.PlainLineEnd(); }
+    std::string Close() override {
+      const int error = file_.Close();
+      if (error == EINTR && StopSignal() != 0) return "stopped while writing " + path_.string();
+      if (error != 0) return "cannot write " + path_.string() + ": " + std::strerror(error);
+      writer_.written_.insert(relative_);
+      writer_.written_in_[folder_.lexically_normal().string()].push_back(relative_);
+      return {};
+    }
+
+   private:
+    FileWriter& writer_;
+    StagedFile file_;
+    fs::path path_;
+    std::string relative_;
+    fs::path folder_;
+  };
+
+  // The second writer of a shared file: its text is the file's already.
+  class SharedFile final : public MakeFile {
+   public:
+    void Write(std::string_view /*text*/) override {}
+    void LineEnd() override {}
+    std::string Close() override { return {}; }
+  };
+
   fs::path out_;
+  ClassSetFolder& folder_;
   std::set<std::string> declared_;
-  std::map<std::string, std::vector<std::string>> written_;
+  std::set<std::string> exercise_declared_;
+  std::set<std::string> written_;
+  std::map<std::string, std::vector<std::string>> written_in_;
 };
 
 std::string AsciiLower(std::string text) {
@@ -134,22 +184,19 @@ ClassSetResult ComputeExercise(const ClassSetPlan& plan, const MakeExercise& exe
                  "choose a design with fewer levels or factors"};
 }
 
-std::string IndexCsv(const ClassSetPlan& plan, const FileWriter& writer) {
-  std::string text = "id,seed1,seed2,seed3,files\r\n";
-  for (const MakeExercise& exercise : plan.exercises) {
-    text += CsvField(exercise.id);
-    for (size_t k = 0; k < 3; ++k) {
-      text += ',';
-      if (exercise.seeds) text += std::to_string((*exercise.seeds)[k]);
-    }
-    std::string files;
-    for (const std::string& file : writer.WrittenIn(exercise.folder)) {
-      if (!files.empty()) files += ' ';
-      files += file;
-    }
-    text += ',' + CsvField(files) + "\r\n";
+// The row of index.csv of an exercise whose files are written.
+std::string IndexRow(const MakeExercise& exercise, const FileWriter& writer) {
+  std::string text = CsvField(exercise.id);
+  for (size_t k = 0; k < 3; ++k) {
+    text += ',';
+    if (exercise.seeds) text += std::to_string((*exercise.seeds)[k]);
   }
-  return text;
+  std::string files;
+  for (const std::string& file : writer.WrittenIn(exercise.folder)) {
+    if (!files.empty()) files += ' ';
+    files += file;
+  }
+  return text + ',' + CsvField(files) + "\r\n";
 }
 
 ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
@@ -173,66 +220,70 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
     }
   }
 
-  // Every file, declared before anything is written.
-  FileWriter writer(plan.out);
-  std::vector<fs::path> files;
-  for (const MakeExercise& exercise : plan.exercises) {
-    for (MakeFormat* format : plan.formats) {
-      for (const std::string& name : format->ExerciseFiles(exercise)) {
-        files.push_back(exercise.folder / name);
-      }
-    }
+  // The folder, taken before anything is written.
+  ClassSetFolder folder;
+  std::vector<std::string> known_class_files;
+  for (const MakeFormatRow& row : MakeFormats()) {
+    for (const std::string& name : row.create()->ClassFiles()) known_class_files.push_back(name);
   }
-  for (MakeFormat* format : plan.formats) {
-    for (const std::string& name : format->ClassFiles()) files.push_back(plan.out / name);
-  }
-  files.push_back(plan.out / "index.csv");
-  for (const fs::path& file : files) {
-    writer.Declare(file);
-    std::error_code ec;
-    const auto status = fs::symlink_status(file, ec);
-    if (fs::exists(status) && (!plan.force || fs::is_directory(status))) {
-      return {2,
-              file.string() + " exists" +
-                  (fs::is_directory(status) ? " and is a folder" : "; give --force to replace it")};
-    }
-  }
-  std::error_code ec;
-  fs::create_directories(plan.out, ec);
-  if (ec || !fs::is_directory(plan.out)) {
-    return {1, "cannot create the folder " + plan.out.string() +
-                   (ec ? ": " + ec.message() : std::string(": a file of that name exists"))};
-  }
-  for (const MakeExercise& exercise : plan.exercises) {
-    fs::create_directories(exercise.folder, ec);
-    if (ec || !fs::is_directory(exercise.folder)) {
-      return {1, "cannot create the folder " + exercise.folder.string() +
-                     (ec ? ": " + ec.message() : std::string(": a file of that name exists"))};
-    }
+  std::string error;
+  if (int code = folder.Take(plan.out, plan.force, known_class_files, error); code != 0) {
+    return {code, error};
   }
 
+  FileWriter writer(plan.out, folder);
   for (MakeFormat* format : plan.formats) {
-    if (std::string error = format->Begin(writer); !error.empty()) return {1, error};
+    for (const std::string& name : format->ClassFiles()) writer.Declare(plan.out / name);
   }
+  writer.Declare(plan.out / "index.csv");
+  const auto stopped = [&] {
+    const int signal_number = StopSignal();
+    return ClassSetResult{128 + signal_number, std::string("stopped by ") +
+                                                   StopSignalWord(signal_number) + "; " +
+                                                   plan.out.string() + " is as it was"};
+  };
+  const auto failed = [&](std::string text) {
+    return StopSignal() != 0 ? stopped() : ClassSetResult{1, std::move(text)};
+  };
+  for (MakeFormat* format : plan.formats) {
+    if (error = format->Begin(writer); !error.empty()) return failed(error);
+  }
+  // index.csv gets each exercise's row when its files are written; the row
+  // of an exercise in the output folder itself (a single exercise) waits
+  // for the class-wide files, which it lists too.
+  std::unique_ptr<MakeFile> index = writer.Open(plan.out, "index.csv", "\r\n", error);
+  if (!index) return failed(error);
+  index->Write("id,seed1,seed2,seed3,files\r\n");
+  std::vector<const MakeExercise*> in_out_folder;
   ProgressBar bar(err, show_progress, static_cast<int>(plan.exercises.size()));
   int done = 0;
   for (const MakeExercise& exercise : plan.exercises) {
+    if (StopSignal() != 0) return stopped();
     if (ClassSetResult r = ComputeExercise(plan, exercise); r.code != 0) return r;
+    std::vector<std::string> names;
     for (MakeFormat* format : plan.formats) {
-      if (std::string error = format->Exercise(exercise, writer); !error.empty()) {
-        return {1, error};
-      }
+      for (std::string& name : format->ExerciseFiles(exercise)) names.push_back(std::move(name));
     }
+    writer.StartExercise(exercise.folder, names);
+    for (MakeFormat* format : plan.formats) {
+      if (error = format->Exercise(exercise, writer); !error.empty()) return failed(error);
+    }
+    if (exercise.folder.lexically_normal() == plan.out.lexically_normal()) {
+      in_out_folder.push_back(&exercise);
+    } else {
+      index->Write(IndexRow(exercise, writer));
+    }
+    writer.EndExercise(exercise.folder);
     bar.Update(++done);
   }
   bar.Clear();
   for (MakeFormat* format : plan.formats) {
-    if (std::string error = format->End(writer); !error.empty()) return {1, error};
+    if (error = format->End(writer); !error.empty()) return failed(error);
   }
-  if (std::string error = writer.Write(plan.out, "index.csv", IndexCsv(plan, writer));
-      !error.empty()) {
-    return {1, error};
-  }
+  for (const MakeExercise* exercise : in_out_folder) index->Write(IndexRow(*exercise, writer));
+  if (error = index->Close(); !error.empty()) return failed(error);
+  if (StopSignal() != 0) return stopped();
+  if (folder.Commit(error) != 0) return {1, error};
   if (show_progress) {
     std::fprintf(err, "Wrote %zu exercise%s to %s\n", plan.exercises.size(),
                  plan.exercises.size() == 1 ? "" : "s", plan.out.string().c_str());
@@ -258,6 +309,7 @@ ClassSetResult MakeClassSet(ClassSetPlan& plan, std::FILE* err, bool show_progre
   ScriptedConsole sink;
   Console* previous = InstalledConsole();
   SetConsole(&sink);
+  CatchStopSignals signals;
   ClassSetResult result;
   try {
     result = MakeAll(plan, err, show_progress);

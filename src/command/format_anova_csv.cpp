@@ -15,9 +15,10 @@ class AnovaCsvFormat final : public MakeFormat {
   }
 
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
-    StringDest csv("\r\n");
-    WriteAnovaCsv(csv);
-    return out.Write(exercise.folder, "anova.csv", csv.Text());
+    return out.Write(exercise.folder, "anova.csv", "\r\n", [](TextDest& csv) {
+      WriteAnovaCsv(csv);
+      return std::string();
+    });
   }
 };
 

@@ -12,10 +12,12 @@ namespace {
 
 // Text files of the program end their lines with CR LF.
 template <void (*Writer)(TextDest&)>
-std::string Text() {
-  StringDest dest("\r\n");
-  Writer(dest);
-  return dest.Text();
+std::string WriteText(MakeOutput& out, const std::filesystem::path& folder,
+                      const std::string& name) {
+  return out.Write(folder, name, "\r\n", [](TextDest& dest) {
+    Writer(dest);
+    return std::string();
+  });
 }
 
 void WriteScript(TextDest& dest) { WriteAnovaScript(dest, kLongCsvName); }
@@ -29,7 +31,7 @@ class TextFileFormat final : public MakeFormat {
     return {name_};
   }
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
-    return out.Write(exercise.folder, name_, Text<Writer>());
+    return WriteText<Writer>(out, exercise.folder, name_);
   }
 
  private:
@@ -42,11 +44,11 @@ class SavFormat final : public MakeFormat {
     return {"data.sav"};
   }
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
-    StringDest bytes;  // the writer never ends a line
-    if (std::string reason = WriteSavData(bytes); !reason.empty()) {
-      return (exercise.folder / "data.sav").string() + ": " + reason;
-    }
-    return out.Write(exercise.folder, "data.sav", bytes.Text());
+    // The writer never ends a line.
+    return out.Write(exercise.folder, "data.sav", "\n", [&](TextDest& bytes) {
+      std::string reason = WriteSavData(bytes);
+      return reason.empty() ? reason : (exercise.folder / "data.sav").string() + ": " + reason;
+    });
   }
 };
 
@@ -56,8 +58,8 @@ class RScriptFormat final : public MakeFormat {
     return {"anova.R", kLongCsvName};
   }
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
-    std::string error = out.Write(exercise.folder, kLongCsvName, Text<WriteLongCsv>());
-    if (error.empty()) error = out.Write(exercise.folder, "anova.R", Text<WriteScript>());
+    std::string error = WriteText<WriteLongCsv>(out, exercise.folder, kLongCsvName);
+    if (error.empty()) error = WriteText<WriteScript>(out, exercise.folder, "anova.R");
     return error;
   }
 };

@@ -37,32 +37,35 @@ class MoodleFormat final : public MakeFormat {
   }
   std::vector<std::string> ClassFiles() const override { return {"quiz.xml"}; }
 
-  std::string Begin(MakeOutput& /*out*/) override {
-    WriteQuizStart(quiz_, category_.empty() ? DefaultQuizCategory() : category_);
+  // The quiz streams into its file from Begin to End.
+  std::string Begin(MakeOutput& out) override {
+    std::string error;
+    quiz_ = out.Open(out.Folder(), "quiz.xml", "\n", error);
+    if (!quiz_) return error;
+    WriteQuizStart(*quiz_, category_.empty() ? DefaultQuizCategory() : category_);
     return {};
   }
 
   std::string Exercise(const MakeExercise& exercise, MakeOutput& /*out*/) override {
     // The attached files are the data files the csv formats write.
-    StringDest data_long("\r\n"), data_wide("\r\n");
-    WriteLongCsv(data_long);
-    WriteWideCsv(data_wide);
     const std::string who = exercise.id.empty() ? "exercise" : exercise.id;
-    WriteQuizQuestion(quiz_, "Kestra " + who + ": " + DesignShortName(), data_long.Text(),
-                      data_wide.Text(), options_);
+    WriteQuizQuestion(*quiz_, "Kestra " + who + ": " + DesignShortName(), WriteLongCsv,
+                      WriteWideCsv, options_);
     return {};
   }
 
-  std::string End(MakeOutput& out) override {
-    WriteQuizEnd(quiz_);
-    return out.Write(out.Folder(), "quiz.xml", quiz_.Text());
+  std::string End(MakeOutput& /*out*/) override {
+    WriteQuizEnd(*quiz_);
+    std::string error = quiz_->Close();
+    quiz_.reset();
+    return error;
   }
 
  private:
   std::string category_;
   std::string tolerance_text_;
   QuizOptions options_;
-  StringDest quiz_{"\n"};
+  std::unique_ptr<MakeFile> quiz_;
 };
 
 }  // namespace

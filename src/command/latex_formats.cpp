@@ -24,8 +24,16 @@ class LatexFormat final : public MakeFormat {
   }
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
     const LatexSheet sheet = SheetOf(exercise);
-    std::string error = out.Write(exercise.folder, "problem.tex", ProblemTex(sheet));
-    if (error.empty()) error = out.Write(exercise.folder, "key.tex", KeyTex(sheet));
+    std::string error = out.Write(exercise.folder, "problem.tex", "\n", [&](TextDest& tex) {
+      WriteProblemTex(tex, sheet);
+      return std::string();
+    });
+    if (error.empty()) {
+      error = out.Write(exercise.folder, "key.tex", "\n", [&](TextDest& tex) {
+        WriteKeyTex(tex, sheet);
+        return std::string();
+      });
+    }
     return error;
   }
 };

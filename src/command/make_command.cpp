@@ -43,11 +43,14 @@ constexpr char kFooter[] =
     "  KESTRA_SECRET: a --secret on the command line can be seen by other users of\n"
     "  the machine. The secret is never written anywhere.\n"
     "\n"
-    "Files: an existing file is never replaced without --force. DIR/index.csv lists\n"
-    "every exercise with its seeds and files.\n"
+    "Files: DIR is the class set's folder; DIR/index.csv lists every exercise with\n"
+    "its seeds and files. The class set is written beside DIR and takes its place\n"
+    "only when it is whole. DIR may be missing or empty; --force replaces a class\n"
+    "set that Kestra made, never another folder.\n"
     "\n"
-    "Exit codes: 0 done; 2 a bad argument, roster or design file (nothing is\n"
-    "written); 1 a failure while writing.\n";
+    "Exit codes: 0 done; 2 refused, nothing written (a bad argument, roster or\n"
+    "design file, DIR not usable, another run writing DIR); 1 a failure while\n"
+    "writing; 128+n stopped by signal n. DIR is as it was unless the code is 0.\n";
 
 struct Arguments {
   std::optional<int> within, between, subjects;
@@ -196,7 +199,7 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     format_help += std::string("\n") + row.name + ": " + row.help;
   output->add_option("--format", a.formats, format_help)->delimiter(',')->type_name("LIST");
   output->add_option("--out", a.out, "the output folder (created)")->required()->type_name("DIR");
-  output->add_flag("--force", a.force, "replace files that exist");
+  output->add_flag("--force", a.force, "replace the class set in DIR");
 
   std::vector<FormatEntry> formats;
   for (const auto& row : MakeFormats()) {

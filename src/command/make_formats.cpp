@@ -8,6 +8,24 @@
 #include "platform/text_dest.h"
 #include "reports/raw_data.h"
 
+std::string MakeOutput::Write(const std::filesystem::path& folder, const std::string& name,
+                              std::string_view line_end, const Writer& write) {
+  std::string error;
+  std::unique_ptr<MakeFile> file = Open(folder, name, line_end, error);
+  if (!file) return error;
+  error = write(*file);
+  std::string closed = file->Close();
+  return error.empty() ? closed : error;
+}
+
+std::string MakeOutput::Write(const std::filesystem::path& folder, const std::string& name,
+                              std::string_view contents) {
+  return Write(folder, name, "\n", [&](TextDest& dest) {
+    dest.Write(contents);
+    return std::string();
+  });
+}
+
 namespace {
 
 // text: the problem sheet and the key of the Student save file, whose two
@@ -20,16 +38,21 @@ class TextFormat final : public MakeFormat {
   }
 
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
-    StringDest problem("\r\n");
-    if (exercise.teacher) {
-      WriteRawData(problem, false);
-    } else {
-      WriteProblemSection(problem);
+    std::string error =
+        out.Write(exercise.folder, ExerciseFiles(exercise)[0], "\r\n", [&](TextDest& problem) {
+          if (exercise.teacher) {
+            WriteRawData(problem, false);
+          } else {
+            WriteProblemSection(problem);
+          }
+          return std::string();
+        });
+    if (error.empty()) {
+      error = out.Write(exercise.folder, "key.txt", "\r\n", [](TextDest& key) {
+        WriteSolutionSection(key);
+        return std::string();
+      });
     }
-    StringDest key("\r\n");
-    WriteSolutionSection(key);
-    std::string error = out.Write(exercise.folder, ExerciseFiles(exercise)[0], problem.Text());
-    if (error.empty()) error = out.Write(exercise.folder, "key.txt", key.Text());
     return error;
   }
 };

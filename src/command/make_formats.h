@@ -6,8 +6,8 @@
 // model of the design once, calls Begin of every chosen format, then for each
 // exercise puts its data set into the global model state (the random
 // parameters of its seeds, or the values of a design file) and computes its
-// data (ComputeData has run), and calls Exercise of every chosen format; last
-// it calls End of every chosen format and writes index.csv.
+// data (ComputeData has run), calls Exercise of every chosen format and adds
+// the exercise's row to index.csv; last it calls End of every chosen format.
 //
 // To add a format:
 //   1. Write the file's text in documents/ (it reads the model state).
@@ -15,20 +15,26 @@
 //      or beside TextFormat in make_formats.cpp): ExerciseFiles and Exercise,
 //      and if needed ClassFiles, Begin, End, AddOptions, Check.
 //   3. Add one row to kMakeFormats in make_formats.cpp: name, help, factory.
-// Files go through MakeOutput::Write, never opened by the writer itself, so
-// that an existing file is replaced only with --force and index.csv lists
-// every file written. Every name a writer writes must be listed beforehand by
-// ExerciseFiles or ClassFiles (they are checked before anything is written).
+// Files go through MakeOutput (Write, or Open for a file written over
+// several calls), never opened by the writer itself: the output writes them
+// into the class set's staging folder, which takes the place of --out only
+// when every file is written, and index.csv lists every file written. A
+// document streams into the file as it is written, so that none is held
+// whole in memory. Every name a writer writes must be listed beforehand by
+// ExerciseFiles or ClassFiles (a name that is not is refused when opened).
 #pragma once
 
 #include <CLI/CLI.hpp>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/text_dest.h"
 
 /// One exercise of a class set.
 struct MakeExercise {
@@ -36,21 +42,40 @@ struct MakeExercise {
   /// The seeds of its random values; none for a Teacher data set whose
   /// design file draws nothing at random.
   std::optional<std::array<int, 3>> seeds;
-  std::filesystem::path folder;  ///< where its files go (exists when Exercise runs)
+  std::filesystem::path folder;  ///< where its files go (--out itself for a single exercise)
   bool teacher = false;          ///< the values come from a design file
+};
+
+/// A file being written: its text goes to the file as it comes.
+class MakeFile : public TextDest {
+ public:
+  /// Ends the file: an error text naming the file and the system's reason,
+  /// or empty.
+  virtual std::string Close() = 0;
 };
 
 /// Where the writers put their files.
 class MakeOutput {
  public:
+  /// Writes a document into a destination; returns an error text or empty.
+  using Writer = std::function<std::string(TextDest&)>;
+
   virtual ~MakeOutput() = default;
   /// The output folder (--out), where class-wide files go.
   virtual const std::filesystem::path& Folder() const = 0;
-  /// Writes contents (bytes as they are: a text uses CR LF where the
-  /// program's files do) as file `name` in `folder`, replacing the file whole
-  /// or not at all. Returns an error text naming the file, or empty.
-  virtual std::string Write(const std::filesystem::path& folder, const std::string& name,
-                            std::string_view contents) = 0;
+  /// Opens file `name` in `folder` (an exercise's folder or Folder()), lines
+  /// ended by line_end (CR LF for the program's text files; bytes that end
+  /// no line take any). Returns the file, or null and the error text.
+  virtual std::unique_ptr<MakeFile> Open(const std::filesystem::path& folder,
+                                         const std::string& name, std::string_view line_end,
+                                         std::string& error) = 0;
+  /// Opens the file, lets write write it, and closes it. Returns an error
+  /// text naming the file, or empty.
+  std::string Write(const std::filesystem::path& folder, const std::string& name,
+                    std::string_view line_end, const Writer& write);
+  /// Writes bytes as they are as the file.
+  std::string Write(const std::filesystem::path& folder, const std::string& name,
+                    std::string_view contents);
 };
 
 /// What a format's Check may look at.

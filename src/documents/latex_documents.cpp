@@ -274,8 +274,9 @@ std::string TermHead(int t) {
 }
 
 /// Every score as the sum of its components, one column per term, in tables
-/// of at most kColumnsPerTable terms that break across pages.
-std::string DecompositionTables() {
+/// of at most kColumnsPerTable terms that break across pages; written a row
+/// at a time (it is most of a large design's key).
+void WriteDecompositionTables(TextDest& dest) {
   const int T = Model.NumTerms, N = Model.NumObs;
   std::string text;
   for (int from = 1; from <= T; from += kColumnsPerTable) {
@@ -291,10 +292,12 @@ std::string DecompositionTables() {
         text += " & " + (t == 1 ? Value(c) : Signed(c));
       }
       text += " \\\\\n";
+      dest.Write(text);
+      text.clear();
     }
     text += "\\end{kestradecomposition}\n\n";
   }
-  return text;
+  dest.Write(text);
 }
 
 /// The LaTeX ANOVA table of the report, from \startanovatable on.
@@ -348,27 +351,43 @@ std::string ExerciseCode() {
   return code;
 }
 
-std::string ProblemTex(const LatexSheet& sheet) {
+void WriteProblemTex(TextDest& dest, const LatexSheet& sheet) {
   std::string text = Preamble(sheet, "Problem");
   text += TitleBlock(sheet, "ANOVA exercise", false);
   text += "\\section*{Design}\n" + Escape(DesignInWords()) + ".\n\n";
   text += "\\section*{Data}\n" + RawDataTables();
   text += Questions();
   text += "\\end{document}\n";
-  return text;
+  dest.Write(text);
 }
 
-std::string KeyTex(const LatexSheet& sheet) {
+std::string ProblemTex(const LatexSheet& sheet) {
+  StringDest dest;
+  WriteProblemTex(dest, sheet);
+  return dest.Text();
+}
+
+void WriteKeyTex(TextDest& dest, const LatexSheet& sheet) {
   std::string text = Preamble(sheet, "Key");
   text += TitleBlock(sheet, "ANOVA exercise: key", true);
   text += "\\section*{Design}\n" + FactorTable();
   text += "\\section*{Cell means}\n" + CellMeansTable();
   if (Run.ShowModel) text += "\\section*{Model}\n" + ModelParagraph();
   if (Run.ShowEstEq) text += "\\section*{Estimation equations}\n" + EquationsBlock();
-  if (Run.ShowDecomp) text += "\\section*{Decomposition of the scores}\n" + DecompositionTables();
+  if (Run.ShowDecomp) {
+    dest.Write(text + "\\section*{Decomposition of the scores}\n");
+    text.clear();
+    WriteDecompositionTables(dest);
+  }
   text += "\\section*{ANOVA table}\n" + AnovaBlock();
   text += "\\end{document}\n";
-  return text;
+  dest.Write(text);
+}
+
+std::string KeyTex(const LatexSheet& sheet) {
+  StringDest dest;
+  WriteKeyTex(dest, sheet);
+  return dest.Text();
 }
 
 namespace {

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/text_dest.h"
+
 /// Who and what a sheet is for.
 struct LatexSheet {
   std::string id;  ///< the student's id; empty for a single exercise
@@ -27,6 +29,11 @@ std::string ProblemTex(const LatexSheet& sheet);
 
 /// key.tex of the current data set (lines ended by a line feed).
 std::string KeyTex(const LatexSheet& sheet);
+
+/// The same documents written into a destination as they are formed (the
+/// decomposition of the key a row at a time), for a file of any size.
+void WriteProblemTex(TextDest& dest, const LatexSheet& sheet);
+void WriteKeyTex(TextDest& dest, const LatexSheet& sheet);
 
 /// The text of the kestra package (latex/kestra.sty) as it was built into the
 /// program, so that a document compiles without an installed copy.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,8 +120,8 @@ std::string ScoreText(int32_t obs) {
 }
 
 // The raw data as the problem sheet lays it out: a table per group, a row
-// per subject and a column per within cell.
-std::string RawDataHtml() {
+// per subject and a column per within cell; written a row at a time.
+void WriteRawDataHtml(TextDest& dest) {
   const int W = Model.NumWithin, B = Model.NumBetween;
   std::string html;
   std::vector<int> between(static_cast<size_t>(B), 1);
@@ -134,15 +135,18 @@ std::string RawDataHtml() {
       AdvanceFirstFastest(within, 1);
     }
     html += "</tr>\n";
+    dest.Write(html);
+    html.clear();
     for (int s = 1; s <= Model.SubjectsPerGroup; ++s) {
       html += "<tr><th>Sub " + std::to_string(s) + "</th>";
       for (int c = 1; c <= Model.WithinCells; ++c) html += "<td>" + ScoreText(++obs) + "</td>";
       html += "</tr>\n";
+      dest.Write(html);
+      html.clear();
     }
-    html += "</table>\n";
+    dest.Write("</table>\n");
     AdvanceFirstFastest(between, W + 1);
   }
-  return html;
 }
 
 std::string AnovaBlanks(const QuizOptions& options) {
@@ -183,12 +187,41 @@ class PlainReports {
   OutputFormats saved_;
 };
 
-std::string Preformatted(void (*report)(TextDest&, bool)) {
+void WritePreformatted(TextDest& dest, void (*report)(TextDest&, bool)) {
   PlainReports plain;
-  StringDest text;
+  dest.Write("<pre>");
+  XmlEscapeDest text(dest);
   report(text, false);
-  return "<pre>" + XmlEscape(text.Text()) + "</pre>\n";
+  dest.Write("</pre>\n");
 }
+
+// Hands every line written to it to a function, without its line end.
+class LineByLine final : public TextDest {
+ public:
+  explicit LineByLine(std::function<void(const std::string&)> take) : take_(std::move(take)) {}
+  void Write(std::string_view text) override {
+    for (size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+      line_.append(text.substr(0, end));
+      Take();
+      text.remove_prefix(end + 1);
+    }
+    line_.append(text);
+  }
+  void LineEnd() override { Take(); }
+  std::string_view PlainLineEnd() const override { return "\n"; }
+  /// Hands on a last line that was not ended.
+  void Finish() {
+    if (!line_.empty()) Take();
+  }
+
+ private:
+  void Take() {
+    take_(line_);
+    line_.clear();
+  }
+  std::function<void(const std::string&)> take_;
+  std::string line_;
+};
 
 std::string FactorListHtml() {
   std::string html = "<ul>\n";
@@ -203,28 +236,21 @@ std::string FactorListHtml() {
 
 // The cell means report as a table: each line of the report is a cell's
 // label and its mean.
-std::string CellMeansHtml() {
-  StringDest text;
-  WriteCellMeans(text, false);
-  std::string html =
-      "<table border=\"1\" cellpadding=\"4\">\n<tr><th>Cell</th><th>Mean</th></tr>\n";
-  size_t from = 0;
-  const std::string& all = text.Text();
-  while (from < all.size()) {
-    size_t end = all.find('\n', from);
-    if (end == std::string::npos) end = all.size();
-    const std::string line = all.substr(from, end - from);
-    from = end + 1;
+void WriteCellMeansHtml(TextDest& dest) {
+  dest.Write("<table border=\"1\" cellpadding=\"4\">\n<tr><th>Cell</th><th>Mean</th></tr>\n");
+  LineByLine lines([&](const std::string& line) {
     const size_t last = line.find_last_not_of(' ');
-    if (line.empty() || line.rfind("Cell:", 0) == 0 || last == std::string::npos) continue;
+    if (line.empty() || line.rfind("Cell:", 0) == 0 || last == std::string::npos) return;
     const size_t gap = line.find_last_of(' ', last);
-    if (gap == std::string::npos) continue;
+    if (gap == std::string::npos) return;
     std::string label = line.substr(0, gap);
     while (!label.empty() && label.back() == ' ') label.pop_back();
-    html += "<tr><td>" + XmlEscape(label) + "</td><td>" +
-            XmlEscape(line.substr(gap + 1, last - gap)) + "</td></tr>\n";
-  }
-  return html + "</table>\n";
+    dest.Write("<tr><td>" + XmlEscape(label) + "</td><td>" +
+               XmlEscape(line.substr(gap + 1, last - gap)) + "</td></tr>\n");
+  });
+  WriteCellMeans(lines, false);
+  lines.Finish();
+  dest.Write("</table>\n");
 }
 
 std::string AnovaKeyHtml() {
@@ -249,20 +275,31 @@ std::string AnovaKeyHtml() {
   return html + "</table>\n";
 }
 
-std::string FeedbackHtml() {
-  std::string html = "<h3>Design</h3>\n" + FactorListHtml();
-  html += "<h3>Cell means</h3>\n" + CellMeansHtml();
-  if (Run.ShowModel) html += "<h3>Model</h3>\n" + Preformatted(WriteModel);
-  if (Run.ShowEstEq) html += "<h3>Estimation equations</h3>\n" + Preformatted(WriteEstEquations);
-  if (Run.ShowDecomp)
-    html += "<h3>Decomposition of the scores</h3>\n" + Preformatted(WriteDecomposition);
-  html += "<h3>ANOVA table</h3>\n" + AnovaKeyHtml();
-  return html;
+void WriteFeedbackHtml(TextDest& dest) {
+  dest.Write("<h3>Design</h3>\n" + FactorListHtml());
+  dest.Write("<h3>Cell means</h3>\n");
+  WriteCellMeansHtml(dest);
+  if (Run.ShowModel) {
+    dest.Write("<h3>Model</h3>\n");
+    WritePreformatted(dest, WriteModel);
+  }
+  if (Run.ShowEstEq) {
+    dest.Write("<h3>Estimation equations</h3>\n");
+    WritePreformatted(dest, WriteEstEquations);
+  }
+  if (Run.ShowDecomp) {
+    dest.Write("<h3>Decomposition of the scores</h3>\n");
+    WritePreformatted(dest, WriteDecomposition);
+  }
+  dest.Write("<h3>ANOVA table</h3>\n" + AnovaKeyHtml());
 }
 
-std::string FileElement(const char* name, std::string_view content) {
-  return std::string("<file name=\"") + name + "\" path=\"/\" encoding=\"base64\">" +
-         Base64(content) + "</file>";
+void WriteFileElement(TextDest& dest, const char* name, const QuizFileWriter& content) {
+  dest.Write(std::string("      <file name=\"") + name + "\" path=\"/\" encoding=\"base64\">");
+  Base64Dest bytes(dest, "\r\n");
+  content(bytes);
+  bytes.Close();
+  dest.WriteLn("</file>");
 }
 
 }  // namespace
@@ -277,10 +314,23 @@ void WriteQuizStart(TextDest& dest, const std::string& category) {
 
 void WriteQuizQuestion(TextDest& dest, const std::string& name, std::string_view data_long,
                        std::string_view data_wide, const QuizOptions& options) {
+  WriteQuizQuestion(
+      dest, name, [&](TextDest& to) { to.Write(data_long); },
+      [&](TextDest& to) { to.Write(data_wide); }, options);
+}
+
+void WriteQuizQuestion(TextDest& dest, const std::string& name, const QuizFileWriter& data_long,
+                       const QuizFileWriter& data_wide, const QuizOptions& options) {
   const int decimals = SSDecimals();
-  std::string text = "<p><b>Design:</b> " + XmlEscape(DesignInWords()) + ".</p>\n";
-  text += "<p>The scores:</p>\n" + RawDataHtml();
-  text +=
+  dest.WriteLn("  <question type=\"cloze\">");
+  dest.WriteLn("    <name><text>" + XmlEscape(name) + "</text></name>");
+  dest.WriteLn("    <questiontext format=\"html\">");
+  dest.Write("      <text>");
+  CDataDest question(dest);
+  question.Write("<p><b>Design:</b> " + XmlEscape(DesignInWords()) + ".</p>\n");
+  question.Write("<p>The scores:</p>\n");
+  WriteRawDataHtml(question);
+  std::string text =
       "<p>The same data as files: <a href=\"@@PLUGINFILE@@/data-long.csv\">data-long.csv</a> "
       "(one row per score) and <a href=\"@@PLUGINFILE@@/data-wide.csv\">data-wide.csv</a> (one "
       "row per subject).</p>\n";
@@ -290,16 +340,18 @@ void WriteQuizQuestion(TextDest& dest, const std::string& name, std::string_view
       std::to_string(decimals) + (decimals == 1 ? " decimal" : " decimals") +
       ", F to 2 decimals.</p>\n";
   text += AnovaBlanks(options);
-
-  dest.WriteLn("  <question type=\"cloze\">");
-  dest.WriteLn("    <name><text>" + XmlEscape(name) + "</text></name>");
-  dest.WriteLn("    <questiontext format=\"html\">");
-  dest.WriteLn("      <text>" + CData(text) + "</text>");
-  dest.WriteLn("      " + FileElement("data-long.csv", data_long));
-  dest.WriteLn("      " + FileElement("data-wide.csv", data_wide));
+  question.Write(text);
+  question.Close();
+  dest.WriteLn("</text>");
+  WriteFileElement(dest, "data-long.csv", data_long);
+  WriteFileElement(dest, "data-wide.csv", data_wide);
   dest.WriteLn("    </questiontext>");
   dest.WriteLn("    <generalfeedback format=\"html\">");
-  dest.WriteLn("      <text>" + CData(FeedbackHtml()) + "</text>");
+  dest.Write("      <text>");
+  CDataDest feedback(dest);
+  WriteFeedbackHtml(feedback);
+  feedback.Close();
+  dest.WriteLn("</text>");
   dest.WriteLn("    </generalfeedback>");
   dest.WriteLn("    <penalty>0.3333333</penalty>");
   dest.WriteLn("    <hidden>0</hidden>");

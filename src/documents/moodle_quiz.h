@@ -6,6 +6,7 @@
 // general feedback.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,9 +40,17 @@ std::string DefaultQuizCategory();
 /// The XML declaration, the opening of the quiz and the category question.
 void WriteQuizStart(TextDest& dest, const std::string& category);
 
+/// Writes an attached file's bytes (a data file, lines ended by CR LF).
+using QuizFileWriter = std::function<void(TextDest&)>;
+
 /// One cloze question for the exercise the model state holds (its data
-/// computed), named `name`; data_long and data_wide are the texts of the
-/// exercise's data-long.csv and data-wide.csv, attached to the question.
+/// computed), named `name`, streamed into dest as it is formed; data_long
+/// and data_wide write the exercise's data-long.csv and data-wide.csv,
+/// attached to the question.
+void WriteQuizQuestion(TextDest& dest, const std::string& name, const QuizFileWriter& data_long,
+                       const QuizFileWriter& data_wide, const QuizOptions& options);
+
+/// The same with the attached files' texts given whole.
 void WriteQuizQuestion(TextDest& dest, const std::string& name, std::string_view data_long,
                        std::string_view data_wide, const QuizOptions& options);
 

@@ -1,5 +1,6 @@
 #include "documents/xml_text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 std::string XmlEscape(std::string_view text) {
@@ -57,4 +58,53 @@ std::string Base64(std::string_view bytes) {
     }
   }
   return out;
+}
+
+CDataDest::CDataDest(TextDest& to) : to_(to) { to_.Write("<![CDATA["); }
+
+// The text is cut as CData cuts it; one or two ']' at its end are held back,
+// since the next text may complete a "]]>" with them.
+void CDataDest::Write(std::string_view text) {
+  std::string all = held_;
+  all.append(text);
+  size_t from = 0;
+  for (size_t at = all.find("]]>"); at != std::string::npos; at = all.find("]]>", from)) {
+    to_.Write(std::string_view(all).substr(from, at + 2 - from));
+    to_.Write("]]><![CDATA[");
+    from = at + 2;
+  }
+  size_t keep = 0;
+  while (keep < 2 && all.size() - from > keep && all[all.size() - 1 - keep] == ']') ++keep;
+  to_.Write(std::string_view(all).substr(from, all.size() - from - keep));
+  held_ = all.substr(all.size() - keep);
+}
+
+void CDataDest::Close() {
+  to_.Write(held_);
+  held_.clear();
+  to_.Write("]]>");
+}
+
+void Base64Dest::Write(std::string_view bytes) {
+  while (!held_.empty() && held_.size() < 3 && !bytes.empty()) {
+    held_ += bytes.front();
+    bytes.remove_prefix(1);
+  }
+  if (held_.size() == 3) {
+    to_.Write(Base64(held_));
+    held_.clear();
+  }
+  // Whole groups of three bytes have no padding, so their forms join up.
+  constexpr size_t kPiece = 3 * 4096;
+  while (bytes.size() >= 3) {
+    const size_t n = std::min(kPiece, bytes.size() / 3 * 3);
+    to_.Write(Base64(bytes.substr(0, n)));
+    bytes.remove_prefix(n);
+  }
+  held_.append(bytes);
+}
+
+void Base64Dest::Close() {
+  to_.Write(Base64(held_));
+  held_.clear();
 }

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/stop_signals.h"
+
 bool ProgramInPath(const std::string& name) {
   const char* path = std::getenv("PATH");
   if (path == nullptr) return false;
@@ -34,6 +36,11 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& fo
                      const std::string& log_file, int timeout_seconds) {
   ChildResult result;
   if (argv.empty()) return result;
+  if (StopSignal() != 0) {
+    result.stopped = true;
+    result.error = "stopped";
+    return result;
+  }
   const int log = open(log_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (log < 0) {
     result.error = log_file + ": " + std::strerror(errno);
@@ -70,11 +77,16 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& fo
       result.error = std::strerror(errno);
       return result;
     }
-    if (std::chrono::steady_clock::now() >= deadline) {
+    // The child has a process group of its own, so a Ctrl-C at the
+    // terminal does not reach it: it is ended here.
+    const bool stopped = StopSignal() != 0;
+    if (stopped || std::chrono::steady_clock::now() >= deadline) {
       kill(-pid, SIGKILL);
       kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      result.timed_out = true;
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      (stopped ? result.stopped : result.timed_out) = true;
+      if (stopped) result.error = "stopped";
       return result;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

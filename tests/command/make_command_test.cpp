@@ -75,7 +75,7 @@ TEST_F(MakeCommandTest, ExistingFilesAreReplacedOnlyWithForce) {
   ResetProgramState();
   MakeRun again = RunMake(args);
   EXPECT_EQ(again.code, 2);
-  EXPECT_EQ(again.err, "kestra make: one/problem.txt exists; give --force to replace it\n");
+  EXPECT_EQ(again.err, "kestra make: one holds a class set; give --force to replace it\n");
   EXPECT_EQ(ReadFile("one/problem.txt"), "my own notes");
   ResetProgramState();
   std::vector<std::string> forced = args;

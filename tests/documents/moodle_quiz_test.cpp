@@ -232,3 +232,32 @@ TEST(XmlTextTest, EscapesAndEncodes) {
 }
 
 }  // namespace
+
+// The streaming forms give the bytes of the whole forms, however the text is
+// cut into writes (a "]]>" or a base64 group across two writes).
+TEST(XmlTextTest, StreamsEqualTheWholeForms) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"x]]>y"},        {"x]", "]>y"},
+      {"x]]", ">y"},    {"]]]", "]>", "]]>"},
+      {"", "abc", "d"}, {"ab", "c", "de", "f]", "]", ">"},
+      {"]]"},           {"plain text"}};
+  for (const auto& pieces : cases) {
+    std::string whole;
+    for (const std::string& piece : pieces) whole += piece;
+    StringDest cdata, base64;
+    {
+      CDataDest section(cdata);
+      Base64Dest bytes(base64, "\r\n");
+      for (const std::string& piece : pieces) {
+        section.Write(piece);
+        bytes.Write(piece);
+      }
+      section.LineEnd();
+      bytes.LineEnd();
+      section.Close();
+      bytes.Close();
+    }
+    EXPECT_EQ(cdata.Text(), CData(whole + "\n")) << whole;
+    EXPECT_EQ(base64.Text(), Base64(whole + "\r\n")) << whole;
+  }
+}

@@ -64,15 +64,22 @@ std::vector<MakeCase> MakeCorpus() {
        {"--within", "2", "--levels", "2,2", "--subjects", "1", "--seed", "1,1,1", "--format",
         kFormats, "--tolerance", "0.05", "--out", "single"},
        {}},
+      // --force replaces a class set that Kestra made (its index.csv lists
+      // its files), and no other folder.
       {"force",
        {"--seed", "1,2,3", "--force", "--out", "again"},
-       {{"again/problem.txt", "old\r\n"}}},
+       {{"again/index.csv", "id,seed1,seed2,seed3,files\r\n,4,5,6,problem.txt key.txt\r\n"},
+        {"again/problem.txt", "old\r\n"},
+        {"again/key.txt", "old\r\n"}}},
       // Refusals: each says why, and nothing is written.
       {"refuse-levels", {"--within", "12", "--seed", "1,2,3", "--out", "x"}, {}},
       {"refuse-word", {"--seed", "1,2,3", "--options", "DECOMP+ NOSUCH", "--out", "x"}, {}},
       {"refuse-no-secret", {"--count", "2", "--out", "x"}, {}},
       {"refuse-existing",
        {"--seed", "1,2,3", "--out", "again"},
+       {{"again/problem.txt", "old\r\n"}}},
+      {"refuse-force-not-a-class-set",
+       {"--seed", "1,2,3", "--force", "--out", "again"},
        {{"again/problem.txt", "old\r\n"}}},
       {"refuse-roster",
        {"--students", "dup.csv", "--secret", "s", "--out", "x"},

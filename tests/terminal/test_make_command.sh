@@ -25,7 +25,7 @@ diff -r one two >/dev/null || fail "the same secret made different class sets"
 "$KESTRA" make --within 1 --between 1 --levels 3,2 --count 3 --secret-file secret \
   --out two </dev/null 2>err; rc=$?
 [ "$rc" = 2 ] || fail "a second make exited $rc"
-grep -q "exists; give --force to replace it" err || fail "no --force message: $(cat err)"
+grep -q "holds a class set; give --force to replace it" err || fail "no --force message: $(cat err)"
 
 "$KESTRA" make --within 1 --levels 1 --seed 1,2,3 --out bad </dev/null 2>err; rc=$?
 [ "$rc" = 2 ] || fail "a level of 1 exited $rc"
