@@ -144,7 +144,7 @@ bool ParseDesignText(std::string_view text, const std::string& source, DesignSet
     error = At(source, static_cast<int>(e.source().begin.line)) + ShownText(e.description());
     return false;
   } catch (const FileError& e) {
-    error = At(source, e.line) + e.text;
+    error = At(source, e.line) + ShownText(e.text);
     return false;
   }
   return true;

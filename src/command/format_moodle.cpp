@@ -34,8 +34,8 @@ std::string XmlTextProblem(std::string_view text) {
 class MoodleFormat final : public MakeFormat {
  public:
   void AddOptions(CLI::Option_group& group) override {
-    category_option_ = group.add_option("--category", category_,
-                                        "Moodle question category (default $course$/Kestra/<design>)");
+    category_option_ = group.add_option(
+        "--category", category_, "Moodle question category (default $course$/Kestra/<design>)");
     group.add_option("--tolerance", tolerance_text_,
                      "tolerance of the F and MS blanks: an amount (0.05) or a percentage (2%)");
   }

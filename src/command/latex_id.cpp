@@ -23,10 +23,21 @@ constexpr Letter kLetters[] = {
 
 // Combining accents and their commands.
 constexpr Letter kAccents[] = {
-    {U'\u0300', "\\`"}, {U'\u0301', "\\'"}, {U'\u0302', "\\^"}, {U'\u0303', "\\~"},
-    {U'\u0304', "\\="}, {U'\u0306', "\\u"}, {U'\u0307', "\\."}, {U'\u0308', "\\\""},
-    {U'\u030A', "\\r"}, {U'\u030B', "\\H"}, {U'\u030C', "\\v"}, {U'\u0323', "\\d"},
-    {U'\u0326', "\\textcommabelow"},        {U'\u0327', "\\c"}, {U'\u0328', "\\k"},
+    {U'\u0300', "\\`"},
+    {U'\u0301', "\\'"},
+    {U'\u0302', "\\^"},
+    {U'\u0303', "\\~"},
+    {U'\u0304', "\\="},
+    {U'\u0306', "\\u"},
+    {U'\u0307', "\\."},
+    {U'\u0308', "\\\""},
+    {U'\u030A', "\\r"},
+    {U'\u030B', "\\H"},
+    {U'\u030C', "\\v"},
+    {U'\u0323', "\\d"},
+    {U'\u0326', "\\textcommabelow"},
+    {U'\u0327', "\\c"},
+    {U'\u0328', "\\k"},
     {U'\u0331', "\\b"},
 };
 
@@ -62,8 +73,8 @@ std::string Base(char32_t c, bool accented) {
 
 // Whether an accent stands above its letter (else below or through it).
 bool Above(char32_t accent) {
-  return accent != U'\u0323' && accent != U'\u0326' && accent != U'\u0327' &&
-         accent != U'\u0328' && accent != U'\u0331';
+  return accent != U'\u0323' && accent != U'\u0326' && accent != U'\u0327' && accent != U'\u0328' &&
+         accent != U'\u0331';
 }
 
 }  // namespace

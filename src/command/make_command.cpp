@@ -13,8 +13,8 @@
 #include "command/design_file_reader.h"
 #include "command/input_file.h"
 #include "command/latex_id.h"
-#include "command/near_miss.h"
 #include "command/make_formats.h"
+#include "command/near_miss.h"
 #include "command/roster.h"
 #include "command/shown_text.h"
 #include "command/student_seeds.h"
@@ -128,8 +128,9 @@ bool ParseWholeNumbers(Arguments& a, const std::vector<std::pair<CLI::Option*, c
       {"--decimals", &a.decimals_text, &a.decimals, "a whole number of places, e.g. 2"},
   };
   for (const auto& number : kNumbers) {
-    const auto it = std::find_if(given.begin(), given.end(),
-                                 [&](const auto& g) { return std::string(g.second) == number.name; });
+    const auto it = std::find_if(given.begin(), given.end(), [&](const auto& g) {
+      return std::string(g.second) == number.name;
+    });
     if (it == given.end() || it->first->count() == 0) continue;
     long long value = 0;
     if (!ParseWhole(*number.text, number.name, number.takes, value, error)) return false;
@@ -282,13 +283,15 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
   app.set_version_flag("--version", KestraVersion(), "print the version of Kestra");
 
   auto* design = app.add_option_group("Design", "The design: counts and levels, or a design file");
-  auto* within = design->add_option("--within", a.within_text, "within-subjects factors (default 0)")
-                     ->type_name("N");
+  auto* within =
+      design->add_option("--within", a.within_text, "within-subjects factors (default 0)")
+          ->type_name("N");
   auto* between =
       design->add_option("--between", a.between_text, "between-subjects factors (default 0)")
-                      ->type_name("N");
-  auto* subjects = design->add_option("--subjects", a.subjects_text, "subjects per group (default 3)")
-                       ->type_name("N");
+          ->type_name("N");
+  auto* subjects =
+      design->add_option("--subjects", a.subjects_text, "subjects per group (default 3)")
+          ->type_name("N");
   auto* levels = design
                      ->add_option("--levels", a.levels_text,
                                   "levels of A, B, ... (within factors first; 2 where not given)")
@@ -302,7 +305,7 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
                    ->type_name("S1,S2,S3");
   auto* count =
       exercises->add_option("--count", a.count_text, "this many students, ids 001, 002, ...")
-                    ->type_name("N");
+          ->type_name("N");
   auto* students = exercises->add_option("--students", a.students, "the students of a roster file")
                        ->type_name("FILE");
   auto* secret = exercises->add_option("--secret", a.secret, "the secret of the class set's seeds")

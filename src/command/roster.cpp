@@ -84,7 +84,8 @@ std::string CharacterRefusal(char32_t c) {
   for (char32_t part : compatible) {
     if (part == c) continue;
     if (part < 0x80 ? !AsciiIdCharacter(part) : !UnicodeIdCharacter(part)) {
-      return "the character " + Hex(c) + " (a form of " + ShownText(EncodeUtf8(part)) + ")";
+      return "the character " + Hex(c) + " (a form of " +
+             (part < 0x80 ? ShownAscii(part) : ShownText(EncodeUtf8(part))) + ")";
     }
   }
   return {};
@@ -121,11 +122,36 @@ std::string HeaderWord(std::string_view field) {
 // Column names of the exports of spreadsheets and learning platforms
 // (English and German), as HeaderWord writes them.
 constexpr const char* kHeaderWords[] = {
-    "id",        "idnumber",  "identifier", "studentid",     "studentnumber",       "student",
-    "students",  "user",      "username",   "userid",        "login",               "email",
-    "emailaddress", "mail",   "name",       "names",         "firstname",           "lastname",
-    "surname",   "givenname", "familyname", "fullname",      "matriculationnumber", "matrikelnummer",
-    "matrikelnr", "vorname",  "nachname",   "kennung",       "benutzername",        "number",
+    "id",
+    "idnumber",
+    "identifier",
+    "studentid",
+    "studentnumber",
+    "student",
+    "students",
+    "user",
+    "username",
+    "userid",
+    "login",
+    "email",
+    "emailaddress",
+    "mail",
+    "name",
+    "names",
+    "firstname",
+    "lastname",
+    "surname",
+    "givenname",
+    "familyname",
+    "fullname",
+    "matriculationnumber",
+    "matrikelnummer",
+    "matrikelnr",
+    "vorname",
+    "nachname",
+    "kennung",
+    "benutzername",
+    "number",
 };
 
 // The fields of a line split at commas, semicolons and tabs, for the test
@@ -310,8 +336,9 @@ bool ParseRoster(std::string_view text, const std::string& source, std::vector<s
               std::to_string(lines[it->second]) +
               (AsciiLower(earlier) == AsciiLower(id)
                    ? " (ids must differ, also in more than case)"
-                   : " as \"" + earlier + "\" (ids must differ, also in more than case and "
-                     "Unicode form)");
+                   : " as \"" + earlier +
+                         "\" (ids must differ, also in more than case and "
+                         "Unicode form)");
       return false;
     }
     ids.push_back(id);

@@ -58,7 +58,8 @@ std::string ShownText(std::string_view text, bool keep_line_feeds) {
     }
     utf8proc_int32_t c = 0;
     const auto* at = reinterpret_cast<const utf8proc_uint8_t*>(text.data() + i);
-    const utf8proc_ssize_t n = utf8proc_iterate(at, static_cast<utf8proc_ssize_t>(text.size() - i), &c);
+    const utf8proc_ssize_t n =
+        utf8proc_iterate(at, static_cast<utf8proc_ssize_t>(text.size() - i), &c);
     if (n <= 0) {
       out += "\\x" + Hex(byte, 2);
       ++i;

@@ -6,8 +6,8 @@
 #include <openssl/hmac.h>
 
 #include <cstdint>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 std::array<int, 3> DeriveStudentSeeds(std::string_view secret, std::string_view id) {
   unsigned char digest[EVP_MAX_MD_SIZE];

@@ -1,5 +1,8 @@
 #include "command/toml_nesting.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // Skips the string that starts at text[i] (a quote), returns the index after
@@ -32,13 +35,21 @@ size_t SkipString(std::string_view text, size_t i, int& line) {
 }  // namespace
 
 int TomlTooDeepLine(std::string_view text, int most) {
-  int line = 1;
-  int open = 0;            // brackets and braces open: arrays, inline tables, a header
+  // base: the level of the keys (or, in an array, the values) where the scan
+  // stands; one entry per open bracket or brace holds the base outside it.
+  struct Open {
+    char bracket;
+    int outer_base;
+  };
+  std::vector<Open> open;
   int header = 0;          // levels of the last [table.header]
+  int base = 0;            // levels above the key being read
   int key_dots = 0;        // dots of the key being read
+  int value_level = 0;     // the level of the value after the last '='
   bool in_key = true;      // reading a key (before its '='), not a value
   bool in_header = false;  // inside the brackets of a [table.header] at the start of a line
   bool line_start = true;
+  int line = 1;
   size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
@@ -54,9 +65,10 @@ int TomlTooDeepLine(std::string_view text, int most) {
     switch (c) {
       case '\n':
         ++line;
-        if (open == 0) {
+        if (open.empty() && !in_header) {
           in_key = true;
           key_dots = 0;
+          base = header;
         }
         line_start = true;
         ++i;
@@ -67,23 +79,30 @@ int TomlTooDeepLine(std::string_view text, int most) {
         ++i;
         continue;
       case '[':
-        if (line_start && open == 0) {
+        if (line_start && open.empty()) {
           in_header = true;
-          header = 0;
+          key_dots = 0;
         }
-        ++open;
-        break;
+        [[fallthrough]];
       case '{':
-        ++open;
-        in_key = true;
-        key_dots = 0;
+        open.push_back(Open{c, base});
+        if (!in_header) {
+          base = value_level;
+          value_level = base + 1;
+          in_key = c == '{';
+          key_dots = 0;
+        }
         break;
       case ']':
       case '}':
-        if (open > 0) --open;
-        if (in_header && open == 0) {
+        if (!open.empty()) {
+          base = open.back().outer_base;
+          open.pop_back();
+        }
+        if (in_header && open.empty()) {
           in_header = false;
           header = key_dots + 1;
+          base = header;
           key_dots = 0;
         }
         break;
@@ -91,18 +110,22 @@ int TomlTooDeepLine(std::string_view text, int most) {
         if (in_key || in_header) ++key_dots;
         break;
       case '=':
+        value_level = base + key_dots + 1;
         in_key = false;
         key_dots = 0;
         break;
       case ',':
-        in_key = true;  // a key follows in an inline table; in an array the count only grows
+        in_key = !open.empty() && open.back().bracket == '{';
         key_dots = 0;
+        if (!open.empty() && open.back().bracket == '[') value_level = base + 1;
         break;
       default:
         break;
     }
     line_start = false;
-    if (header + open + key_dots + 1 > most) return line;
+    const int level = in_header ? key_dots + 1 + static_cast<int>(open.size()) - 1
+                                : std::max(base + key_dots + 1, value_level);
+    if (level > most) return line;
     ++i;
   }
   return 0;

@@ -8,10 +8,9 @@ namespace {
 
 std::string Map(std::string_view text, int options) {
   utf8proc_uint8_t* mapped = nullptr;
-  const utf8proc_ssize_t n =
-      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
-                   static_cast<utf8proc_ssize_t>(text.size()), &mapped,
-                   static_cast<utf8proc_option_t>(options));
+  const utf8proc_ssize_t n = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                                          static_cast<utf8proc_ssize_t>(text.size()), &mapped,
+                                          static_cast<utf8proc_option_t>(options));
   if (n < 0) return std::string(text);
   std::string out(reinterpret_cast<const char*>(mapped), static_cast<size_t>(n));
   std::free(mapped);
@@ -44,9 +43,7 @@ std::string EncodeUtf8(char32_t character) {
   return std::string(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
 }
 
-std::string NfcOf(std::string_view text) {
-  return Map(text, UTF8PROC_STABLE | UTF8PROC_COMPOSE);
-}
+std::string NfcOf(std::string_view text) { return Map(text, UTF8PROC_STABLE | UTF8PROC_COMPOSE); }
 
 std::string NfkcOf(std::string_view text) {
   return Map(text, UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_COMPAT);
@@ -55,7 +52,8 @@ std::string NfkcOf(std::string_view text) {
 std::string SameTextKey(std::string_view text) {
   // Case folding can make a text that is no longer composed (or composable
   // anew), so the folded text is normalised once more.
-  return NfkcOf(Map(text, UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_COMPAT | UTF8PROC_CASEFOLD));
+  return NfkcOf(
+      Map(text, UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_COMPAT | UTF8PROC_CASEFOLD));
 }
 
 std::vector<char32_t> CanonicalDecomposition(char32_t character) {
