@@ -36,12 +36,14 @@ class MoodleFormat final : public MakeFormat {
   void AddOptions(CLI::Option_group& group) override {
     category_option_ = group.add_option(
         "--category", category_, "Moodle question category (default $course$/Kestra/<design>)");
-    group.add_option("--tolerance", tolerance_text_,
-                     "tolerance of the F and MS blanks: an amount (0.05) or a percentage (2%)");
+    tolerance_option_ =
+        group.add_option("--tolerance", tolerance_text_,
+                         "tolerance of the F and MS blanks: an amount (0.05) or a percentage (2%)");
   }
 
   std::string Check(const MakeRequestView& /*request*/) override {
-    if (!tolerance_text_.empty()) {
+    if (!tolerance_text_.empty() ||
+        (tolerance_option_ != nullptr && tolerance_option_->count() > 0)) {
       options_.tolerance = ParseTolerance(tolerance_text_);
       if (!options_.tolerance) {
         return "--tolerance: \"" + tolerance_text_ +
@@ -87,6 +89,7 @@ class MoodleFormat final : public MakeFormat {
  private:
   std::string category_;
   CLI::Option* category_option_ = nullptr;
+  CLI::Option* tolerance_option_ = nullptr;
   std::string tolerance_text_;
   QuizOptions options_;
   StringDest quiz_{"\n"};

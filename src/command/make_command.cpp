@@ -362,8 +362,9 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     std::fprintf(out, "kestra %s\n", KestraVersion());
     return std::fflush(out) == 0 ? 0 : 1;
   } catch (const CLI::ParseError& e) {
+    // One line: CLI11's words, a suggestion, and where the arguments are told.
     PrintError(err, std::string(e.what()) + OptionSuggestion(app, args) +
-                        "\nRun \"kestra make --help\" for the arguments.");
+                        " (kestra make --help lists the arguments)");
     return 2;
   }
   const auto fail = [&](const std::string& text) {

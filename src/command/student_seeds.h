@@ -21,5 +21,8 @@ std::string SecretOfFileText(std::string& text);
 /// first twelve bytes of the digest, read as three big-endian 32-bit numbers,
 /// each taken modulo 30000, are the seeds s1, s2, s3 (each 0..29999, the
 /// range of the seed setting). The rule is fixed: the same secret and id give
-/// the same seeds with every version and on every machine.
+/// the same seeds with every version and on every machine. Test vector:
+/// secret "geheim 2026" (given so, or as the line of a secret file, see
+/// SecretOfFileText), id "001": digest 5cfdb480 070507ef a820ddcc ..., seeds
+/// 10688, 20223, 6220.
 std::array<int, 3> DeriveStudentSeeds(std::string_view secret, std::string_view id);

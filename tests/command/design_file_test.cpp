@@ -4,6 +4,7 @@
 #include "documents/design_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -249,6 +250,12 @@ TEST_F(DesignFileTest, DeeplyNestedFilesAreRefusedBeforeTheParser) {
   std::string error;
   EXPECT_FALSE(LoadDesignFile("deep.toml", settings, error));
   EXPECT_EQ(error.rfind("deep.toml:2: keys, tables or arrays nest", 0), 0u) << error;
+  // kestra --design reads no FIFO, device or folder either.
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  for (const char* path : {"fifo", "/dev/zero", "."}) {
+    EXPECT_FALSE(LoadDesignFile(path, settings, error)) << path;
+    EXPECT_NE(error.find("not a file"), std::string::npos) << error;
+  }
   // Dots and brackets in strings and comments count for nothing, nor does
   // nesting up to the limit.
   EXPECT_EQ(TomlTooDeepLine("# " + repeat("[{a.", 100) + "\nx = \"" + repeat("[.", 100) +

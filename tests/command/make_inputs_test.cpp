@@ -181,7 +181,11 @@ TEST_F(MakeInputsTest, NumbersListsAndNamesAreTakenStrictlyWithSuggestions) {
        "The following arguments were not expected: f --secretfile; did you mean --secret-file?"},
       {{"--seed", "1,2,3", "--froce"},
        "The following argument was not expected: --froce; did you mean --force?"},
-      {{"--seed", "1,2,3", "--zebra"}, "The following argument was not expected: --zebra\n"},
+      {{"--seed", "1,2,3", "--zebra"},
+       "The following argument was not expected: --zebra (kestra make --help lists the "
+       "arguments)\n"},
+      {{"--seed", "1,2,3", "--format", "moodle", "--tolerance", ""},
+       "--tolerance: \"\" is not an amount (0.05) or a percentage (2%) of 0 or more"},
       {{"--seed", "1,2,3", "--options", "\x1b[2J"},
        "--options: \"\\x1B[2J\" is not an option word"},
   };
@@ -192,7 +196,7 @@ TEST_F(MakeInputsTest, NumbersListsAndNamesAreTakenStrictlyWithSuggestions) {
     const MakeRun run = RunMake(args);
     EXPECT_EQ(run.code, 2) << c.error;
     EXPECT_EQ(run.err.rfind(std::string("kestra make: ") + c.error, 0), 0u) << run.err;
-    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+    EXPECT_TRUE(OneCleanLine(run.err)) << run.err;
     EXPECT_FALSE(fs::exists("x")) << c.error;
   }
   // What still is a number.
