@@ -264,8 +264,10 @@ std::string OptionSuggestion(CLI::App& app, const std::vector<std::string>& args
   return {};
 }
 
+// One line, whatever the text quotes: control bytes, a NUL and bytes that
+// are not UTF-8 are written as escapes.
 void PrintError(std::FILE* err, const std::string& text) {
-  const std::string shown = ShownText(text, true);
+  const std::string shown = ShownText(text);
   std::fputs("kestra make: ", err);
   std::fwrite(shown.data(), 1, shown.size(), err);
   std::fputc('\n', err);
