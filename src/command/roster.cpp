@@ -38,9 +38,19 @@ std::string ShownAscii(char32_t c) {
   return std::string("'") + static_cast<char>(c) + "'";
 }
 
+// Letters and marks that are drawn as a slash or a backslash: the repeat
+// marks of vertical kana, the CJK radical "slash" and the combining solidus
+// overlays. (Every other look-alike of '/', '\\' or a blank is a symbol,
+// punctuation, a separator or invisible, and so refused by its category.)
+constexpr char32_t kSlashLikeLetters[] = {U'\u3033', U'\u3035', U'\u4E3F', U'\u0337',
+                                          U'\u0338', U'\u20E5', U'\u20EB'};
+
 // A non-ASCII character of an id is a letter, a digit or a combining mark
-// that shows as something.
+// that shows as something and not as a slash.
 bool UnicodeIdCharacter(char32_t c) {
+  for (char32_t slash : kSlashLikeLetters) {
+    if (c == slash) return false;
+  }
   const auto code = static_cast<utf8proc_int32_t>(c);
   const utf8proc_property_t* property = utf8proc_get_property(code);
   if (property->ignorable) return false;

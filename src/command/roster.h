@@ -14,7 +14,9 @@
 /// characters, blanks of every kind, characters that show as nothing (the
 /// default-ignorable ones, such as a zero-width space or a Hangul filler) and
 /// characters whose compatibility form holds anything else (a full-width '/',
-/// a fraction such as U+00BD, which holds a fraction slash). So an id never
+/// a fraction such as U+00BD, which holds a fraction slash), and the few
+/// letters and marks drawn as a slash (U+3033, U+4E3F, the combining solidus
+/// overlays). So an id never
 /// names another folder ("..", "/"), never looks like an option and stands in
 /// a file name on every common system.
 std::string IdRefusal(std::string_view id);

@@ -115,6 +115,14 @@ TEST(RosterTest, UnicodeIdsAreLettersDigitsAndMarksInComposedForm) {
        "the id \"a\xEF\xBC\xBC"
        "b\" holds the character U+FF3C"},  // full-width backslash
       {"\xC2\xBD", "the id \"\xC2\xBD\" holds the character U+00BD (a form of \xE2\x81\x84)"},
+      {"a\xE3\x80\xB3"
+       "b",
+       "the id \"a\xE3\x80\xB3"
+       "b\" holds the character U+3033"},  // kana mark like /
+      {"a\xCC\xB8"
+       "b",
+       "the id \"a\xCC\xB8"
+       "b\" holds the character U+0338"},  // solidus overlay
       {"\xE2\x91\xB4", "the id \"\xE2\x91\xB4\" holds the character U+2474 (a form of '(')"},
       {"e\xCC\x81", "the id \"e\xCC\x81\" is not in the composed Unicode form NFC"},
   };
