@@ -186,9 +186,17 @@ TEST_F(MakeInputsTest, NumbersListsAndNamesAreTakenStrictlyWithSuggestions) {
        "arguments)\n"},
       {{"--seed", "1,2,3", "--format", "moodle", "--tolerance", ""},
        "--tolerance: \"\" is not an amount (0.05) or a percentage (2%) of 0 or more"},
+      {{"--count", "3", "--secret", "s", "--id-column", "2"}, "--id-column requires --students"},
+      {{"--students", "header.csv", "--secret", "s"},
+       "header.csv:1: the first line looks like a header (\"ID number,First name\"); give "
+       "--id-column NAME or NUMBER"},
+      {{"--students", "header.csv", "--secret", "s", "--id-column", "Email"},
+       "header.csv:1: the header line has no column \"Email\" (its columns: ID number, First "
+       "name)"},
       {{"--seed", "1,2,3", "--options", "\x1b[2J"},
        "--options: \"\\x1B[2J\" is not an option word"},
   };
+  WriteFile("header.csv", "ID number,First name\ns1,Anna\n");
   for (const Case& c : cases) {
     ResetProgramState();
     std::vector<std::string> args = c.args;
@@ -207,6 +215,16 @@ TEST_F(MakeInputsTest, NumbersListsAndNamesAreTakenStrictlyWithSuggestions) {
   ResetProgramState();
   EXPECT_EQ(RunMake({"--within", "2", "--levels", "3", "4", "--seed", "1,2,3", "--out", "y"}).code,
             0);
+  // The roster's header names the column of ids.
+  ResetProgramState();
+  const MakeRun roster = RunMake(
+      {"--students", "header.csv", "--secret", "s", "--id-column", "id number", "--out", "z"});
+  ASSERT_EQ(roster.code, 0) << roster.err;
+  const auto seeds = DeriveStudentSeeds("s", "s1");
+  EXPECT_EQ(ReadFile("z/index.csv"), "id,seed1,seed2,seed3,files\r\ns1," +
+                                         std::to_string(seeds[0]) + "," + std::to_string(seeds[1]) +
+                                         "," + std::to_string(seeds[2]) +
+                                         ",s1/problem.txt s1/key.txt\r\n");
 }
 
 TEST_F(MakeInputsTest, VersionAndHelpFitTheTerminal) {
