@@ -1,3 +1,4 @@
+// Reading an input file through one descriptor opened without blocking.
 #include "command/input_file.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The letters and accents of LaTeX's T1 encoding, and the id written with them.
 #include "command/latex_id.h"
 
 #include <vector>

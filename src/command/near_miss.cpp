@@ -1,3 +1,4 @@
+// Edit distances and the tables of words users give for formats.
 #include "command/near_miss.h"
 
 #include <algorithm>

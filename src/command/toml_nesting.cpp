@@ -1,3 +1,4 @@
+// The nesting scan of a TOML text: a small state machine over its characters.
 #include "command/toml_nesting.h"
 
 #include <algorithm>
