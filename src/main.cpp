@@ -16,6 +16,7 @@
 #ifdef KESTRA_COMMAND
 #include "command/design_file_reader.h"
 #include "command/make_command.h"
+#include "command/shown_text.h"
 #include "platform/std_streams.h"
 #endif
 #include "driver/kestra_main.h"
@@ -135,7 +136,7 @@ int main(int argc, char** argv) {
     DesignSettings settings;
     std::string why;
     if (!LoadDesignFile(path, settings, why)) {
-      PrintLine(stderr, "kestra: " + why);
+      PrintLine(stderr, "kestra: " + ShownText(why));
       return 2;
     }
     design = std::move(settings);

@@ -3,12 +3,13 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
 #include <map>
-#include <sstream>
 
 #include "command/design_check.h"
+#include "command/input_file.h"
+#include "command/shown_text.h"
+#include "command/toml_nesting.h"
 #include "driver/estimate_editor.h"
 #include "model/model_state.h"
 #include "platform/console.h"
@@ -128,28 +129,31 @@ std::string At(const std::string& source, int line) {
 bool ParseDesignText(std::string_view text, const std::string& source, DesignSettings& settings,
                      std::string& error) {
   settings = DesignSettings{};
+  // The parser descends once per level of nesting: a file nested thousands
+  // deep would overflow its stack, so it never gets such a file.
+  if (const int line = TomlTooDeepLine(text); line > 0) {
+    error = At(source, line) + "keys, tables or arrays nest more than " +
+            std::to_string(kMostTomlNesting) + " levels deep (a design file needs three)";
+    return false;
+  }
   try {
     const toml::table root = toml::parse(text, source);
     ReadTable(root, settings);
   } catch (const toml::parse_error& e) {
-    error = At(source, static_cast<int>(e.source().begin.line)) + std::string(e.description());
+    // The parser's words may quote the text it stopped at, line end and all.
+    error = At(source, static_cast<int>(e.source().begin.line)) + ShownText(e.description());
     return false;
   } catch (const FileError& e) {
-    error = At(source, e.line) + e.text;
+    error = At(source, e.line) + ShownText(e.text);
     return false;
   }
   return true;
 }
 
 bool ReadDesignFile(const std::string& path, DesignSettings& settings, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream buffer;
-  if (file) buffer << file.rdbuf();
-  if (!file || file.bad()) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  return ParseDesignText(buffer.str(), path, settings, error);
+  std::string text;
+  if (!ReadInputFile(path, text, error)) return false;
+  return ParseDesignText(text, path, settings, error);
 }
 
 bool LoadDesignFile(const std::string& path, DesignSettings& settings, std::string& error) {

@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "command/latex_id.h"
 #include "documents/latex_documents.h"
 #include "platform/child_process.h"
 
 namespace {
 
-LatexSheet SheetOf(const MakeExercise& exercise) { return LatexSheet{exercise.id, exercise.seeds}; }
+LatexSheet SheetOf(const MakeExercise& exercise) {
+  return LatexSheet{exercise.id, exercise.seeds, LatexIdText(exercise.id, nullptr)};
+}
 
 // latex: the documents as they stand. kestra.sty goes into the output folder
 // once; the documents find it there from the exercise folders below it.

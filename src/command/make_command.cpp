@@ -5,17 +5,21 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include "command/class_set.h"
 #include "command/design_check.h"
 #include "command/design_file_reader.h"
+#include "command/input_file.h"
+#include "command/latex_id.h"
 #include "command/make_formats.h"
+#include "command/near_miss.h"
 #include "command/roster.h"
+#include "command/shown_text.h"
 #include "command/student_seeds.h"
+#include "command/unicode_text.h"
+#include "screen/screen_header.h"
 #include "settings/environment.h"
 #include "settings/output_settings.h"
 
@@ -26,9 +30,9 @@ namespace {
 constexpr int kMostExercises = 100000;
 
 constexpr char kDescription[] =
-    "Makes a class set of exercises: for every student a data set of the design drawn\n"
-    "at random from the student's own seeds, with its problem sheet and its key; or the\n"
-    "data set of a design file.";
+    "Makes a class set of exercises: for every student a data set of the design\n"
+    "drawn at random from the student's own seeds, with its problem sheet and its\n"
+    "key; or the data set of a design file.";
 
 constexpr char kFooter[] =
     "\n"
@@ -37,9 +41,12 @@ constexpr char kFooter[] =
     "  KESTRA_SEED=S1,S2,S3); its files go straight into the --out folder.\n"
     "  --count N (ids 001, 002, ...) or --students FILE (one student a line, the id\n"
     "  first, ended by a comma or a tab; empty lines and lines starting with # are\n"
-    "  skipped) make one exercise per student in the folder DIR/ID, its seeds derived\n"
-    "  from the secret and the id by HMAC-SHA256, so that the same secret makes the\n"
-    "  same class set again. Give the secret with --secret-file FILE or the variable\n"
+    "  skipped; a roster that begins with a header line, as a spreadsheet or a\n"
+    "  learning platform exports it, needs --id-column, the name or the number of\n"
+    "  its column of ids) make one exercise per student in the folder DIR/ID, its\n"
+    "  seeds derived from the secret and the id by HMAC-SHA256, so that the same\n"
+    "  secret makes the same class set again. Give the secret with --secret-file\n"
+    "  FILE (its first line; blanks at its ends are refused) or the variable\n"
     "  KESTRA_SECRET: a --secret on the command line can be seen by other users of\n"
     "  the machine. The secret is never written anywhere.\n"
     "\n"
@@ -53,16 +60,21 @@ constexpr char kFooter[] =
     "writing; 128+n stopped by signal n. DIR is as it was unless the code is 0.\n";
 
 struct Arguments {
-  std::optional<int> within, between, subjects;
-  std::vector<int> levels;
+  // The numbers as typed, checked by ParseWholeNumbers (CLI11 would take
+  // " 5" or 0x10), and their values.
+  std::string within_text, between_text, subjects_text, count_text, decimals_text;
+  std::vector<std::string> levels_text;
+  std::optional<long long> within, between, subjects;
+  std::vector<long long> levels;
   std::string design_file;
   std::string seed;
-  std::optional<int> count;
+  std::optional<long long> count;
+  std::string id_column;
   std::string students;
   std::string secret;
   std::string secret_file;
   std::string options;
-  std::optional<int> decimals;
+  std::optional<long long> decimals;
   std::vector<std::string> formats;
   std::string out;
   bool force = false;
@@ -75,31 +87,80 @@ struct FormatEntry {
   bool chosen = false;
 };
 
-// Reads a whole file; false with a message when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
-    error = path + ": is a folder, not a file";
+std::optional<int16_t> Sixteen(const std::optional<long long>& value) {
+  if (!value) return std::nullopt;
+  return static_cast<int16_t>(*value);
+}
+
+// A whole number as typed: an optional minus sign and decimal digits,
+// nothing else (no blanks, no 0x, no +). False with why not, naming the
+// option and what it takes.
+bool ParseWhole(const std::string& text, const std::string& option, const char* takes,
+                long long& value, std::string& error) {
+  const std::string how = std::string(" (") + option + " takes " + takes + ")";
+  if (text.empty()) {
+    error = option + ": the value is empty" + how;
     return false;
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = path + ": cannot be read";
+  const size_t digits = text.front() == '-' ? 1 : 0;
+  if (text.size() == digits || text.find_first_not_of("0123456789", digits) != std::string::npos) {
+    error = option + ": \"" + text + "\" is not a whole number" + how;
     return false;
   }
-  std::ostringstream buffer;
-  buffer << file.rdbuf();
-  if (file.bad()) {
-    error = path + ": cannot be read";
+  if (text.size() - digits > 18) {
+    error = option + ": " + text + " is far too large" + how;
     return false;
   }
-  text = buffer.str();
+  value = std::stoll(text);
   return true;
 }
 
-std::optional<int16_t> Sixteen(const std::optional<int>& value) {
-  if (!value) return std::nullopt;
-  return static_cast<int16_t>(*value);
+// Every number of the command line: the single ones and the levels.
+bool ParseWholeNumbers(Arguments& a, const std::vector<std::pair<CLI::Option*, const char*>>& given,
+                       std::string& error) {
+  const struct {
+    const char* name;
+    const std::string* text;
+    std::optional<long long>* value;
+    const char* takes;
+  } kNumbers[] = {
+      {"--within", &a.within_text, &a.within, "a whole number of factors, e.g. 1"},
+      {"--between", &a.between_text, &a.between, "a whole number of factors, e.g. 1"},
+      {"--subjects", &a.subjects_text, &a.subjects, "a whole number of subjects, e.g. 4"},
+      {"--count", &a.count_text, &a.count, "a whole number of students, e.g. 30"},
+      {"--decimals", &a.decimals_text, &a.decimals, "a whole number of places, e.g. 2"},
+  };
+  for (const auto& number : kNumbers) {
+    const auto it = std::find_if(given.begin(), given.end(), [&](const auto& g) {
+      return std::string(g.second) == number.name;
+    });
+    if (it == given.end() || it->first->count() == 0) continue;
+    long long value = 0;
+    if (!ParseWhole(*number.text, number.name, number.takes, value, error)) return false;
+    *number.value = value;
+  }
+  constexpr char kLevels[] = "whole numbers separated by commas, e.g. 3,2,4";
+  for (const std::string& item : a.levels_text) {
+    if (item.empty()) {
+      error = std::string("--levels: the list is empty (--levels takes ") + kLevels + ")";
+      return false;
+    }
+    size_t pos = 0;
+    while (pos <= item.size()) {
+      size_t end = item.find(',', pos);
+      if (end == std::string::npos) end = item.size();
+      const std::string piece = item.substr(pos, end - pos);
+      if (piece.empty()) {
+        error = "--levels: \"" + item + "\" has an empty value (--levels takes " + kLevels + ")";
+        return false;
+      }
+      long long value = 0;
+      if (!ParseWhole(piece, "--levels", kLevels, value, error)) return false;
+      a.levels.push_back(value);
+      pos = end + 1;
+    }
+  }
+  return true;
 }
 
 // The secret of a class set, from exactly one of --secret, --secret-file and
@@ -111,13 +172,12 @@ bool FindSecret(const Arguments& a, bool secret_given, bool file_given, std::str
     return false;
   }
   if (file_given) {
-    if (!ReadWholeFile(a.secret_file, secret, error)) {
+    if (!ReadInputFile(a.secret_file, secret, error)) {
       error = "--secret-file " + error;
       return false;
     }
-    while (!secret.empty() && (secret.back() == '\n' || secret.back() == '\r')) secret.pop_back();
-    if (secret.find_first_of("\r\n") != std::string::npos) {
-      error = "--secret-file " + a.secret_file + ": the secret must be one line";
+    if (std::string why = SecretOfFileText(secret); !why.empty()) {
+      error = "--secret-file " + a.secret_file + ": " + why;
       return false;
     }
   } else if (secret_given) {
@@ -135,17 +195,85 @@ bool FindSecret(const Arguments& a, bool secret_given, bool file_given, std::str
   return true;
 }
 
-// Help lines show each option with its value's name only; the rules between
-// options are told in the description and the footer.
+// The widest description of an option in the help: the descriptions start
+// in column 29 (in a group), so that every line fits 80 columns.
+constexpr size_t kHelpTextWidth = 50;
+
+// text broken into lines of at most width characters at blanks; each
+// paragraph (a line of text) on lines of its own, the lines after its first
+// indented by two blanks.
+std::string Wrapped(const std::string& text, size_t width) {
+  std::string out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line;
+    size_t limit = width;
+    size_t pos = start;
+    while (pos < end) {
+      size_t word_end = text.find(' ', pos);
+      if (word_end == std::string::npos || word_end > end) word_end = end;
+      const std::string word = text.substr(pos, word_end - pos);
+      if (!line.empty() && line.size() + 1 + word.size() > limit) {
+        out += line + "\n";
+        line = "  ";
+        limit = width;
+      } else if (!line.empty() && line != "  ") {
+        line += ' ';
+      }
+      line += word;
+      pos = word_end + 1;
+    }
+    out += line;
+    if (end >= text.size()) break;
+    out += '\n';
+    start = end + 1;
+  }
+  return out;
+}
+
+// Help lines show each option with its value's name only, and descriptions
+// wrapped to fit 80 columns; the rules between options are told in the
+// description and the footer.
 class HelpFormatter final : public CLI::Formatter {
  public:
   std::string make_option_opts(const CLI::Option* option) const override {
     return option->get_type_name().empty() ? std::string() : " " + option->get_type_name();
   }
+  std::string make_option_desc(const CLI::Option* option) const override {
+    return Wrapped(CLI::Formatter::make_option_desc(option), kHelpTextWidth);
+  }
 };
 
+// "; did you mean --levels?" for the first word of args that looks like an
+// option of none of app's names but is near one; empty otherwise.
+std::string OptionSuggestion(CLI::App& app, const std::vector<std::string>& args) {
+  std::vector<std::string> names;
+  const auto add = [&](const CLI::App& from) {
+    for (const CLI::Option* option : from.get_options()) {
+      for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+    }
+  };
+  add(app);
+  for (const CLI::App* group : app.get_subcommands([](CLI::App*) { return true; })) add(*group);
+  for (const std::string& arg : args) {
+    if (arg.rfind("--", 0) != 0 || arg.size() < 3) continue;
+    const std::string word = arg.substr(0, arg.find('='));
+    if (std::find(names.begin(), names.end(), word) != names.end()) continue;
+    const std::string meant = NearestName(word, names);
+    return meant.empty() ? std::string() : "; did you mean " + meant + "?";
+  }
+  return {};
+}
+
+// One line, whatever the text quotes: control bytes, a NUL and bytes that
+// are not UTF-8 are written as escapes.
 void PrintError(std::FILE* err, const std::string& text) {
-  std::fprintf(err, "kestra make: %s\n", text.c_str());
+  const std::string shown = ShownText(text);
+  std::fputs("kestra make: ", err);
+  std::fwrite(shown.data(), 1, shown.size(), err);
+  std::fputc('\n', err);
 }
 
 }  // namespace
@@ -157,18 +285,21 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
   app.footer(kFooter);
   app.formatter(std::make_shared<HelpFormatter>());
   app.get_formatter()->column_width(26);
+  app.set_version_flag("--version", KestraVersion(), "print the version of Kestra");
 
   auto* design = app.add_option_group("Design", "The design: counts and levels, or a design file");
-  auto* within = design->add_option("--within", a.within, "within-subjects factors (default 0)")
-                     ->type_name("N");
-  auto* between = design->add_option("--between", a.between, "between-subjects factors (default 0)")
-                      ->type_name("N");
-  auto* subjects = design->add_option("--subjects", a.subjects, "subjects per group (default 3)")
-                       ->type_name("N");
+  auto* within =
+      design->add_option("--within", a.within_text, "within-subjects factors (default 0)")
+          ->type_name("N");
+  auto* between =
+      design->add_option("--between", a.between_text, "between-subjects factors (default 0)")
+          ->type_name("N");
+  auto* subjects =
+      design->add_option("--subjects", a.subjects_text, "subjects per group (default 3)")
+          ->type_name("N");
   auto* levels = design
-                     ->add_option("--levels", a.levels,
-                                  "levels of A, B, ... (within factors first;\n2 where not given)")
-                     ->delimiter(',')
+                     ->add_option("--levels", a.levels_text,
+                                  "levels of A, B, ... (within factors first; 2 where not given)")
                      ->type_name("L1,L2,...");
   auto* design_file = design->add_option("--design", a.design_file, "a design file (TOML) instead")
                           ->type_name("FILE");
@@ -177,8 +308,9 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
   auto* exercises = app.add_option_group("Exercises");
   auto* seed = exercises->add_option("--seed", a.seed, "one exercise with these seeds (0..29999)")
                    ->type_name("S1,S2,S3");
-  auto* count = exercises->add_option("--count", a.count, "this many students, ids 001, 002, ...")
-                    ->type_name("N");
+  auto* count =
+      exercises->add_option("--count", a.count_text, "this many students, ids 001, 002, ...")
+          ->type_name("N");
   auto* students = exercises->add_option("--students", a.students, "the students of a roster file")
                        ->type_name("FILE");
   auto* secret = exercises->add_option("--secret", a.secret, "the secret of the class set's seeds")
@@ -186,14 +318,22 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
   auto* secret_file =
       exercises->add_option("--secret-file", a.secret_file, "read the secret from a file")
           ->type_name("FILE");
+  auto* id_column =
+      exercises
+          ->add_option("--id-column", a.id_column,
+                       "the roster's column of ids: its name in the header line, or its number "
+                       "(1 is the first)")
+          ->type_name("NAME|N");
+  id_column->needs(students);
   count->excludes(students);
   seed->excludes(count)->excludes(students);
 
   auto* output = app.add_option_group("Output");
   output->add_option("--options", a.options, "option words, e.g. \"MODEL- CORRECTED+\"")
       ->type_name("WORDS");
-  output->add_option("--decimals", a.decimals, "decimal places of the values (0..154)")
-      ->type_name("P");
+  auto* decimals =
+      output->add_option("--decimals", a.decimals_text, "decimal places of the values (0..154)")
+          ->type_name("P");
   std::string format_help = "formats, comma-separated (default text)";
   for (const auto& row : MakeFormats())
     format_help += std::string("\n") + row.name + ": " + row.help;
@@ -223,14 +363,31 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
   } catch (const CLI::CallForHelp&) {
     std::fputs(app.help().c_str(), out);
     return std::fflush(out) == 0 ? 0 : 1;
+  } catch (const CLI::CallForVersion&) {
+    std::fprintf(out, "kestra %s\n", KestraVersion());
+    return std::fflush(out) == 0 ? 0 : 1;
   } catch (const CLI::ParseError& e) {
-    PrintError(err, std::string(e.what()) + "\nRun \"kestra make --help\" for the arguments.");
+    // One line: CLI11's words, a suggestion, and where the arguments are told.
+    PrintError(err, std::string(e.what()) + OptionSuggestion(app, args) +
+                        " (kestra make --help lists the arguments)");
     return 2;
   }
   const auto fail = [&](const std::string& text) {
     PrintError(err, text);
     return 2;
   };
+  {
+    std::string why;
+    if (!ParseWholeNumbers(a,
+                           {{within, "--within"},
+                            {between, "--between"},
+                            {subjects, "--subjects"},
+                            {count, "--count"},
+                            {decimals, "--decimals"}},
+                           why)) {
+      return fail(why);
+    }
+  }
 
   // The design.
   ClassSetPlan plan;
@@ -253,7 +410,7 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     if (a.within) plan.design.within = *Sixteen(a.within);
     if (a.between) plan.design.between = *Sixteen(a.between);
     if (a.subjects) plan.design.subjects = *Sixteen(a.subjects);
-    for (int level : a.levels) {
+    for (long long level : a.levels) {
       if (level < -32768 || level > 32767) {
         return fail("--levels: " + std::to_string(level) + " is not a 16-bit whole number");
       }
@@ -291,11 +448,11 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
       if (*a.count < 1 || *a.count > kMostExercises) {
         return fail("--count must be from 1 to " + std::to_string(kMostExercises));
       }
-      ids = NumberedIds(*a.count);
+      ids = NumberedIds(static_cast<int>(*a.count));
     } else {
       std::string text;
-      if (!ReadWholeFile(a.students, text, error)) return fail("--students " + error);
-      if (!ParseRoster(text, a.students, ids, error)) return fail(error);
+      if (!ReadInputFile(a.students, text, error)) return fail("--students " + error);
+      if (!ParseRoster(text, a.students, ids, error, a.id_column)) return fail(error);
       if (ids.size() > static_cast<size_t>(kMostExercises)) {
         return fail(a.students + ": more than " + std::to_string(kMostExercises) + " students");
       }
@@ -336,9 +493,30 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
       std::string known;
       for (const auto& row : MakeFormats())
         known += std::string(known.empty() ? "" : ", ") + row.name;
-      return fail("--format: \"" + name + "\" is not a format (" + known + ")");
+      std::vector<std::string> names;
+      for (const auto& row : MakeFormats()) names.emplace_back(row.name);
+      const std::string meant = FormatSuggestion(name, names);
+      return fail("--format: \"" + name + "\" is not a format" +
+                  (meant.empty() ? std::string() : "; did you mean " + meant + "?") + " (" + known +
+                  ")");
     }
     it->chosen = true;
+  }
+  // The LaTeX documents set every id; one they cannot set is refused
+  // before anything is written.
+  const bool latex_chosen = std::any_of(formats.begin(), formats.end(), [](const FormatEntry& f) {
+    return f.chosen && (std::string(f.row->name) == "latex" || std::string(f.row->name) == "pdf");
+  });
+  if (latex_chosen) {
+    for (const MakeExercise& exercise : plan.exercises) {
+      char32_t c = 0;
+      if (!LatexIdText(exercise.id, &c).empty() || c == 0) continue;
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+      return fail("the id \"" + exercise.id + "\" holds " + ShownText(EncodeUtf8(c)) + " (" + code +
+                  "), which the LaTeX documents cannot set: --format latex and pdf take ids "
+                  "in Latin letters, with or without accents");
+    }
   }
   MakeRequestView view{teacher, plan.exercises.size()};
   for (FormatEntry& f : formats) {

@@ -7,22 +7,42 @@
 #include <vector>
 
 /// Why an id cannot name a folder, or empty when it can. An id is 1 to 64
-/// characters: ASCII letters and digits, '-', '_', '.', '+', '@', and the
-/// bytes of non-ASCII (UTF-8) letters; it does not begin with '.' or '-'.
-/// So it never names another folder ("..", "/"), never looks like an option
-/// and stands in a file name on every common system.
+/// characters (Unicode characters, at most 255 bytes of UTF-8): ASCII letters
+/// and digits, '-', '_', '.', '+', '@', and other Unicode letters, digits and
+/// combining marks; it is valid UTF-8 in the composed normal form NFC and does
+/// not begin with '.' or '-'. Refused are control, format and bidirectional
+/// characters, blanks of every kind, characters that show as nothing (the
+/// default-ignorable ones, such as a zero-width space or a Hangul filler) and
+/// characters whose compatibility form holds anything else (a full-width '/',
+/// a fraction such as U+00BD, which holds a fraction slash), and the few
+/// letters and marks drawn as a slash (U+3033, U+4E3F, the combining solidus
+/// overlays). So an id never
+/// names another folder ("..", "/"), never looks like an option and stands in
+/// a file name on every common system.
 std::string IdRefusal(std::string_view id);
 
-/// The ids of a roster text: one student a line, the id being the first
-/// field (up to the first comma or tab), blanks around it removed; empty
-/// lines and lines whose first non-blank character is '#' are skipped; CR LF
-/// line ends and a leading UTF-8 byte-order mark are accepted. Ids must be
-/// valid and unique, compared without regard to ASCII case (folders "Ann"
-/// and "ann" are one folder on some systems). False with an error naming
-/// `source` and the line ("roster.csv:4: ...") otherwise, or when the roster
-/// has no student.
+/// The ids of a roster text: one student a line; empty lines and lines
+/// whose first non-blank character is '#' are skipped; CR LF line ends and a
+/// leading UTF-8 byte-order mark are accepted.
+///
+/// Without id_column the id is the first field (up to the first comma or
+/// tab), blanks around it removed, and a first line that looks like a header
+/// (a field is a word such as "id", "ID number", "Username", "Email address" or
+/// "First name") is refused: a spreadsheet's or a learning platform's export
+/// must say which column holds the ids. id_column (--id-column) is the name
+/// of that column in the header line, which is then the first line, or its
+/// number (1 is the first column), in which case a first line that looks like
+/// a header is skipped. With id_column the fields are separated by tabs when
+/// the first line has one, else by semicolons when it has one and no comma,
+/// else by commas, and a field may be quoted ("Berg, Anna").
+///
+/// Ids must be valid (IdRefusal) and unique, compared without regard to case
+/// or Unicode normal form (folders "Ann" and "ann" are one folder on some
+/// systems, and "é" composed or not look the same). False with an error
+/// naming `source` and the line ("roster.csv:4: ...") otherwise, or when the
+/// roster has no student.
 bool ParseRoster(std::string_view text, const std::string& source, std::vector<std::string>& ids,
-                 std::string& error);
+                 std::string& error, const std::string& id_column = "");
 
 /// The ids 001, 002, ..., n: at least three digits, more when n needs them.
 std::vector<std::string> NumberedIds(int n);

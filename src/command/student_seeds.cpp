@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 std::array<int, 3> DeriveStudentSeeds(std::string_view secret, std::string_view id) {
   unsigned char digest[EVP_MAX_MD_SIZE];
@@ -28,4 +29,20 @@ std::array<int, 3> DeriveStudentSeeds(std::string_view secret, std::string_view 
     seeds[k] = static_cast<int>(word % 30000u);
   }
   return seeds;
+}
+
+std::string SecretOfFileText(std::string& text) {
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  if (text.find_first_of("\r\n") != std::string::npos) return "the secret must be one line";
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  if (!text.empty() && blank(text.front())) {
+    return "the secret begins with a blank or tab; remove it (blanks at the ends of a secret "
+           "file are not taken as part of the secret)";
+  }
+  if (!text.empty() && blank(text.back())) {
+    return "the secret ends with a blank or tab; remove it (blanks at the ends of a secret file "
+           "are not taken as part of the secret)";
+  }
+  return {};
 }

@@ -4,11 +4,25 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
+
+/// The secret of a secret file, which is read as text: a leading UTF-8
+/// byte-order mark and the line ends (LF, CR LF or CR) at the end of the file
+/// are not part of the secret, so that a file written by any editor gives the
+/// seeds that --secret gives for the same text. Turns the file's text into
+/// the secret and returns empty, or returns why the file holds no usable
+/// secret: a line end inside it (the secret is one line), or a blank or tab
+/// at its start or end (never taken silently as part of it; a secret that
+/// really has one is given with --secret or KESTRA_SECRET).
+std::string SecretOfFileText(std::string& text);
 
 /// HMAC-SHA256 with the secret as key and the id's bytes as message; the
 /// first twelve bytes of the digest, read as three big-endian 32-bit numbers,
 /// each taken modulo 30000, are the seeds s1, s2, s3 (each 0..29999, the
 /// range of the seed setting). The rule is fixed: the same secret and id give
-/// the same seeds with every version and on every machine.
+/// the same seeds with every version and on every machine. Test vector:
+/// secret "geheim 2026" (given so, or as the line of a secret file, see
+/// SecretOfFileText), id "001": digest 5cfdb480 070507ef a820ddcc ..., seeds
+/// 10688, 20223, 6220.
 std::array<int, 3> DeriveStudentSeeds(std::string_view secret, std::string_view id);

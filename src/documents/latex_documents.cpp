@@ -98,11 +98,19 @@ std::string ReportText(void (*report)(TextDest&, bool)) {
 
 int16_t Score(int obs) { return DataScore(obs); }
 
+/// The student's id as LaTeX text.
+std::string IdText(const LatexSheet& sheet) {
+  return sheet.id_tex.empty() ? Escape(sheet.id) : sheet.id_tex;
+}
+
 std::string Preamble(const LatexSheet& sheet, const std::string& what) {
-  std::string id = sheet.id.empty() ? "" : "Student " + Escape(sheet.id) + " \\quad ";
+  std::string id = sheet.id.empty() ? "" : "Student " + IdText(sheet) + " \\quad ";
   std::string text =
       "\\documentclass[11pt]{article}\n"
-      "\\usepackage[a4paper,margin=2.2cm]{geometry}\n"
+      "\\usepackage[a4paper,margin=2.2cm]{geometry}\n";
+  // An accented id is set in the T1 encoding, which has its letters.
+  if (!sheet.id_tex.empty()) text += "\\usepackage[T1]{fontenc}\n\\usepackage{lmodern}\n";
+  text +=
       "% kestra.sty is found where LaTeX finds packages, beside this file or one\n"
       "% folder up (the class folder of kestra make).\n"
       "\\makeatletter\\def\\input@path{{./}{../}}\\makeatother\n"
@@ -124,7 +132,7 @@ std::string Preamble(const LatexSheet& sheet, const std::string& what) {
 
 std::string TitleBlock(const LatexSheet& sheet, const std::string& title, bool seeds) {
   std::string text = "\\begin{center}\n{\\Large\\bfseries " + title + "}\\\\[1ex]\n";
-  if (!sheet.id.empty()) text += "Student: " + Escape(sheet.id) + " \\qquad ";
+  if (!sheet.id.empty()) text += "Student: " + IdText(sheet) + " \\qquad ";
   text += "Exercise: " + ExerciseCode();
   if (seeds && sheet.seeds) {
     const auto& s = *sheet.seeds;

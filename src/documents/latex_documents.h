@@ -17,6 +17,10 @@ struct LatexSheet {
   /// The seeds of the random values, shown on the key only; none for a data
   /// set that was not drawn at random.
   std::optional<std::array<int, 3>> seeds;
+  /// The id as LaTeX text when it holds a character outside ASCII (accent
+  /// commands); the documents then load the T1 encoding and the Latin Modern
+  /// fonts. Empty for an ASCII id, which is written as it stands.
+  std::string id_tex = {};
 };
 
 /// A code of the current data set, the same on its problem sheet and its key

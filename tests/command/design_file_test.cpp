@@ -4,11 +4,13 @@
 #include "documents/design_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
 #include "command/design_file_reader.h"
 #include "command/make_run.h"
+#include "command/toml_nesting.h"
 #include "model/model_state.h"
 #include "output/temp_files.h"
 #include "test_support.h"
@@ -210,6 +212,73 @@ TEST_F(DesignFileTest, ADesignFileWithoutEstimatesIsTheDesignOfAClassSet) {
   run = RunMake({"--design", "missing.toml", "--seed", "5,6,7", "--out", "h"});
   EXPECT_EQ(run.code, 2);
   EXPECT_EQ(run.err, "kestra make: missing.toml: cannot be read\n");
+}
+
+TEST_F(DesignFileTest, DeeplyNestedFilesAreRefusedBeforeTheParser) {
+  const auto repeat = [](const std::string& piece, int n) {
+    std::string text;
+    for (int k = 0; k < n; ++k) text += piece;
+    return text;
+  };
+  // Each of these crashed the parser (a stack overflow) at a depth like
+  // this; each is refused at the line where it goes too deep.
+  const std::pair<std::string, int> deep[] = {
+      {"within = 1\nx" + repeat(".a", 30000) + " = 1\n", 2},
+      {"[" + repeat("a.", 30000) + "b]\n", 1},
+      {"[[" + repeat("a.", 40) + "b]]\n", 1},
+      {"x = " + repeat("[", 30000) + repeat("]", 30000) + "\n", 1},
+      {"x = " + repeat("{a = ", 20000) + "1" + repeat("}", 20000) + "\n", 1},
+      {"[estimates]\n" + repeat("a.", 15) + "b = {" + repeat("c.", 15) + "d = 1}\n", 2},
+  };
+  for (const auto& [text, line] : deep) {
+    DesignSettings settings;
+    std::string error;
+    EXPECT_FALSE(ParseDesignText(text, "d.toml", settings, error));
+    EXPECT_EQ(error, "d.toml:" + std::to_string(line) +
+                         ": keys, tables or arrays nest more than 32 levels deep (a design file "
+                         "needs three)");
+  }
+  // Both front ends refuse such a file with one line (kestra --design
+  // reads through LoadDesignFile).
+  WriteFile("deep.toml", deep[0].first);
+  const MakeRun run = RunMake({"--design", "deep.toml", "--seed", "1,2,3", "--out", "x"});
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.err,
+            "kestra make: deep.toml:2: keys, tables or arrays nest more than 32 levels deep (a "
+            "design file needs three)\n");
+  DesignSettings settings;
+  std::string error;
+  EXPECT_FALSE(LoadDesignFile("deep.toml", settings, error));
+  EXPECT_EQ(error.rfind("deep.toml:2: keys, tables or arrays nest", 0), 0u) << error;
+  // kestra --design reads no FIFO, device or folder either.
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  for (const char* path : {"fifo", "/dev/zero", "."}) {
+    EXPECT_FALSE(LoadDesignFile(path, settings, error)) << path;
+    EXPECT_NE(error.find("not a file"), std::string::npos) << error;
+  }
+  // Dots and brackets in strings and comments count for nothing, nor does
+  // nesting up to the limit.
+  EXPECT_EQ(TomlTooDeepLine("# " + repeat("[{a.", 100) + "\nx = \"" + repeat("[.", 100) +
+                            "\"\ny = '''\n" + repeat("{", 100) + "'''\n"),
+            0);
+  EXPECT_EQ(TomlTooDeepLine("x" + repeat(".a", 31) + " = 1\n"), 0);
+  EXPECT_EQ(TomlTooDeepLine("x" + repeat(".a", 32) + " = 1\n"), 1);
+  EXPECT_EQ(TomlTooDeepLine("[t]\nv = [1.5, 2.5]\nw = [\n  [1],\n  " + repeat("[", 40) + "\n"), 5);
+}
+
+TEST_F(DesignFileTest, ParserErrorsAreOneLineWithTheFileAndTheLine) {
+  for (const char* text : {"subjects = t\n", "within = 1\nlevels = [3,\n", "x = \"open\n",
+                           "a = 1\na = 2\n", "within = 1\x01\n", "\"\\u0000\" = 1\n"}) {
+    DesignSettings settings;
+    std::string error;
+    EXPECT_FALSE(ParseDesignText(text, "d.toml", settings, error)) << text;
+    EXPECT_EQ(error.rfind("d.toml:", 0), 0u) << error;
+    for (char c : error) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << error;
+  }
+  DesignSettings settings;
+  std::string error;
+  EXPECT_FALSE(ParseDesignText("subjects = t\n", "d.toml", settings, error));
+  EXPECT_EQ(error, "d.toml:1: Error while parsing boolean: expected 'true', saw 't\\n'");
 }
 
 }  // namespace

@@ -31,3 +31,19 @@ TEST(StudentSeedsTest, SecretAndIdBothChangeTheSeeds) {
     EXPECT_LE(s, 29999);
   }
 }
+
+TEST(StudentSeedsTest, ASecretFileIsItsTextWithoutByteOrderMarkAndLastLineEnds) {
+  for (const char* file : {"geheim 2026", "geheim 2026\n", "geheim 2026\r\n", "geheim 2026\n\r\n",
+                           "\xEF\xBB\xBFgeheim 2026\n"}) {
+    std::string text = file;
+    EXPECT_EQ(SecretOfFileText(text), "") << file;
+    EXPECT_EQ(text, "geheim 2026");
+    // The test vector above, from a file.
+    EXPECT_EQ(DeriveStudentSeeds(text, "001"), (std::array<int, 3>{10688, 20223, 6220}));
+  }
+  for (const char* file : {" geheim", "geheim ", "\tgeheim\n", "geheim\t\r\n", "a\nb", "a\rb\n",
+                           "\xEF\xBB\xBF geheim"}) {
+    std::string text = file;
+    EXPECT_NE(SecretOfFileText(text), "") << file;
+  }
+}
