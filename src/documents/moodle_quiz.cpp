@@ -18,6 +18,7 @@
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/number_format.h"
+#include "units/ustatfun.h"
 
 double Tolerance::For(double value) const {
   return relative ? std::fabs(value) * amount / 100.0 : amount;
@@ -84,7 +85,8 @@ std::vector<KeyRow> KeyRows() {
       if (row.has_f) {
         const FTestResult test = ComputeFTest(t);
         row.f = test.F;
-        row.p = test.p;
+        // The p of the key, from the upper tail itself (POFF serves the marks).
+        row.p = FUpperTail(test.F, row.df, Model.TermDf[e]);
       }
     }
     rows.push_back(row);
