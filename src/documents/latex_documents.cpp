@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/data_set.h"
+#include "data/f_tests.h"
 #include "documents/design_words.h"
 #include "documents/latex_macros.h"
 #include "model/model_state.h"
@@ -297,11 +298,14 @@ std::string DecompositionTables() {
   return text;
 }
 
-/// The LaTeX ANOVA table of the report, from \startanovatable on.
+/// The LaTeX ANOVA table of the report, from \startanovatable on, F with the
+/// decimals of the text key.
 std::string AnovaBlock() {
+  StringDest report;
+  WriteAnovaLatexTable(report, kFDecimals);
   std::string text;
   bool in_table = false;
-  for (const std::string& line : Lines(ReportText(WriteAnovaLatex))) {
+  for (const std::string& line : Lines(report.Text())) {
     if (line == "\\startanovatable") in_table = true;
     if (in_table) text += line + "\n";
   }

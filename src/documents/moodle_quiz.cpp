@@ -239,7 +239,7 @@ std::string AnovaKeyHtml() {
             FormatFixed(row.ss, decimals) + "</td><td>" +
             (row.has_ms ? FormatFixed(row.ms, decimals) : "") + "</td><td>";
     if (row.has_f) {
-      html += FormatFixed(row.f, 2) + "</td><td>" +
+      html += FormatFixed(row.f, kFDecimals) + "</td><td>" +
               (row.p < 0.0001 ? std::string("&lt; 0.0001") : FormatFixed(row.p, 4));
     } else if (row.t >= 2 && row.t <= Model.NumFixedTerms) {
       html += "not defined</td><td>";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,6 +45,85 @@ std::vector<std::string> AnovaNumbers(const std::string& key) {
     if (words.size() >= 4) numbers.push_back(words[3]);
   }
   return numbers;
+}
+
+/// The F column of the plain ANOVA table of a key, marks taken off; the
+/// grand mean's F in *grand_mean (empty when its row is left out).
+std::vector<std::string> TextKeyF(const std::string& key, std::string* grand_mean) {
+  std::vector<std::string> fs;
+  grand_mean->clear();
+  std::stringstream in(key);
+  std::string line;
+  bool in_table = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == "ANOVA Table:") {
+      in_table = true;
+      std::getline(in, line);
+      continue;
+    }
+    if (!in_table || line.empty()) continue;
+    std::stringstream cells(line);
+    std::vector<std::string> words;
+    for (std::string w; cells >> w;) words.push_back(w);
+    if (words.size() < 6) continue;  // only a fixed term has F and its error term
+    std::string f = words[4];
+    while (!f.empty() && f.back() == '*') f.pop_back();
+    if (words[0] == "u") *grand_mean = f;
+    fs.push_back(f);
+  }
+  return fs;
+}
+
+/// The F cells (the fifth) of the ANOVA rows of key.tex, marks taken off.
+std::vector<std::string> LatexKeyF(const std::string& tex) {
+  std::vector<std::string> fs;
+  const size_t from = tex.find("\\startanovatable");
+  const size_t to = tex.find("\\stopanovatable");
+  std::stringstream in(tex.substr(from, to - from));
+  std::string line;
+  while (std::getline(in, line)) {
+    std::vector<std::string> cells;
+    std::stringstream row(line);
+    for (std::string cell; std::getline(row, cell, '&');) cells.push_back(cell);
+    if (cells.size() < 6) continue;
+    std::stringstream f(cells[4]);
+    std::string word;
+    if (!(f >> word)) continue;
+    while (!word.empty() && word.back() == '*') word.pop_back();
+    fs.push_back(word);
+  }
+  return fs;
+}
+
+// key.tex prints every F as key.txt does, and the Moodle feedback too: the
+// same digits, so that a student who compares them sees one number.
+TEST_F(MakeLatexTest, EveryDocumentPrintsFAsTheTextKey) {
+  struct Case {
+    std::vector<std::string> design;
+  };
+  const Case cases[] = {
+      {{"--within", "2", "--levels", "2,3", "--subjects", "3", "--seed", "1,2,3"}},
+      {{"--within", "1", "--between", "1", "--levels", "3,2", "--subjects", "4", "--seed", "7,8,9",
+        "--decimals", "1", "--options", "CORRECTED+"}},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all("f");
+    std::vector<std::string> args = c.design;
+    for (const char* a : {"--format", "text,latex,moodle", "--out", "f"}) args.push_back(a);
+    const MakeRun run = RunMake(args);
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::string grand_mean;
+    const std::vector<std::string> text_f = TextKeyF(ReadFile("f/key.txt"), &grand_mean);
+    ASSERT_GE(text_f.size(), 2u);
+    EXPECT_EQ(LatexKeyF(ReadFile("f/key.tex")), text_f);
+    // The feedback's table leaves out the grand mean.
+    const std::string quiz = ReadFile("f/quiz.xml");
+    for (const std::string& f : text_f) {
+      if (f == grand_mean) continue;
+      EXPECT_NE(quiz.find("<td>" + f + "</td>"), std::string::npos) << f;
+    }
+  }
 }
 
 TEST_F(MakeLatexTest, LatexDocumentsOfAClassCompileWhereTheyAre) {
