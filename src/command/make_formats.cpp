@@ -46,7 +46,7 @@ const std::vector<MakeFormatRow>& MakeFormats() {
       {"text", "problem.txt and key.txt (data.txt and key.txt for a design file's data)",
        Create<TextFormat>},
       {"moodle", "quiz.xml: a Moodle quiz, one cloze question per exercise", CreateMoodleFormat},
-      {"latex", "problem.tex and key.tex (LaTeX; kestra.sty in the output folder)",
+      {"latex", "problem.tex and key.tex (LaTeX; kestra.sty beside them)",
        CreateLatexFormat},
       {"pdf", "problem.pdf and key.pdf (the LaTeX documents compiled; needs pdflatex)",
        CreatePdfFormat},

@@ -104,9 +104,7 @@ std::string Preamble(const LatexSheet& sheet, const std::string& what) {
   std::string text =
       "\\documentclass[11pt]{article}\n"
       "\\usepackage[a4paper,margin=2.2cm]{geometry}\n"
-      "% kestra.sty is found where LaTeX finds packages, beside this file or one\n"
-      "% folder up (the class folder of kestra make).\n"
-      "\\makeatletter\\def\\input@path{{./}{../}}\\makeatother\n"
+      "% kestra.sty is beside this file (or installed where LaTeX finds packages).\n"
       "\\usepackage{kestra}\n"
       "\\setlength{\\parindent}{0pt}\n"
       "\\setlength{\\parskip}{0.6ex}\n"

@@ -1,5 +1,5 @@
 // `kestra make --format latex` and `--format pdf`: the documents of every
-// exercise, kestra.sty beside them for the class, compiled in place, and the
+// exercise with kestra.sty beside them, compiled in place, and the
 // PDF whose text holds the numbers of the text key; a clear refusal when
 // pdflatex is missing.
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command/make_run.h"
+#include "documents/latex_documents.h"
 #include "output/temp_files.h"
 #include "platform/child_process.h"
 #include "test_support.h"
@@ -130,17 +131,28 @@ TEST_F(MakeLatexTest, LatexDocumentsOfAClassCompileWhereTheyAre) {
   const MakeRun run = RunMake({"--within", "1", "--between", "1", "--levels", "3,2", "--count", "2",
                                "--secret", "s", "--format", "latex", "--out", "class"});
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_NE(ReadFile("class/kestra.sty").find("\\ProvidesPackage{kestra}"), std::string::npos);
+  for (const char* folder : {"class/001/", "class/002/"})
+    EXPECT_EQ(ReadFile(std::string(folder) + "kestra.sty"), KestraStyText()) << folder;
+  EXPECT_FALSE(std::filesystem::exists("class/kestra.sty"));
   const std::string index = ReadFile("class/index.csv");
-  EXPECT_NE(index.find("001/problem.tex 001/key.tex"), std::string::npos) << index;
+  EXPECT_NE(index.find("001/problem.tex 001/key.tex 001/kestra.sty"), std::string::npos) << index;
   EXPECT_NE(ReadFile("class/002/key.tex").find("\\begin{document}"), std::string::npos);
   if (!HaveTex()) GTEST_SKIP() << "pdflatex not installed (Debian: texlive-latex-base)";
-  for (const char* doc : {"problem.tex", "key.tex"}) {
-    const ChildResult r = RunChild(
-        {"pdflatex", "-interaction=nonstopmode", "-halt-on-error", "-no-shell-escape", doc},
-        "class/001", "run.txt", 120);
+  // Compiled where they are, in an environment without TEXINPUTS: the package
+  // is found by its plain name, and LaTeX warns about nothing.
+  const char* old = std::getenv("TEXINPUTS");
+  const std::string saved = old != nullptr ? old : "";
+  unsetenv("TEXINPUTS");
+  for (const char* doc : {"problem", "key"}) {
+    const ChildResult r = RunChild({"pdflatex", "-interaction=nonstopmode", "-halt-on-error",
+                                    "-no-shell-escape", std::string(doc) + ".tex"},
+                                   "class/001", "run.txt", 120);
     EXPECT_EQ(r.exit_code, 0) << doc << ReadFile("class/001/run.txt");
+    const std::string log = ReadFile("class/001/" + std::string(doc) + ".log");
+    EXPECT_EQ(log.find("You have requested package"), std::string::npos) << doc;
+    EXPECT_NE(log.find("kestra.sty"), std::string::npos) << doc;
   }
+  if (old != nullptr) setenv("TEXINPUTS", saved.c_str(), 1);
 }
 
 TEST_F(MakeLatexTest, PdfKeyHoldsTheNumbersOfTheTextKey) {
