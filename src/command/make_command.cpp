@@ -228,6 +228,10 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     PrintError(err, text);
     return 2;
   };
+  // SOURCE_DATE_EPOCH fixes the creation time that the files record.
+  if (const SourceDateEpoch epoch = ReadSourceDateEpoch(); !epoch.error.empty()) {
+    return fail(epoch.error);
+  }
 
   // The design.
   ClassSetPlan plan;
