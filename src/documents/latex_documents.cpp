@@ -10,12 +10,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/data_set.h"
 #include "data/f_tests.h"
 #include "documents/design_words.h"
 #include "documents/latex_macros.h"
+#include "documents/latex_widths.h"
 #include "model/model_state.h"
 #include "platform/child_process.h"
 #include "platform/text_dest.h"
@@ -30,8 +32,12 @@
 namespace {
 
 /// Term columns of one decomposition table and value columns of one raw data
-/// table: wider rows are set as several tables.
+/// table at most: wider rows are set as several tables, and so are rows whose
+/// columns would not fit the text width (latex_widths.h).
 constexpr int kColumnsPerTable = 10;
+/// The share of the text width a table may fill by the width estimates: the
+/// rest allows for the fonts of another TeX installation.
+constexpr double kFitShare = 0.98;
 
 std::string Letter(int k) { return std::string(1, static_cast<char>('A' + k - 1)); }
 
@@ -147,12 +153,40 @@ std::string CellLabel(int index, int first_factor, int count) {
   return label;
 }
 
+/// The parts of the raw data tables: ranges of within cells (1-based), each
+/// as many cells as fit the text width beside the group and subject columns.
+std::vector<std::pair<int, int>> RawDataParts() {
+  const int W = Model.NumWithin, B = Model.NumBetween;
+  const int cells = Model.WithinCells, groups = Model.NumGroups;
+  std::vector<double> widths(static_cast<size_t>(cells));
+  for (int c = 1; c <= cells; ++c)
+    widths[static_cast<size_t>(c - 1)] = W > 0 ? TextWidth(CellLabel(c, 1, W)) : kScoreHeadWidth;
+  for (int obs = 1; obs <= Model.NumObs; ++obs) {
+    double& w = widths[static_cast<size_t>((obs - 1) % cells)];
+    w = std::max(w, TextWidth(Value(Score(obs))));
+  }
+  const double gap = 2 * kTableColumnSep;
+  double fixed = std::max(kSubjectHeadWidth, TextWidth(std::to_string(Model.SubjectsPerGroup)));
+  if (B > 0) {
+    double group = kGroupHeadWidth;
+    for (int g = 1; g <= groups; ++g) group = std::max(group, TextWidth(CellLabel(g, W + 1, B)));
+    fixed += group + gap;
+  }
+  fixed += gap;
+  std::vector<std::pair<int, int>> parts =
+      ColumnParts(widths, fixed, fixed, gap, kFitShare * kLatexTextWidth, kColumnsPerTable);
+  for (auto& [first, last] : parts) {
+    ++first;
+    ++last;
+  }
+  return parts;
+}
+
 std::string RawDataTables() {
   const int W = Model.NumWithin, B = Model.NumBetween;
   const int cells = Model.WithinCells, groups = Model.NumGroups, S = Model.SubjectsPerGroup;
   std::string text;
-  for (int from = 1; from <= cells; from += kColumnsPerTable) {
-    const int to = std::min(cells, from + kColumnsPerTable - 1);
+  for (const auto& [from, to] : RawDataParts()) {
     const int n = to - from + 1;
     text += "\\begin{longtable}{@{}" + std::string(B > 0 ? "l" : "") + "r*{" + std::to_string(n) +
             "}{r}@{}}\n\\hline\n";
@@ -242,23 +276,37 @@ std::string ModelParagraph() {
 }
 
 /// The estimation equations, each in the form of the LaTeX report, with a
-/// long right-hand side continued on further rows.
+/// long right-hand side continued on further rows: at most kTermsPerRow terms
+/// a row, and no more than fit the text width beside the widest left-hand
+/// side.
 std::string EquationsBlock() {
   constexpr int kTermsPerRow = 6;
+  const auto head = [](int t) {
+    return TermHeadWidth(Model.TermName[static_cast<size_t>(t)],
+                         t == 1 ? "" : Model.TermSubscript[static_cast<size_t>(t)]);
+  };
+  double left = 0.0;
+  for (int k = 1; k <= Model.NumTerms; ++k) left = std::max(left, head(k));
+  const double right =
+      kFitShare * kLatexTextWidth - left - 4 * kArrayColumnSep - SmallMathWidth("=");
   std::string text = "{\\small\n\\begin{eqnarray*}\n";
   for (int k = 1; k <= Model.NumTerms; ++k) {
     const std::string& sub_k = Model.TermSubscript[static_cast<size_t>(k)];
     text += HatName(Model.TermName[static_cast<size_t>(k)]) + BraceText(sub_k) + " &=& " +
             LatexName(Model.TermName[0]) + BraceText(MeanPattern(k));
     int on_row = 0;
+    double width = TermHeadWidth(Model.TermName[0], MeanPattern(k));
     for (int j = 1; j < k; ++j) {
       const std::string& sub_j = Model.TermSubscript[static_cast<size_t>(j)];
       if (!IsSubscriptSubset(sub_j, sub_k)) continue;
-      if (on_row == kTermsPerRow) {
+      const double term = BinaryMinusWidth() + head(j);
+      if (on_row == kTermsPerRow || (on_row > 0 && width + term > right)) {
         text += " \\\\\n&& {}";
         on_row = 0;
+        width = 0.0;
       }
       text += " - " + HatName(Model.TermName[static_cast<size_t>(j)]) + BraceText(sub_j);
+      width += term;
       ++on_row;
     }
     text += k < Model.NumTerms ? " \\\\\n" : "\n";
@@ -272,13 +320,42 @@ std::string TermHead(int t) {
   return LatexName(name) + "{" + Model.TermSubscript[static_cast<size_t>(t)] + "}";
 }
 
+/// The parts of the decomposition tables: ranges of terms, each as many as
+/// fit the text width beside the score and its "=" (or "=\cdots" after the
+/// first part), at \small.
+std::vector<std::pair<int, int>> DecompositionParts() {
+  const int T = Model.NumTerms;
+  std::vector<double> widths(static_cast<size_t>(T));
+  for (int t = 1; t <= T; ++t) {
+    const ComponentRange range = DataComponentRange(t);
+    double w = TermHeadWidth(Model.TermName[static_cast<size_t>(t)],
+                             t == 1 ? "" : Model.TermSubscript[static_cast<size_t>(t)]);
+    for (const int16_t c : {range.least, range.most})
+      w = std::max(w, SmallMathWidth(t == 1 ? Value(c) : Signed(c)));
+    widths[static_cast<size_t>(t - 1)] = w;
+  }
+  const double gap = 2 * kDecompositionColumnSep;
+  double score = TermHeadWidth(Model.TermName[0], Model.TermSubscript[0]);
+  for (int obs = 1; obs <= Model.NumObs; ++obs)
+    score = std::max(score, SmallMathWidth(Value(Score(obs))));
+  const double first = score + gap + SmallMathWidth("=") + gap;
+  const double later = score + gap + SmallMathWidth("=\\cdots") + gap;
+  std::vector<std::pair<int, int>> parts =
+      ColumnParts(widths, first, later, gap, kFitShare * kLatexTextWidth, kColumnsPerTable);
+  for (auto& [from, to] : parts) {
+    ++from;
+    ++to;
+  }
+  return parts;
+}
+
 /// Every score as the sum of its components, one column per term, in tables
-/// of at most kColumnsPerTable terms that break across pages.
+/// of the terms that fit the text width (at most kColumnsPerTable) that break
+/// across pages.
 std::string DecompositionTables() {
-  const int T = Model.NumTerms, N = Model.NumObs;
+  const int N = Model.NumObs;
   std::string text;
-  for (int from = 1; from <= T; from += kColumnsPerTable) {
-    const int to = std::min(T, from + kColumnsPerTable - 1);
+  for (const auto& [from, to] : DecompositionParts()) {
     text += "\\begin{kestradecomposition}{" + std::to_string(to - from + 1) + "}\n\\hline\n";
     text += TermHead(0) + " & " + (from == 1 ? "=" : "=\\cdots");
     for (int t = from; t <= to; ++t) text += " & " + TermHead(t);
