@@ -349,13 +349,39 @@ std::vector<std::pair<int, int>> DecompositionParts() {
   return parts;
 }
 
+/// Rows of a decomposition table kept together at its start: a table whose
+/// head and first rows do not fit on the rest of a page starts on the next.
+constexpr int kRowsKeptTogether = 5;
+
+/// \keeprows{SPACE}: a page break unless SPACE is left on the page (made
+/// for the decomposition tables, which a long table would otherwise start
+/// with a row or two, or with only its heading, at the foot of a page).
+constexpr const char* kKeepRowsMacro =
+    "% \\keeprows{SPACE}: a new page unless SPACE is left on this one.\n"
+    "\\newcommand\\keeprows[1]{\\par\\penalty-100\n"
+    "  \\ifdim\\dimexpr\\pagegoal-\\pagetotal\\relax<#1\\relax\n"
+    "    \\ifdim\\dimexpr\\pagegoal-\\pagetotal\\relax>0pt \\vfil\\fi\n"
+    "    \\break\n"
+    "  \\fi}\n";
+
+/// The space \keeprows asks for before a decomposition table: its head and
+/// kRowsKeptTogether rows at \small (a row is about one line of the normal
+/// size, 13.6pt), and with the section heading before the first table.
+std::string KeepRows(bool with_heading) {
+  return "\\keeprows{" + std::to_string(kRowsKeptTogether + 2 + (with_heading ? 3 : 0)) +
+         "\\baselineskip}\n";
+}
+
 /// Every score as the sum of its components, one column per term, in tables
 /// of the terms that fit the text width (at most kColumnsPerTable) that break
-/// across pages.
+/// across pages; each table starts with its head and first rows on one page.
 std::string DecompositionTables() {
   const int N = Model.NumObs;
   std::string text;
+  bool first = true;
   for (const auto& [from, to] : DecompositionParts()) {
+    if (!first) text += KeepRows(false);
+    first = false;
     text += "\\begin{kestradecomposition}{" + std::to_string(to - from + 1) + "}\n\\hline\n";
     text += TermHead(0) + " & " + (from == 1 ? "=" : "=\\cdots");
     for (int t = from; t <= to; ++t) text += " & " + TermHead(t);
@@ -444,7 +470,10 @@ std::string KeyTex(const LatexSheet& sheet) {
   text += "\\section*{Cell means}\n" + CellMeansTable();
   if (Run.ShowModel) text += "\\section*{Model}\n" + ModelParagraph();
   if (Run.ShowEstEq) text += "\\section*{Estimation equations}\n" + EquationsBlock();
-  if (Run.ShowDecomp) text += "\\section*{Decomposition of the scores}\n" + DecompositionTables();
+  if (Run.ShowDecomp) {
+    text += std::string(kKeepRowsMacro) + KeepRows(true) +
+            "\\section*{Decomposition of the scores}\n" + DecompositionTables();
+  }
   text += "\\section*{ANOVA table}\n" + AnovaBlock();
   text += "\\end{document}\n";
   return text;

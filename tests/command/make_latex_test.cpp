@@ -4,10 +4,12 @@
 // pdflatex is missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "command/make_run.h"
@@ -124,6 +126,111 @@ TEST_F(MakeLatexTest, EveryDocumentPrintsFAsTheTextKey) {
       if (f == grand_mean) continue;
       EXPECT_NE(quiz.find("<td>" + f + "</td>"), std::string::npos) << f;
     }
+  }
+}
+
+/// The text after leading blanks.
+std::string_view Trimmed(std::string_view line) {
+  const size_t first = line.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view() : line.substr(first);
+}
+
+/// A row of a decomposition table as pdftotext -layout gives it: a score
+/// (its minus sign U+2212 or '-'), blanks and "=".
+bool IsDecompositionRow(std::string_view line) {
+  line = Trimmed(line);
+  if (line.substr(0, 3) == "\xE2\x88\x92") line.remove_prefix(3);
+  if (!line.empty() && line[0] == '-') line.remove_prefix(1);
+  size_t i = 0;
+  while (i < line.size() && ((line[i] >= '0' && line[i] <= '9') || line[i] == '.')) ++i;
+  if (i == 0) return false;
+  const std::string_view rest = Trimmed(line.substr(i));
+  return i < line.size() && line[i] == ' ' && !rest.empty() && rest[0] == '=';
+}
+
+/// The head of a decomposition table: the score Y with its subscript
+/// letters, blanks and "=", the terms without "+" between them (the model's
+/// line has them).
+bool IsDecompositionHead(std::string_view line) {
+  const std::string_view t = Trimmed(line);
+  if (t.empty() || t[0] != 'Y' || line.find(" + ") != std::string_view::npos) return false;
+  size_t i = 1;
+  while (i < t.size() && t[i] >= 'i' && t[i] <= 't') ++i;
+  const std::string_view rest = Trimmed(t.substr(i));
+  return i < t.size() && t[i] == ' ' && !rest.empty() && rest[0] == '=';
+}
+
+/// Where the decomposition tables of a key's PDF start badly: a table that
+/// begins at the foot of a page with fewer than `keep` of its `rows` rows
+/// there, or the section heading on a page before its first table.
+std::vector<std::string> LonelyStarts(const std::string& text, int rows, int keep) {
+  std::vector<std::string> faults;
+  std::stringstream split(text);
+  int page = 0;
+  int heading_page = -1;
+  int in_table = -1;    // rows of the current table seen so far; -1 before the first
+  int start_page = -1;  // the page where the current table starts
+  int start_rows = 0;   // its rows on that page
+  const auto check_start = [&] {
+    if (start_page >= 0 && start_rows < std::min(keep, rows)) {
+      faults.push_back("a table starts with " + std::to_string(start_rows) + " rows on page " +
+                       std::to_string(start_page + 1));
+    }
+    start_page = -1;
+  };
+  for (std::string text_page; std::getline(split, text_page, '\f'); ++page) {
+    std::stringstream in(text_page);
+    for (std::string line; std::getline(in, line);) {
+      if (Trimmed(line) == "Decomposition of the scores") heading_page = page;
+      if (heading_page < 0) continue;
+      if (IsDecompositionHead(line) && (in_table < 0 || in_table == rows)) {
+        if (in_table < 0 && heading_page != page) {
+          faults.push_back("the heading alone on page " + std::to_string(heading_page + 1));
+        }
+        check_start();
+        in_table = 0;
+        start_page = page;
+        start_rows = 0;
+      } else if (IsDecompositionRow(line) && in_table >= 0) {
+        ++in_table;
+        if (start_page == page) ++start_rows;
+      }
+    }
+    check_start();
+  }
+  if (in_table != rows)
+    faults.push_back("the last table has " + std::to_string(in_table) + " rows");
+  return faults;
+}
+
+// A decomposition table starts with its head and at least five rows on one
+// page, and the section heading stands with its first table: designs whose
+// keys began a table with its heading alone, or with two to four rows, at
+// the foot of a page before.
+TEST_F(MakeLatexTest, DecompositionTablesStartWithTheirFirstRows) {
+  if (!HaveTex()) GTEST_SKIP() << "pdflatex or pdftotext not installed";
+  struct Case {
+    std::vector<std::string> design;
+    int scores;
+  };
+  const Case cases[] = {
+      {{"--within", "3", "--levels", "2,4,2", "--subjects", "3"}, 48},  // the heading alone
+      {{"--within", "1", "--between", "1", "--levels", "3,2", "--subjects", "4"}, 24},  // 4 rows
+      {{"--within", "3", "--between", "2", "--levels", "2,2,2,2,3", "--subjects", "2"},
+       96},                                                                 // the heading alone
+      {{"--within", "5", "--levels", "2,2,2,2,2", "--subjects", "2"}, 64},  // 2 rows
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all("k");
+    std::vector<std::string> args = c.design;
+    for (const char* a : {"--seed", "1,2,3", "--format", "pdf", "--out", "k"}) args.push_back(a);
+    const MakeRun run = RunMake(args);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const ChildResult r =
+        RunChild({"pdftotext", "-layout", "key.pdf", "key-text.txt"}, "k", "run.txt", 60);
+    ASSERT_EQ(r.exit_code, 0);
+    EXPECT_EQ(LonelyStarts(ReadFile("k/key-text.txt"), c.scores, 5), std::vector<std::string>{})
+        << c.design[1] << " " << c.design[3];
   }
 }
 
