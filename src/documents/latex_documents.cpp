@@ -16,6 +16,7 @@
 #include "data/data_set.h"
 #include "data/f_tests.h"
 #include "documents/design_words.h"
+#include "documents/exercise_questions.h"
 #include "documents/latex_macros.h"
 #include "documents/latex_widths.h"
 #include "model/model_state.h"
@@ -415,21 +416,8 @@ std::string AnovaBlock() {
 
 std::string Questions() {
   std::string text = "\\section*{Questions}\n\\begin{enumerate}\n";
-  text +=
-      "\\item List the factors of the design with their numbers of levels and kinds, and the "
-      "number of subjects per group.\n";
-  text +=
-      "\\item Compute the grand mean and the mean of every cell of every main effect and "
-      "interaction.\n";
-  if (Run.ShowModel) text += "\\item Write down the linear model of the design.\n";
-  if (Run.ShowEstEq) text += "\\item Give the estimation equation of every term of the model.\n";
-  if (Run.ShowDecomp)
-    text += "\\item Decompose every score into its components, one for every term of the model.\n";
-  text += std::string("\\item Complete the ANOVA table") +
-          (Run.Corrected ? " (corrected for the mean)" : "") +
-          ": the degrees of freedom, sum of squares and mean square of every term, and for "
-          "every fixed effect its F ratio and error term; mark an F with * when "
-          "$p \\le 0.05$ and with ** when $p \\le 0.01$.\n";
+  for (const std::string& question : ExerciseQuestions(QuestionForm::kLatex))
+    text += "\\item " + question + "\n";
   return text + "\\end{enumerate}\n";
 }
 
