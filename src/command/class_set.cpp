@@ -226,6 +226,9 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   for (const MakeFormatRow& row : MakeFormats()) {
     for (const std::string& name : row.create()->ClassFiles()) known_class_files.push_back(name);
   }
+  // Class sets of earlier versions kept one kestra.sty beside index.csv; they
+  // are still recognised, so that --force can replace them.
+  known_class_files.push_back("kestra.sty");
   std::string error;
   if (int code = folder.Take(plan.out, plan.force, known_class_files, error); code != 0) {
     return {code, error};

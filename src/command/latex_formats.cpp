@@ -14,16 +14,14 @@ LatexSheet SheetOf(const MakeExercise& exercise) {
   return LatexSheet{exercise.id, exercise.seeds, LatexIdText(exercise.id, nullptr)};
 }
 
-// latex: the documents as they stand. kestra.sty goes into the output folder
-// once; the documents find it there from the exercise folders below it.
+// latex: the documents as they stand, with a copy of kestra.sty beside them
+// in every exercise folder: each folder compiles by itself (in an editor, or
+// handed out alone), and LaTeX finds the package by its plain name, with no
+// relative package name to warn about.
 class LatexFormat final : public MakeFormat {
  public:
   std::vector<std::string> ExerciseFiles(const MakeExercise&) const override {
-    return {"problem.tex", "key.tex"};
-  }
-  std::vector<std::string> ClassFiles() const override { return {"kestra.sty"}; }
-  std::string Begin(MakeOutput& out) override {
-    return out.Write(out.Folder(), "kestra.sty", KestraStyText());
+    return {"problem.tex", "key.tex", "kestra.sty"};
   }
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
     const LatexSheet sheet = SheetOf(exercise);
@@ -37,6 +35,7 @@ class LatexFormat final : public MakeFormat {
         return std::string();
       });
     }
+    if (error.empty()) error = out.Write(exercise.folder, "kestra.sty", KestraStyText());
     return error;
   }
 };

@@ -1,5 +1,5 @@
 // The LaTeX rows of `kestra make --format`: latex (problem.tex and key.tex of
-// every exercise, with kestra.sty in the output folder) and pdf (the same
+// every exercise, with kestra.sty beside them) and pdf (the same
 // documents compiled with pdflatex to problem.pdf and key.pdf).
 #pragma once
 

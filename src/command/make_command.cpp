@@ -388,6 +388,10 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
       return fail(why);
     }
   }
+  // SOURCE_DATE_EPOCH fixes the creation time that the files record.
+  if (const SourceDateEpoch epoch = ReadSourceDateEpoch(); !epoch.error.empty()) {
+    return fail(epoch.error);
+  }
 
   // The design.
   ClassSetPlan plan;

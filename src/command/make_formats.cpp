@@ -28,9 +28,10 @@ std::string MakeOutput::Write(const std::filesystem::path& folder, const std::st
 
 namespace {
 
-// text: the problem sheet and the key of the Student save file, whose two
-// sections they are (problem.txt followed by key.txt is that file); for a
-// Teacher data set the raw data and the key.
+// text: the problem sheet (the student, the exercise code, the design in
+// words, the PROBLEM section of the Student save file and the questions) and
+// the key (its SOLUTION section); for a Teacher data set the raw data and the
+// key.
 class TextFormat final : public MakeFormat {
  public:
   std::vector<std::string> ExerciseFiles(const MakeExercise& exercise) const override {
@@ -43,7 +44,7 @@ class TextFormat final : public MakeFormat {
           if (exercise.teacher) {
             WriteRawData(problem, false);
           } else {
-            WriteProblemSection(problem);
+            WriteProblemSheet(problem, exercise.id);
           }
           return std::string();
         });
@@ -69,8 +70,7 @@ const std::vector<MakeFormatRow>& MakeFormats() {
       {"text", "problem.txt and key.txt (data.txt and key.txt for a design file's data)",
        Create<TextFormat>},
       {"moodle", "quiz.xml: a Moodle quiz, one cloze question per exercise", CreateMoodleFormat},
-      {"latex", "problem.tex and key.tex (LaTeX; kestra.sty in the output folder)",
-       CreateLatexFormat},
+      {"latex", "problem.tex and key.tex (LaTeX; kestra.sty beside them)", CreateLatexFormat},
       {"pdf", "problem.pdf and key.pdf (the LaTeX documents compiled; needs pdflatex)",
        CreatePdfFormat},
       {"anova-csv", "anova.csv: the ANOVA table with effect sizes, exact p and sphericity",

@@ -44,6 +44,21 @@ int16_t DataComponent(int t, int32_t obs) {
   return TableEntry(t, DigitsOf(obs));
 }
 
+ComponentRange DataComponentRange(int t) {
+  ComponentRange range;
+  if (static_cast<size_t>(t) >= Model.DataEffects.size()) return range;
+  const auto& table = Model.DataEffects[static_cast<size_t>(t)];
+  bool first = true;
+  for (const int32_t entry : table) {
+    // As TableEntry reads it.
+    const int16_t c = entry >= INT16_MIN && entry <= INT16_MAX ? static_cast<int16_t>(entry) : 0;
+    if (first || c < range.least) range.least = c;
+    if (first || c > range.most) range.most = c;
+    first = false;
+  }
+  return range;
+}
+
 void DecompositionRow(int32_t obs, int16_t* row) { DecompositionRows().Row(obs, row); }
 
 // A row takes every term's entry at once. A term's place in its table is

@@ -18,6 +18,16 @@ inline int16_t DataScore(int32_t obs) { return Model.Scores[obs]; }
 /// data set was then refused).
 int16_t DataComponent(int t, int32_t obs);
 
+/// The smallest and largest component of term t (1..T) over every
+/// observation: the extremes of its effect table (every entry is the
+/// component of some observation), found without visiting the observations;
+/// {0, 0} for a term whose table is empty.
+struct ComponentRange {
+  int16_t least = 0;
+  int16_t most = 0;
+};
+ComponentRange DataComponentRange(int t);
+
 /// The decomposition of observation obs (1..N) into row[0..T]: row[0] the
 /// score, row[t] the component of term t. Forms the observation's levels
 /// once, so a whole row costs T table reads.

@@ -20,9 +20,11 @@
 //                          only one of two error terms whose SS are equal
 //                          (unique()), a coincidence the sum here does not skip.
 //   Cohen's f              sqrt(partial / (1 - partial)) (Cohen 1988)
-// F is MS_t / MS_e and p its upper tail on df_t and df_e, from POFF as for the
-// significance marks. The corrected p of a term with a within part of more
-// than 1 df is the upper tail of the same F on both df times the epsilon.
+// F is MS_t / MS_e and p its upper tail on df_t and df_e, taken directly from
+// the incomplete beta function (FUpperTail) rather than as 1 minus the lower
+// tail as POFF forms it for the significance marks, so that a small p keeps
+// all its digits. The corrected p of a term with a within part of more than
+// 1 df is the upper tail of the same F on both df times the epsilon.
 
 namespace {
 
@@ -43,7 +45,7 @@ TermEffects EffectsWith(int t, const Sphericity& sphericity) {
   if (df_e > 0 && ss_e > 0.0L) {
     const FTestResult f = ComputeFTest(t);
     r.F = f.F;
-    r.p = f.p;
+    r.p = FUpperTail(f.F, df, df_e);
   }
 
   long double subject_ss = 0.0L;

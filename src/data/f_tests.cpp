@@ -50,7 +50,7 @@ void WriteFTest(TextDest& dest, int t) {
   const FTestResult r = ComputeFTest(t);
   // An F of 10000 or more fills its field and would run into the mean
   // square written before it; one blank keeps them apart.
-  const std::string f = PadLeft(FormatFixed(r.F, 2), 8);
+  const std::string f = PadLeft(FormatFixed(r.F, kFDecimals), 8);
   if (f.front() != ' ') dest.Write(" ");
   dest.Write(f);
   dest.Write(SignificanceMark(r.p));

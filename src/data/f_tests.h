@@ -13,6 +13,10 @@
 /// F ratio used when the error term's sum of squares is 0.
 constexpr double kFNoError = 999.999;
 
+/// Decimals of F in the plain ANOVA table, the estimate editor and every
+/// document of an exercise (the interactive LaTeX report keeps 3).
+constexpr int kFDecimals = 2;
+
 /// Error term of fixed term t (1 <= t <= NumFixedTerms): NumFixedTerms + r,
 /// r = t mod NumSubjectTerms (NumSubjectTerms when that is 0).
 int16_t ErrorTerm(int t);

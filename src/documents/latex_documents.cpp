@@ -10,11 +10,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/data_set.h"
+#include "data/f_tests.h"
 #include "documents/design_words.h"
+#include "documents/exercise_questions.h"
 #include "documents/latex_macros.h"
+#include "documents/latex_widths.h"
 #include "model/model_state.h"
 #include "platform/child_process.h"
 #include "platform/text_dest.h"
@@ -29,8 +33,12 @@
 namespace {
 
 /// Term columns of one decomposition table and value columns of one raw data
-/// table: wider rows are set as several tables.
+/// table at most: wider rows are set as several tables, and so are rows whose
+/// columns would not fit the text width (latex_widths.h).
 constexpr int kColumnsPerTable = 10;
+/// The share of the text width a table may fill by the width estimates: the
+/// rest allows for the fonts of another TeX installation.
+constexpr double kFitShare = 0.98;
 
 std::string Letter(int k) { return std::string(1, static_cast<char>('A' + k - 1)); }
 
@@ -111,9 +119,7 @@ std::string Preamble(const LatexSheet& sheet, const std::string& what) {
   // An accented id is set in the T1 encoding, which has its letters.
   if (!sheet.id_tex.empty()) text += "\\usepackage[T1]{fontenc}\n\\usepackage{lmodern}\n";
   text +=
-      "% kestra.sty is found where LaTeX finds packages, beside this file or one\n"
-      "% folder up (the class folder of kestra make).\n"
-      "\\makeatletter\\def\\input@path{{./}{../}}\\makeatother\n"
+      "% kestra.sty is beside this file (or installed where LaTeX finds packages).\n"
       "\\usepackage{kestra}\n"
       "\\setlength{\\parindent}{0pt}\n"
       "\\setlength{\\parskip}{0.6ex}\n"
@@ -156,12 +162,40 @@ std::string CellLabel(int index, int first_factor, int count) {
   return label;
 }
 
+/// The parts of the raw data tables: ranges of within cells (1-based), each
+/// as many cells as fit the text width beside the group and subject columns.
+std::vector<std::pair<int, int>> RawDataParts() {
+  const int W = Model.NumWithin, B = Model.NumBetween;
+  const int cells = Model.WithinCells, groups = Model.NumGroups;
+  std::vector<double> widths(static_cast<size_t>(cells));
+  for (int c = 1; c <= cells; ++c)
+    widths[static_cast<size_t>(c - 1)] = W > 0 ? TextWidth(CellLabel(c, 1, W)) : kScoreHeadWidth;
+  for (int obs = 1; obs <= Model.NumObs; ++obs) {
+    double& w = widths[static_cast<size_t>((obs - 1) % cells)];
+    w = std::max(w, TextWidth(Value(Score(obs))));
+  }
+  const double gap = 2 * kTableColumnSep;
+  double fixed = std::max(kSubjectHeadWidth, TextWidth(std::to_string(Model.SubjectsPerGroup)));
+  if (B > 0) {
+    double group = kGroupHeadWidth;
+    for (int g = 1; g <= groups; ++g) group = std::max(group, TextWidth(CellLabel(g, W + 1, B)));
+    fixed += group + gap;
+  }
+  fixed += gap;
+  std::vector<std::pair<int, int>> parts =
+      ColumnParts(widths, fixed, fixed, gap, kFitShare * kLatexTextWidth, kColumnsPerTable);
+  for (auto& [first, last] : parts) {
+    ++first;
+    ++last;
+  }
+  return parts;
+}
+
 std::string RawDataTables() {
   const int W = Model.NumWithin, B = Model.NumBetween;
   const int cells = Model.WithinCells, groups = Model.NumGroups, S = Model.SubjectsPerGroup;
   std::string text;
-  for (int from = 1; from <= cells; from += kColumnsPerTable) {
-    const int to = std::min(cells, from + kColumnsPerTable - 1);
+  for (const auto& [from, to] : RawDataParts()) {
     const int n = to - from + 1;
     text += "\\begin{longtable}{@{}" + std::string(B > 0 ? "l" : "") + "r*{" + std::to_string(n) +
             "}{r}@{}}\n\\hline\n";
@@ -251,23 +285,37 @@ std::string ModelParagraph() {
 }
 
 /// The estimation equations, each in the form of the LaTeX report, with a
-/// long right-hand side continued on further rows.
+/// long right-hand side continued on further rows: at most kTermsPerRow terms
+/// a row, and no more than fit the text width beside the widest left-hand
+/// side.
 std::string EquationsBlock() {
   constexpr int kTermsPerRow = 6;
+  const auto head = [](int t) {
+    return TermHeadWidth(Model.TermName[static_cast<size_t>(t)],
+                         t == 1 ? "" : Model.TermSubscript[static_cast<size_t>(t)]);
+  };
+  double left = 0.0;
+  for (int k = 1; k <= Model.NumTerms; ++k) left = std::max(left, head(k));
+  const double right =
+      kFitShare * kLatexTextWidth - left - 4 * kArrayColumnSep - SmallMathWidth("=");
   std::string text = "{\\small\n\\begin{eqnarray*}\n";
   for (int k = 1; k <= Model.NumTerms; ++k) {
     const std::string& sub_k = Model.TermSubscript[static_cast<size_t>(k)];
     text += HatName(Model.TermName[static_cast<size_t>(k)]) + BraceText(sub_k) + " &=& " +
             LatexName(Model.TermName[0]) + BraceText(MeanPattern(k));
     int on_row = 0;
+    double width = TermHeadWidth(Model.TermName[0], MeanPattern(k));
     for (int j = 1; j < k; ++j) {
       const std::string& sub_j = Model.TermSubscript[static_cast<size_t>(j)];
       if (!IsSubscriptSubset(sub_j, sub_k)) continue;
-      if (on_row == kTermsPerRow) {
+      const double term = BinaryMinusWidth() + head(j);
+      if (on_row == kTermsPerRow || (on_row > 0 && width + term > right)) {
         text += " \\\\\n&& {}";
         on_row = 0;
+        width = 0.0;
       }
       text += " - " + HatName(Model.TermName[static_cast<size_t>(j)]) + BraceText(sub_j);
+      width += term;
       ++on_row;
     }
     text += k < Model.NumTerms ? " \\\\\n" : "\n";
@@ -281,14 +329,69 @@ std::string TermHead(int t) {
   return LatexName(name) + "{" + Model.TermSubscript[static_cast<size_t>(t)] + "}";
 }
 
+/// The parts of the decomposition tables: ranges of terms, each as many as
+/// fit the text width beside the score and its "=" (or "=\cdots" after the
+/// first part), at \small.
+std::vector<std::pair<int, int>> DecompositionParts() {
+  const int T = Model.NumTerms;
+  std::vector<double> widths(static_cast<size_t>(T));
+  for (int t = 1; t <= T; ++t) {
+    const ComponentRange range = DataComponentRange(t);
+    double w = TermHeadWidth(Model.TermName[static_cast<size_t>(t)],
+                             t == 1 ? "" : Model.TermSubscript[static_cast<size_t>(t)]);
+    for (const int16_t c : {range.least, range.most})
+      w = std::max(w, SmallMathWidth(t == 1 ? Value(c) : Signed(c)));
+    widths[static_cast<size_t>(t - 1)] = w;
+  }
+  const double gap = 2 * kDecompositionColumnSep;
+  double score = TermHeadWidth(Model.TermName[0], Model.TermSubscript[0]);
+  for (int obs = 1; obs <= Model.NumObs; ++obs)
+    score = std::max(score, SmallMathWidth(Value(Score(obs))));
+  const double first = score + gap + SmallMathWidth("=") + gap;
+  const double later = score + gap + SmallMathWidth("=\\cdots") + gap;
+  std::vector<std::pair<int, int>> parts =
+      ColumnParts(widths, first, later, gap, kFitShare * kLatexTextWidth, kColumnsPerTable);
+  for (auto& [from, to] : parts) {
+    ++from;
+    ++to;
+  }
+  return parts;
+}
+
+/// Rows of a decomposition table kept together at its start: a table whose
+/// head and first rows do not fit on the rest of a page starts on the next.
+constexpr int kRowsKeptTogether = 5;
+
+/// \keeprows{SPACE}: a page break unless SPACE is left on the page (made
+/// for the decomposition tables, which a long table would otherwise start
+/// with a row or two, or with only its heading, at the foot of a page).
+constexpr const char* kKeepRowsMacro =
+    "% \\keeprows{SPACE}: a new page unless SPACE is left on this one.\n"
+    "\\newcommand\\keeprows[1]{\\par\\penalty-100\n"
+    "  \\ifdim\\dimexpr\\pagegoal-\\pagetotal\\relax<#1\\relax\n"
+    "    \\ifdim\\dimexpr\\pagegoal-\\pagetotal\\relax>0pt \\vfil\\fi\n"
+    "    \\break\n"
+    "  \\fi}\n";
+
+/// The space \keeprows asks for before a decomposition table: its head and
+/// kRowsKeptTogether rows at \small (a row is about one line of the normal
+/// size, 13.6pt), and with the section heading before the first table.
+std::string KeepRows(bool with_heading) {
+  return "\\keeprows{" + std::to_string(kRowsKeptTogether + 2 + (with_heading ? 3 : 0)) +
+         "\\baselineskip}\n";
+}
+
 /// Every score as the sum of its components, one column per term, in tables
-/// of at most kColumnsPerTable terms that break across pages; written a row
-/// at a time (it is most of a large design's key).
+/// of the terms that fit the text width (at most kColumnsPerTable) that break
+/// across pages; each table starts with its head and first rows on one page.
+/// Written a row at a time (it is most of a large design's key).
 void WriteDecompositionTables(TextDest& dest) {
-  const int T = Model.NumTerms, N = Model.NumObs;
+  const int N = Model.NumObs;
   std::string text;
-  for (int from = 1; from <= T; from += kColumnsPerTable) {
-    const int to = std::min(T, from + kColumnsPerTable - 1);
+  bool first = true;
+  for (const auto& [from, to] : DecompositionParts()) {
+    if (!first) text += KeepRows(false);
+    first = false;
     text += "\\begin{kestradecomposition}{" + std::to_string(to - from + 1) + "}\n\\hline\n";
     text += TermHead(0) + " & " + (from == 1 ? "=" : "=\\cdots");
     for (int t = from; t <= to; ++t) text += " & " + TermHead(t);
@@ -308,11 +411,14 @@ void WriteDecompositionTables(TextDest& dest) {
   dest.Write(text);
 }
 
-/// The LaTeX ANOVA table of the report, from \startanovatable on.
+/// The LaTeX ANOVA table of the report, from \startanovatable on, F with the
+/// decimals of the text key.
 std::string AnovaBlock() {
+  StringDest report;
+  WriteAnovaLatexTable(report, kFDecimals);
   std::string text;
   bool in_table = false;
-  for (const std::string& line : Lines(ReportText(WriteAnovaLatex))) {
+  for (const std::string& line : Lines(report.Text())) {
     if (line == "\\startanovatable") in_table = true;
     if (in_table) text += line + "\n";
   }
@@ -321,21 +427,8 @@ std::string AnovaBlock() {
 
 std::string Questions() {
   std::string text = "\\section*{Questions}\n\\begin{enumerate}\n";
-  text +=
-      "\\item List the factors of the design with their numbers of levels and kinds, and the "
-      "number of subjects per group.\n";
-  text +=
-      "\\item Compute the grand mean and the mean of every cell of every main effect and "
-      "interaction.\n";
-  if (Run.ShowModel) text += "\\item Write down the linear model of the design.\n";
-  if (Run.ShowEstEq) text += "\\item Give the estimation equation of every term of the model.\n";
-  if (Run.ShowDecomp)
-    text += "\\item Decompose every score into its components, one for every term of the model.\n";
-  text += std::string("\\item Complete the ANOVA table") +
-          (Run.Corrected ? " (corrected for the mean)" : "") +
-          ": the degrees of freedom, sum of squares and mean square of every term, and for "
-          "every fixed effect its F ratio and error term; mark an F with * when "
-          "$p \\le 0.05$ and with ** when $p \\le 0.01$.\n";
+  for (const std::string& question : ExerciseQuestions(QuestionForm::kLatex))
+    text += "\\item " + question + "\n";
   return text + "\\end{enumerate}\n";
 }
 
@@ -383,7 +476,8 @@ void WriteKeyTex(TextDest& dest, const LatexSheet& sheet) {
   if (Run.ShowModel) text += "\\section*{Model}\n" + ModelParagraph();
   if (Run.ShowEstEq) text += "\\section*{Estimation equations}\n" + EquationsBlock();
   if (Run.ShowDecomp) {
-    dest.Write(text + "\\section*{Decomposition of the scores}\n");
+    dest.Write(text + kKeepRowsMacro + KeepRows(true) +
+               "\\section*{Decomposition of the scores}\n");
     text.clear();
     WriteDecompositionTables(dest);
   }

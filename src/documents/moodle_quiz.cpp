@@ -19,6 +19,7 @@
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/number_format.h"
+#include "units/ustatfun.h"
 
 double Tolerance::For(double value) const {
   return relative ? std::fabs(value) * amount / 100.0 : amount;
@@ -85,7 +86,8 @@ std::vector<KeyRow> KeyRows() {
       if (row.has_f) {
         const FTestResult test = ComputeFTest(t);
         row.f = test.F;
-        row.p = test.p;
+        // The p of the key, from the upper tail itself (POFF serves the marks).
+        row.p = FUpperTail(test.F, row.df, Model.TermDf[e]);
       }
     }
     rows.push_back(row);
@@ -263,7 +265,7 @@ std::string AnovaKeyHtml() {
             FormatFixed(row.ss, decimals) + "</td><td>" +
             (row.has_ms ? FormatFixed(row.ms, decimals) : "") + "</td><td>";
     if (row.has_f) {
-      html += FormatFixed(row.f, 2) + "</td><td>" +
+      html += FormatFixed(row.f, kFDecimals) + "</td><td>" +
               (row.p < 0.0001 ? std::string("&lt; 0.0001") : FormatFixed(row.p, 4));
     } else if (row.t >= 2 && row.t <= Model.NumFixedTerms) {
       html += "not defined</td><td>";

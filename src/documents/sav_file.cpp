@@ -4,6 +4,7 @@
 #include <readstat.h>
 #endif
 
+#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "model/decomp_matrix.h"
 #include "model/model_state.h"
 #include "reports/value_writer.h"
+#include "settings/environment.h"
 
 #ifdef KESTRA_NO_READSTAT
 
@@ -67,6 +69,18 @@ std::string Reason(readstat_error_t error) {
   return std::string("the SPSS file could not be written: ") + readstat_error_message(error);
 }
 
+// ReadStat writes a timestamp as local time; SOURCE_DATE_EPOCH is a time in
+// UTC. The time whose local fields are the UTC fields of `seconds`, so that
+// the file says the same date and time in every time zone.
+time_t LocalForUtc(int64_t seconds) {
+  const auto utc_time = static_cast<time_t>(seconds);
+  std::tm fields{};
+  if (gmtime_r(&utc_time, &fields) == nullptr) return utc_time;
+  fields.tm_isdst = -1;
+  const time_t local = std::mktime(&fields);
+  return local == static_cast<time_t>(-1) ? utc_time : local;
+}
+
 }  // namespace
 
 std::string WriteSavData(TextDest& dest) {
@@ -77,6 +91,14 @@ std::string WriteSavData(TextDest& dest) {
   const std::string file_label = DesignShortName().substr(0, kFileLabelBytes);
   if (const auto e = readstat_writer_set_file_label(writer, file_label.c_str()); e != READSTAT_OK)
     return Reason(e);
+  // The header records its creation date and time: SOURCE_DATE_EPOCH's when
+  // it is set (a malformed value is refused by kestra make before anything is
+  // written, and taken as unset here), otherwise ReadStat takes the clock's.
+  if (const SourceDateEpoch epoch = ReadSourceDateEpoch(); epoch.seconds) {
+    if (const auto e = readstat_writer_set_file_timestamp(writer, LocalForUtc(*epoch.seconds));
+        e != READSTAT_OK)
+      return Reason(e);
+  }
 
   const int W = Model.NumWithin, F = Model.NumFactors;
   std::vector<readstat_variable_t*> variables;

@@ -1,7 +1,11 @@
 // The two sections of a Student exercise file: the problem (the raw data)
 // and the solution (every report that solves it). Student mode saves both to
-// one file; the command line writes them as a problem sheet and a key.
+// one file; the command line writes the solution as the key and the problem
+// inside a problem sheet that says whose exercise it is, what the design is
+// and what to work out.
 #pragma once
+
+#include <string>
 
 #include "platform/text_dest.h"
 
@@ -12,3 +16,9 @@ void WriteProblemSection(TextDest& dest);
 /// The line "**************** SOLUTION: ****************" and the solution
 /// reports as the current option words choose them.
 void WriteSolutionSection(TextDest& dest);
+
+/// The text problem sheet (problem.txt), as the problem PDF has it: the title
+/// with the student's id (none when id is empty) and the exercise code, the
+/// design in words, the problem section, and the numbered questions; lines of
+/// at most 78 columns.
+void WriteProblemSheet(TextDest& dest, const std::string& id);

@@ -85,7 +85,9 @@ void WriteAnovaPlain(TextDest& dest, bool /*paged*/) {
   }
 }
 
-void WriteAnovaLatex(TextDest& dest, bool /*paged*/) {
+void WriteAnovaLatex(TextDest& dest, bool /*paged*/) { WriteAnovaLatexTable(dest, 3); }
+
+void WriteAnovaLatexTable(TextDest& dest, int f_decimals) {
   dest.Write("ANOVA TABLE:");
   dest.LineEnd();
   dest.Write("\\startanovatable");
@@ -111,7 +113,7 @@ void WriteAnovaLatex(TextDest& dest, bool /*paged*/) {
         dest.Write(" & \\\\");
       } else {
         const FTestResult f = ComputeFTest(row.t);
-        dest.Write(PadLeft(FormatFixed(f.F, 3), 10));
+        dest.Write(PadLeft(FormatFixed(f.F, f_decimals), 10));
         dest.Write(SignificanceMark(f.p));
         dest.Write("  &  ");
         dest.Write(Model.TermName[static_cast<size_t>(ErrorTerm(row.t))]);

@@ -6,5 +6,9 @@
 
 /// The plain table.
 void WriteAnovaPlain(TextDest& dest, bool paged);
-/// The LaTeX table rows between \startanovatable and \stopanovatable.
+/// The LaTeX table rows between \startanovatable and \stopanovatable, F
+/// with 3 decimals (the report of the interactive program).
 void WriteAnovaLatex(TextDest& dest, bool paged);
+/// The same table with F in f_decimals decimals (the documents of an
+/// exercise print F as the text key does).
+void WriteAnovaLatexTable(TextDest& dest, int f_decimals);

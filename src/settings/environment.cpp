@@ -1,6 +1,7 @@
 #include "settings/environment.h"
 
 #include <cstdlib>
+#include <string>
 
 EnvironmentSettings Env;
 
@@ -41,6 +42,29 @@ bool ParseSeedSetting(const std::string& text, std::array<int, 3>& seeds, std::s
     return false;
   }
   return true;
+}
+
+SourceDateEpoch ReadSourceDateEpoch() {
+  constexpr int64_t kLast = 253402300799;  // 9999-12-31 23:59:59 UTC
+  SourceDateEpoch epoch;
+  const char* text = std::getenv("SOURCE_DATE_EPOCH");
+  if (text == nullptr) return epoch;
+  int64_t value = 0;
+  const std::string digits = text;
+  bool ok = !digits.empty() && digits.size() <= 12;
+  for (const char c : digits) {
+    if (!ok) break;
+    ok = c >= '0' && c <= '9';
+    value = value * 10 + (c - '0');
+  }
+  if (!ok || value > kLast) {
+    epoch.error = "SOURCE_DATE_EPOCH=\"" + digits +
+                  "\" is not valid: expected whole seconds since 1970 (decimal digits, at most " +
+                  std::to_string(kLast) + ")";
+    return epoch;
+  }
+  epoch.seconds = value;
+  return epoch;
 }
 
 bool ReadEnvironmentSettings(std::string& error) {

@@ -124,6 +124,17 @@ TEST_F(ClassSetWriterTest, ForceReplacesAClassSetWholeAndNothingElse) {
                                              "009", "010", "index.csv"}));
   EXPECT_EQ(Snapshot("o/010").size(), 2u);
 
+  // A class set of an earlier version kept one kestra.sty beside index.csv:
+  // it is still a class set that --force replaces.
+  ASSERT_EQ(Make({"--count", "3", "--secret", "s", "--out", "old"}).code, 0);
+  WriteFile("old/kestra.sty", "% an earlier copy\n");
+  ASSERT_EQ(
+      Make({"--count", "2", "--secret", "s", "--format", "latex", "--out", "old", "--force"}).code,
+      0);
+  EXPECT_FALSE(fs::exists("old/kestra.sty"));
+  EXPECT_TRUE(fs::exists("old/002/kestra.sty"));
+  EXPECT_FALSE(fs::exists("old/003"));
+
   // A folder of the user's is never replaced, with or without --force.
   fs::create_directories("mine");
   WriteFile("mine/notes.txt", "mine");

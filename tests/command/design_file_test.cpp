@@ -166,8 +166,12 @@ TEST_F(DesignFileTest, MakeWritesTheDataSetOfTheEstimates) {
   // data.txt is the raw data listing of the problem sheet.
   const std::string problem = ReadFile("student/problem.txt");
   const std::string header = "**************** PROBLEM: ****************\r\n\r\n";
-  ASSERT_EQ(problem.rfind(header, 0), 0u);
-  EXPECT_EQ(ReadFile("teacher/data.txt") + "\r\n", problem.substr(header.size()));
+  const size_t from = problem.find(header);
+  const size_t to = problem.find("Questions:\r\n");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  EXPECT_EQ(ReadFile("teacher/data.txt") + "\r\n",
+            problem.substr(from + header.size(), to - from - header.size()));
   EXPECT_EQ(ReadFile("teacher/index.csv"),
             "id,seed1,seed2,seed3,files\r\n,,,,data.txt key.txt\r\n");
 }

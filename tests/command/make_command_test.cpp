@@ -38,8 +38,13 @@ TEST_F(MakeCommandTest, ClassSetFromACountIsOneExercisePerStudent) {
     const MakeRun one = RunMake({"--within", "1", "--levels", "3", "--subjects", "4", "--seed",
                                  Seeds(seeds), "--out", std::string("one-") + id});
     ASSERT_EQ(one.code, 0) << one.err;
-    EXPECT_EQ(ReadFile(std::string("class/") + id + "/problem.txt"),
-              ReadFile(std::string("one-") + id + "/problem.txt"));
+    // The class's sheet names the student; the data set is the same.
+    const std::string sheet = ReadFile(std::string("class/") + id + "/problem.txt");
+    const std::string single = ReadFile(std::string("one-") + id + "/problem.txt");
+    EXPECT_NE(sheet.find(std::string("Student: ") + id + "    Exercise: "), std::string::npos);
+    EXPECT_EQ(single.find("Student:"), std::string::npos);
+    const char* marker = "**************** PROBLEM:";
+    EXPECT_EQ(sheet.substr(sheet.find(marker)), single.substr(single.find(marker)));
     EXPECT_EQ(ReadFile(std::string("class/") + id + "/key.txt"),
               ReadFile(std::string("one-") + id + "/key.txt"));
   }
@@ -83,7 +88,7 @@ TEST_F(MakeCommandTest, ExistingFilesAreReplacedOnlyWithForce) {
   again = RunMake(forced);
   EXPECT_EQ(again.code, 0) << again.err;
   EXPECT_EQ(ReadFile("one/key.txt"), key);
-  EXPECT_EQ(ReadFile("one/problem.txt").substr(0, 16), "****************");
+  EXPECT_EQ(ReadFile("one/problem.txt").substr(0, 16), "ANOVA exercise\r\n");
   // No temporary file is left behind.
   for (const auto& entry : fs::directory_iterator("one")) {
     EXPECT_EQ(entry.path().filename().string().find(".kestra-part"), std::string::npos);

@@ -1,6 +1,7 @@
 // Every exercise of `kestra make` is the exercise interactive Student mode
-// makes: for the same seeds (the seed setting), design and option words,
-// problem.txt followed by key.txt is byte for byte the file that Student
+// makes: for the same seeds (the seed setting), design and option words, the
+// PROBLEM section that problem.txt holds (after its title and design, before
+// its questions) followed by key.txt is byte for byte the file that Student
 // mode saves with F.
 #include <gtest/gtest.h>
 
@@ -81,10 +82,13 @@ TEST_F(MakeExactnessTest, ProblemAndKeyAreTheStudentFile) {
     const MakeRun run = RunMake(args);
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(ReadFile("made/problem.txt") + ReadFile("made/key.txt"), expected);
-    EXPECT_EQ(
-        ReadFile("made/problem.txt").rfind("**************** PROBLEM: ****************\r\n", 0),
-        0u);
+    const std::string problem = ReadFile("made/problem.txt");
+    EXPECT_EQ(problem.rfind("ANOVA exercise\r\nExercise: ", 0), 0u);
+    const size_t from = problem.find("**************** PROBLEM: ****************\r\n");
+    const size_t to = problem.find("\r\nQuestions:\r\n1. ");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    EXPECT_EQ(problem.substr(from, to + 2 - from) + ReadFile("made/key.txt"), expected);
     EXPECT_EQ(ReadFile("made/key.txt").rfind("**************** SOLUTION: ****************\r\n", 0),
               0u);
   }

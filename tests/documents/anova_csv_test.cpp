@@ -57,8 +57,8 @@ void ExpectRow(const std::vector<std::string>& got, const std::vector<Cell>& wan
     char* end = nullptr;
     const double v = std::strtod(got[i].c_str(), &end);
     EXPECT_EQ(*end, '\0') << got[i];
-    // p from POFF is exact to about 1e-19 absolute, its lower tail taken from 1.
-    EXPECT_NEAR(v, want[i].value, 1e-14 * std::fabs(want[i].value) + 1e-18) << got[i];
+    // Relative 1e-14 for every number, p included: p is the upper tail itself.
+    EXPECT_NEAR(v, want[i].value, 1e-14 * std::fabs(want[i].value)) << got[i];
   }
 }
 

@@ -136,6 +136,31 @@ for (folder in folders) {
          p_value = TRUE)
     same(folder, term, "p HF", row$p_hf, if (tested) adj[term, "Pr(>F[HF])"] else NA,
          p_value = TRUE)
+    # Every p against R's own upper tail of Kestra's F on Kestra's df, relative
+    # 1e-9 however small it is (1 minus the lower tail would leave nothing of
+    # a p below 1e-16); a subnormal p keeps fewer digits.
+    exact <- function(what, ours, df1, df2) {
+      checked <<- checked + 1L
+      if (is.na(ours)) return(invisible())
+      theirs <- pf(row$F, df1, df2, lower.tail = FALSE)
+      if (abs(ours - theirs) > 1e-9 * theirs + 2 * 4.9406564584124654e-324) {
+        fail(folder, sprintf("%s %s: %.17g, pf %.17g", term, what, ours, theirs))
+      }
+    }
+    if (!is.na(row$F)) {
+      exact("p (pf)", row$p, row$df, row$error_df)
+      if (!is.na(row$gg_epsilon)) {
+        hf <- min(1, row$hf_epsilon)
+        exact("p GG (pf)", row$p_gg, row$gg_epsilon * row$df, row$gg_epsilon * row$error_df)
+        exact("p HF (pf)", row$p_hf, hf * row$df, hf * row$error_df)
+        # Fewer df give a larger tail beyond F = 2: p <= p HF <= p GG.
+        if (row$F >= 2 && !(row$p <= row$p_hf * (1 + 1e-12) &&
+                            row$p_hf <= row$p_gg * (1 + 1e-12))) {
+          fail(folder, sprintf("%s p %.17g, p HF %.17g, p GG %.17g out of order", term, row$p,
+                               row$p_hf, row$p_gg))
+        }
+      }
+    }
   }
   # Every effect of afex's table has its row in anova.csv.
   for (term in rownames(table)) {

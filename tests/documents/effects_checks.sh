@@ -3,7 +3,8 @@
 # afex and car on designs with one, two and three within factors (with and
 # without between factors), one with too few subjects for its within df, one
 # with decimal places and CORRECTED, and one whose subject terms AS and BS
-# have equal SS. One R process checks them all.
+# have equal SS, and two with so many subjects that some p lie far below
+# 1e-16. One R process checks them all.
 # Exit code 77 (skipped) when Rscript or afex is missing.
 # Usage: effects_checks.sh WRITE_SAMPLE_DOCUMENTS TEST_SOURCE_FOLDER
 set -uo pipefail
@@ -31,6 +32,8 @@ cases=(
   "too-few-subjects|1 1 3 6 2 --seeds 3,1,4"
   "decimals-corrected|2 1 5 3 3 2 --seeds 9,9,9 --decimals 1 --corrected"
   "equal-error-ss|2 0 3 2 2 --seeds 2,3,4"
+  "small-p-one-within|1 1 40 3 2 --seeds 17,18,19"
+  "small-p-three-within|3 0 30 2 3 2 --seeds 12,13,14"
 )
 folders=()
 for entry in "${cases[@]}"; do

@@ -9,9 +9,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "data/data_set.h"
 #include "documents/latex_documents.h"
 #include "documents/latex_macros.h"
 #include "output/temp_files.h"
@@ -22,6 +25,7 @@
 #include "reports/raw_data.h"
 #include "reports/report_fixture.h"
 #include "reports/report_switches.h"
+#include "reports/value_writer.h"
 #include "settings/run_settings.h"
 
 namespace {
@@ -216,6 +220,116 @@ TEST_F(LatexCompileTest, ProblemSheetAndKeyCompileAndHoldTheNumbers) {
     }
     EXPECT_NE(key.find("Seeds: 11, 22, 333"), std::string::npos);
     EXPECT_EQ(problem.find("333"), std::string::npos);
+  }
+}
+
+/// The lines of a log that report a box wider than its line.
+std::vector<std::string> OverfullBoxes(const std::string& log) {
+  std::vector<std::string> boxes;
+  std::stringstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("Overfull \\hbox") != std::string::npos) boxes.push_back(line);
+  }
+  return boxes;
+}
+
+bool IsNumber(const std::string& word) {
+  size_t i = word[0] == '-' ? 1 : 0;
+  if (i >= word.size()) return false;
+  bool digits = false, point = false;
+  for (; i < word.size(); ++i) {
+    if (word[i] >= '0' && word[i] <= '9') {
+      digits = true;
+    } else if (word[i] == '.' && !point && digits) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digits && word.back() != '.';
+}
+
+/// The numbers of the data section of a problem sheet's text, line by line
+/// in the order of the page (pdftotext -layout), page heads left out.
+std::vector<std::string> DataNumbers(const std::string& text) {
+  std::vector<std::string> numbers;
+  std::stringstream in(text);
+  bool in_data = false;
+  for (std::string line; std::getline(in, line);) {
+    std::stringstream words(line);
+    std::string first;
+    words >> first;
+    if (first == "Data") in_data = true;
+    if (first == "Questions") in_data = false;
+    if (!in_data || line.find("Exercise") != std::string::npos) continue;
+    std::stringstream again(line);
+    for (std::string w; again >> w;) {
+      if (IsNumber(w)) numbers.push_back(w);
+    }
+  }
+  return numbers;
+}
+
+/// What DataNumbers must read for the current data set: for each part of the
+/// raw data tables (their widths read from problem.tex), every subject's
+/// number and its scores in the part's cells.
+std::vector<std::string> ExpectedDataNumbers(const std::string& tex) {
+  std::vector<int> part_cells;
+  for (size_t at = tex.find("\\begin{longtable}"); at != std::string::npos;
+       at = tex.find("\\begin{longtable}", at + 1)) {
+    const size_t star = tex.find("r*{", at);
+    part_cells.push_back(std::stoi(tex.substr(star + 3)));
+  }
+  std::vector<std::string> numbers;
+  const int cells = Model.WithinCells;
+  int from = 1;
+  for (const int n : part_cells) {
+    for (int obs_start = 1, s = 1; obs_start <= Model.NumObs; obs_start += cells, ++s) {
+      numbers.push_back(std::to_string((s - 1) % Model.SubjectsPerGroup + 1));
+      for (int c = from; c < from + n; ++c) {
+        const std::string v =
+            ValueText(DataScore(obs_start + c - 1), 2, PrintDecimals(), Out.ValueDivisor);
+        numbers.push_back(v.substr(v.find_first_not_of(' ')));
+      }
+    }
+    from += n;
+  }
+  EXPECT_EQ(from, cells + 1) << "the parts do not cover every cell";
+  return numbers;
+}
+
+// Wide tables are set in parts that fit the text width: no overfull box in
+// the problem sheet or the key of designs with three and four within factors
+// (10 columns of labels such as A1 B4 C1 do not fit), with groups, and with
+// wide values; and every score is read back from the problem sheet's PDF in
+// its place.
+TEST_F(LatexCompileTest, WideTablesFitTheTextWidthAndKeepEveryScore) {
+  SKIP_WITHOUT_TEX();
+  const Design designs[] = {
+      {"three-within", 3, 0, 3, {2, 4, 2}, 0},
+      {"three-within-one-between", 3, 1, 3, {2, 4, 2, 2}, 0},
+      {"three-within-two-between", 3, 2, 2, {2, 2, 2, 2, 3}, 1},
+      {"four-within", 4, 0, 2, {3, 3, 3, 2}, 0},
+      {"wide-values", 2, 1, 2, {5, 4, 3}, 3},
+      {"one-within-of-40", 1, 0, 3, {40}, 0},
+  };
+  for (const Design& d : designs) {
+    SCOPED_TRACE(d.name);
+    prefix_ = d.name;
+    BuildWithValues(d);
+    const LatexSheet sheet{"s07", std::nullopt};
+    const std::string problem_tex = ProblemTex(sheet);
+    WriteFile("problem.tex", problem_tex);
+    WriteFile("key.tex", KeyTex(sheet));
+    for (const char* doc : {"problem", "key"}) {
+      const std::string log = Compile(doc);
+      EXPECT_EQ(LogFaults(log), std::vector<std::string>{}) << doc;
+      EXPECT_EQ(OverfullBoxes(log), std::vector<std::string>{}) << doc;
+    }
+    const ChildResult r =
+        RunChild({"pdftotext", "-layout", "problem.pdf", "layout.txt"}, ".", "run.txt", 60);
+    ASSERT_EQ(r.exit_code, 0);
+    EXPECT_EQ(DataNumbers(ReadFile("layout.txt")), ExpectedDataNumbers(problem_tex));
   }
 }
 

@@ -164,3 +164,49 @@ TEST(ChiSquareUpperTailTest, KnownValues) {
   EXPECT_EQ(ChiSquareUpperTail(std::numeric_limits<long double>::infinity(), 3.0L), 0.0);
   EXPECT_TRUE(std::isnan(ChiSquareUpperTail(1.0L, 0.0L)));
 }
+
+// The upper tail at small p, where 1 minus the lower tail has no digits left:
+// R's pf(F, df1, df2, lower.tail = FALSE), printed with %.17g by R 4.x
+// (Rscript -e 'cat(sprintf("%.17g", pf(F, df1, df2, lower.tail = FALSE)))'),
+// down to the smallest subnormal double. Relative 1e-9; a subnormal keeps
+// fewer digits, so a few of its steps are allowed besides.
+TEST(FUpperTailTest, SmallTailsAgreeWithR) {
+  struct Case {
+    double f, df1, df2, p;
+  };
+  const Case cases[] = {
+      {2, 1, 10, 0.18766987086960302},
+      {3.5, 3, 12, 0.049640537979886802},
+      {50, 2, 20, 1.6538171687920244e-08},
+      {1e6, 1, 5, 1.898013113197973e-14},
+      {1e5, 2, 8, 2.5595904409567128e-18},
+      {200, 4, 30, 3.6290754641548278e-21},
+      {1000, 2, 40, 7.0566158858512366e-35},
+      {3000, 12, 24, 4.7167862591200213e-35},
+      {80, 3, 400, 1.474319584195223e-40},
+      {500, 10, 100, 1.2240634024301909e-80},
+      {1e4, 6, 60, 4.8041793939542137e-88},
+      {7000, 30, 60, 5.4086229729412602e-96},
+      {1e15, 3, 15, 1.7908389816333391e-107},
+      {1e8, 4, 60, 5.9442552241332224e-204},
+      {40, 30, 32000, 8.575788442545826e-229},
+      {2e16, 2, 40, 1.0000000000000728e-300},
+      {1e16, 5, 41, 4.1272896123788552e-308},
+      {1e17, 2, 40, 1.048576000178029e-314},
+      {3e17, 2, 40, 4.9406564584124654e-324},
+      {1e30, 2, 40, 0},
+      {2000, 1, 32767, 0},
+      // Fractional df, as the sphericity corrections give them.
+      {300, 1.4, 14.2, 1.2089582537254399e-11},
+      {50, 0.8, 7.3, 0.00023658576505890667},
+      {2000, 3.7, 40.1, 4.6103518904707161e-45},
+  };
+  const double step = std::numeric_limits<double>::denorm_min();
+  for (const Case& c : cases) {
+    EXPECT_NEAR(FUpperTail(c.f, c.df1, c.df2), c.p, 1e-9 * c.p + 2 * step)
+        << "F=" << c.f << " df " << c.df1 << "," << c.df2;
+  }
+  // POFF, the tail of the significance marks, forms 1 minus the lower tail
+  // and has nothing left of such a p.
+  EXPECT_EQ(POFF(200, 4, 30), 0.0);
+}
