@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver/option_words.h"
+#include "model/factor_names.h"
 #include "model/model_state.h"
 #include "model/term_table.h"
 
@@ -36,7 +37,7 @@ DesignFault CheckDesign(const DesignSettings& settings) {
   std::vector<int16_t> levels(static_cast<size_t>(factors) + 1, 2);
   for (size_t k = 0; k < settings.levels.size(); ++k) {
     if (settings.levels[k] < 2) {
-      return {std::string("factor ") + static_cast<char>('A' + k) +
+      return {std::string("factor ") + FactorLetter(static_cast<int>(k) + 1) +
                   " must have at least 2 levels (it has " + std::to_string(settings.levels[k]) +
                   ")",
               "levels", static_cast<int>(k)};

@@ -5,6 +5,7 @@
 
 #include "documents/data_layout.h"
 #include "model/decomp_matrix.h"
+#include "model/factor_names.h"
 #include "model/model_state.h"
 
 // Every field written here is a number, a level label such as A1 or a fixed
@@ -16,7 +17,7 @@ namespace {
 // "subject" and the between factors, the opening of both headers.
 std::string HeaderStart() {
   std::string header = "subject";
-  for (int k = Model.NumWithin + 1; k <= Model.NumFactors; ++k) header += "," + FactorLetter(k);
+  for (int k = Model.NumWithin + 1; k <= Model.NumFactors; ++k) header += "," + FactorName(k);
   return header;
 }
 
@@ -32,7 +33,7 @@ std::string RowStart(const ObservationLevels& at) {
 
 void WriteLongCsv(TextDest& dest) {
   std::string header = HeaderStart();
-  for (int k = 1; k <= Model.NumWithin; ++k) header += "," + FactorLetter(k);
+  for (int k = 1; k <= Model.NumWithin; ++k) header += "," + FactorName(k);
   dest.WriteLn(header + ",score");
   for (int32_t obs = 1; obs <= Model.NumObs; ++obs) {
     const ObservationLevels at = LevelsOfObservation(obs);

@@ -4,12 +4,9 @@
 
 #include "data/data_set.h"
 #include "model/decomp_matrix.h"
+#include "model/factor_names.h"
 #include "model/model_state.h"
 #include "reports/value_writer.h"
-
-std::string FactorLetter(int k) { return std::string(1, static_cast<char>('A' + k - 1)); }
-
-std::string LevelLabel(int k, int level) { return FactorLetter(k) + std::to_string(level); }
 
 int32_t NumSubjects() { return int32_t{Model.NumGroups} * Model.SubjectsPerGroup; }
 
@@ -26,7 +23,7 @@ std::vector<WideColumn> WideColumns() {
     for (int k = 1; k <= W; ++k) {
       const int l = level[static_cast<size_t>(k)];
       column.name += (k > 1 ? "_" : "") + LevelLabel(k, l);
-      column.label += (k > 1 ? ", " : "") + FactorLetter(k) + " at level " + std::to_string(l);
+      column.label += (k > 1 ? ", " : "") + FactorName(k) + " at level " + std::to_string(l);
       column.offset += (l - 1) * stride;
       stride *= Model.Levels[k];
     }

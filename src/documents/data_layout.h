@@ -21,12 +21,6 @@ struct WideColumn {
 /// the design has no within factor.
 std::vector<WideColumn> WideColumns();
 
-/// The letter of factor k (1-based, within factors first): A, B, ...
-std::string FactorLetter(int k);
-
-/// The label of level `level` of factor k: its letter and the level, "B2".
-std::string LevelLabel(int k, int level);
-
 /// Number of subjects over all groups (NumGroups x S); subject n owns the
 /// observations (n - 1) x WithinCells + 1 .. n x WithinCells.
 int32_t NumSubjects();

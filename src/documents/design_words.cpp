@@ -2,11 +2,10 @@
 
 #include <string>
 
+#include "model/factor_names.h"
 #include "model/model_state.h"
 
 namespace {
-
-std::string Letter(int k) { return std::string(1, static_cast<char>('A' + k - 1)); }
 
 /// "factor A with 3 levels" or "factors A, B and C with 3, 2 and 4 levels".
 std::string FactorGroup(const char* kind, int first, int last) {
@@ -14,7 +13,7 @@ std::string FactorGroup(const char* kind, int first, int last) {
   std::string names, levels;
   for (int k = first; k <= last; ++k) {
     const char* sep = k == first ? "" : (k == last ? " and " : ", ");
-    names += sep + Letter(k);
+    names += sep + FactorName(k);
     levels += sep + std::to_string(Model.Levels[k]);
   }
   return std::string(kind) + (count == 1 ? " factor " : " factors ") + names + " with " + levels +
@@ -44,9 +43,9 @@ std::string DesignShortName() {
   if (F == 0) return "no factors, " + S;
   std::string name, within, between;
   for (int k = 1; k <= F; ++k) {
-    name += (k > 1 ? " x " : "") + Letter(k) + std::to_string(Model.Levels[k]);
+    name += (k > 1 ? " x " : "") + FactorName(k) + std::to_string(Model.Levels[k]);
     std::string& list = k <= W ? within : between;
-    list += (list.empty() ? "" : ", ") + Letter(k);
+    list += (list.empty() ? "" : ", ") + FactorName(k);
   }
   std::string kinds;
   if (!within.empty()) kinds += within + " within";

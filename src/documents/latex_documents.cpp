@@ -19,6 +19,7 @@
 #include "documents/exercise_questions.h"
 #include "documents/latex_macros.h"
 #include "documents/latex_widths.h"
+#include "model/factor_names.h"
 #include "model/model_state.h"
 #include "platform/child_process.h"
 #include "platform/text_dest.h"
@@ -39,8 +40,6 @@ constexpr int kColumnsPerTable = 10;
 /// The share of the text width a table may fill by the width estimates: the
 /// rest allows for the fonts of another TeX installation.
 constexpr double kFitShare = 0.98;
-
-std::string Letter(int k) { return std::string(1, static_cast<char>('A' + k - 1)); }
 
 /// A text with LaTeX's special characters made printable.
 std::string Escape(const std::string& text) {
@@ -151,15 +150,14 @@ std::string TitleBlock(const LatexSheet& sheet, const std::string& title, bool s
 
 /// Label of within cell c (1-based; the first within factor fastest), e.g.
 /// "A1\,B2", and of group g (the first between factor fastest).
-std::string CellLabel(int index, int first_factor, int count) {
-  std::string label;
+std::string CellLabelAt(int index, int first_factor, int count) {
+  std::vector<int> levels;
   int rest = index - 1;
   for (int k = first_factor; k < first_factor + count; ++k) {
-    const int levels = Model.Levels[k];
-    label += (label.empty() ? "" : "\\,") + Letter(k) + std::to_string(rest % levels + 1);
-    rest /= levels;
+    levels.push_back(rest % Model.Levels[k] + 1);
+    rest /= Model.Levels[k];
   }
-  return label;
+  return CellLabel(first_factor, levels, "\\,");
 }
 
 /// The parts of the raw data tables: ranges of within cells (1-based), each
@@ -169,7 +167,7 @@ std::vector<std::pair<int, int>> RawDataParts() {
   const int cells = Model.WithinCells, groups = Model.NumGroups;
   std::vector<double> widths(static_cast<size_t>(cells));
   for (int c = 1; c <= cells; ++c)
-    widths[static_cast<size_t>(c - 1)] = W > 0 ? TextWidth(CellLabel(c, 1, W)) : kScoreHeadWidth;
+    widths[static_cast<size_t>(c - 1)] = W > 0 ? TextWidth(CellLabelAt(c, 1, W)) : kScoreHeadWidth;
   for (int obs = 1; obs <= Model.NumObs; ++obs) {
     double& w = widths[static_cast<size_t>((obs - 1) % cells)];
     w = std::max(w, TextWidth(Value(Score(obs))));
@@ -178,7 +176,7 @@ std::vector<std::pair<int, int>> RawDataParts() {
   double fixed = std::max(kSubjectHeadWidth, TextWidth(std::to_string(Model.SubjectsPerGroup)));
   if (B > 0) {
     double group = kGroupHeadWidth;
-    for (int g = 1; g <= groups; ++g) group = std::max(group, TextWidth(CellLabel(g, W + 1, B)));
+    for (int g = 1; g <= groups; ++g) group = std::max(group, TextWidth(CellLabelAt(g, W + 1, B)));
     fixed += group + gap;
   }
   fixed += gap;
@@ -201,13 +199,13 @@ std::string RawDataTables() {
             "}{r}@{}}\n\\hline\n";
     if (B > 0) text += "Group & ";
     text += "Subject";
-    for (int c = from; c <= to; ++c) text += " & " + (W > 0 ? CellLabel(c, 1, W) : "Score");
+    for (int c = from; c <= to; ++c) text += " & " + (W > 0 ? CellLabelAt(c, 1, W) : "Score");
     text += " \\\\\n\\hline\n\\endhead\n\\hline\n\\endfoot\n";
     int obs_group_start = 1;
     for (int g = 1; g <= groups; ++g) {
       if (g > 1) text += "\\noalign{\\smallskip}\n";
       for (int s = 1; s <= S; ++s) {
-        if (B > 0) text += (s == 1 ? CellLabel(g, W + 1, B) : "") + " & ";
+        if (B > 0) text += (s == 1 ? CellLabelAt(g, W + 1, B) : "") + " & ";
         text += std::to_string(s);
         const int first_obs = obs_group_start + (s - 1) * cells;
         for (int c = from; c <= to; ++c) text += " & " + Value(Score(first_obs + c - 1));
@@ -228,7 +226,7 @@ std::string FactorTable() {
   } else {
     text += "\\begin{tabular}{@{}lrl@{}}\n\\hline\nFactor & Levels & Kind \\\\\n\\hline\n";
     for (int k = 1; k <= F; ++k) {
-      text += Letter(k) + " & " + std::to_string(Model.Levels[k]) + " & " +
+      text += FactorName(k) + " & " + std::to_string(Model.Levels[k]) + " & " +
               (k <= W ? "within subjects" : "between subjects") + " \\\\\n";
     }
     text += "\\hline\n\\end{tabular}\n\n";

@@ -10,6 +10,7 @@
 #include "data/f_tests.h"
 #include "documents/design_words.h"
 #include "documents/xml_text.h"
+#include "model/factor_names.h"
 #include "model/model_state.h"
 #include "reports/cell_means.h"
 #include "reports/design_reports.h"
@@ -129,11 +130,11 @@ void WriteRawDataHtml(TextDest& dest) {
   std::vector<int> between(static_cast<size_t>(B), 1);
   int32_t obs = 0;
   for (int g = 1; g <= Model.NumGroups; ++g) {
-    if (B > 0) html += "<p><b>Group " + CellLabel(between, W + 1) + "</b></p>\n";
+    if (B > 0) html += "<p><b>Group " + CellLabel(W + 1, between, "") + "</b></p>\n";
     html += "<table border=\"1\" cellpadding=\"4\">\n<tr><th>Subject</th>";
     std::vector<int> within(static_cast<size_t>(W), 1);
     for (int c = 1; c <= Model.WithinCells; ++c) {
-      html += "<th>" + (W > 0 ? CellLabel(within, 1) : std::string("Score")) + "</th>";
+      html += "<th>" + (W > 0 ? CellLabel(1, within, "") : std::string("Score")) + "</th>";
       AdvanceFirstFastest(within, 1);
     }
     html += "</tr>\n";
@@ -228,8 +229,7 @@ class LineByLine final : public TextDest {
 std::string FactorListHtml() {
   std::string html = "<ul>\n";
   for (int k = 1; k <= Model.NumFactors; ++k) {
-    html += "<li>Factor " + std::string(1, static_cast<char>('A' + k - 1)) + ": " +
-            std::to_string(Model.Levels[k]) + " levels, " +
+    html += "<li>Factor " + FactorName(k) + ": " + std::to_string(Model.Levels[k]) + " levels, " +
             (k <= Model.NumWithin ? "within subjects" : "between subjects") + "</li>\n";
   }
   html += "<li>" + std::to_string(Model.SubjectsPerGroup) + " subjects per group</li>\n</ul>\n";

@@ -9,6 +9,7 @@
 #include "data/f_tests.h"
 #include "documents/data_layout.h"
 #include "documents/design_words.h"
+#include "model/factor_names.h"
 #include "model/model_state.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
@@ -66,7 +67,7 @@ std::vector<int> FactorsOf(int t) {
 
 std::string Joined(const std::vector<int>& factors, const char* sep) {
   std::string text;
-  for (const int k : factors) text += (text.empty() ? "" : sep) + FactorLetter(k);
+  for (const int k : factors) text += (text.empty() ? "" : sep) + FactorName(k);
   return text;
 }
 
@@ -234,8 +235,8 @@ void WriteAnovaScript(TextDest& dest, const std::string& data_file) {
                "), stringsAsFactors = FALSE)");
   dest.WriteLn("d$subject <- factor(d$subject)");
   for (int k = 1; k <= F; ++k) {
-    const std::string x = "d$" + FactorLetter(k);
-    dest.WriteLn(x + " <- factor(" + x + ", levels = paste0(\"" + FactorLetter(k) +
+    const std::string x = "d$" + FactorName(k);
+    dest.WriteLn(x + " <- factor(" + x + ", levels = paste0(\"" + FactorName(k) +
                  "\", 1:" + std::to_string(Model.Levels[k]) + "))");
   }
   dest.LineEnd();

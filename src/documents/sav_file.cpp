@@ -13,6 +13,7 @@
 #include "documents/data_layout.h"
 #include "documents/design_words.h"
 #include "model/decomp_matrix.h"
+#include "model/factor_names.h"
 #include "model/model_state.h"
 #include "reports/value_writer.h"
 #include "settings/environment.h"
@@ -104,7 +105,7 @@ std::string WriteSavData(TextDest& dest) {
   std::vector<readstat_variable_t*> variables;
   variables.push_back(AddNumber(writer, "subject", "Subject", "F8.0", READSTAT_MEASURE_NOMINAL));
   for (int k = W + 1; k <= F; ++k) {
-    const std::string letter = FactorLetter(k);
+    const std::string letter = FactorName(k);
     readstat_label_set_t* levels =
         readstat_add_label_set(writer, READSTAT_TYPE_DOUBLE, ("levels_" + letter).c_str());
     if (levels == nullptr) return "the SPSS file could not be written: out of memory";

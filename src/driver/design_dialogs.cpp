@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/factor_names.h"
 #include "model/model_state.h"
 #include "model/term_table.h"
 #include "platform/console.h"
@@ -11,8 +12,6 @@
 #include "units/user_io.h"
 
 namespace {
-
-constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 // Writes an error line at column 1 of the given screen row, blanking what an
 // earlier, longer message left there. The line is never ended.
@@ -113,11 +112,12 @@ void LevelsDialog(const std::vector<int16_t>* start_levels) {
   ScreenHeader();
   Con().WriteLine("Levels Specifications:");
   Con().LineEnd();
-  const std::string letters(kLetters, static_cast<size_t>(f));
+  std::string letters;
+  for (int i = 1; i <= f; ++i) letters += FactorLetter(i);
   if (!IntArAlloc(Model.Levels, f + 1)) Fatal("Out of RAM");
   std::string prompt = "Type ";
   for (int i = 1; i <= f; ++i) {
-    const char letter = kLetters[i - 1];
+    const char letter = FactorLetter(i);
     const bool preset = start_levels != nullptr && start_levels->size() == static_cast<size_t>(f);
     Model.Levels[i] = preset ? (*start_levels)[static_cast<size_t>(i - 1)] : int16_t{2};
     Con().WriteLine(std::string("Factor ") + letter + " " +
@@ -148,7 +148,7 @@ void LevelsDialog(const std::vector<int16_t>* start_levels) {
     BlankField(wait_col - 1, wait_row - 1, 1);
     char answer = GetLegit("", keys);
     if (answer == Run.QuitKey) break;
-    const int i = answer - 64;
+    const int i = FactorOfLetter(answer);
     for (;;) {
       BlankField(29, TopRow + 2 + i, 7);
       const int16_t old_level = Model.Levels[i];

@@ -9,6 +9,7 @@
 
 #include "data/f_tests.h"
 #include "data/student_params.h"
+#include "model/factor_names.h"
 #include "model/model_state.h"
 #include "platform/console.h"
 #include "platform/text_dest.h"
@@ -298,8 +299,7 @@ std::string ParameterLabel(int t, int index) {
     if ((mask & (uint32_t{1} << (k - 1))) == 0) continue;
     // The main effect of factor k is fixed term 1 + 2^(k - 1).
     const int main_effect = 1 + (1 << (k - 1));
-    letters.push_back(
-        {static_cast<char>('A' + k - 1), std::max(1, static_cast<int>(Model.TermDf[main_effect]))});
+    letters.push_back({FactorLetter(k), std::max(1, static_cast<int>(Model.TermDf[main_effect]))});
   }
   if (subject) letters.push_back({'S', std::max(1, static_cast<int>(Model.TermDf[fixed + 1]))});
   // The index-th combination with the last letter fastest.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/decomp_matrix.h"
+#include "model/factor_names.h"
 #include "model/model_state.h"
 #include "screen/fields.h"
 #include "units/progress.h"
@@ -37,7 +38,6 @@ std::string Cut(std::string s) {
   return s;
 }
 
-char NameLetter(int k) { return static_cast<char>('A' + k - 1); }
 char SubscriptLetter(int k) { return static_cast<char>('i' + k - 1); }
 
 /// Checks Model's design inputs; halts when they cannot be built.
@@ -126,11 +126,11 @@ void NamesAndWidths() {
 
   int a = 2;
   for (int k = 1; k <= F; ++k) {
-    name[static_cast<size_t>(a)] = std::string(1, NameLetter(k));
+    name[static_cast<size_t>(a)] = std::string(1, FactorLetter(k));
     sub[static_cast<size_t>(a)] = std::string(1, SubscriptLetter(k));
     for (int c = 2; c <= a - 1; ++c) {
       const auto at = static_cast<size_t>(a + c - 1);
-      name[at] = Cut(name[static_cast<size_t>(c)] + NameLetter(k));
+      name[at] = Cut(name[static_cast<size_t>(c)] + FactorLetter(k));
       sub[at] = Cut(sub[static_cast<size_t>(c)] + SubscriptLetter(k));
     }
     a = 2 * a - 1;
@@ -141,7 +141,7 @@ void NamesAndWidths() {
   if (Model.NumBetween > 0) {
     subject_name = "S(";
     for (int k = W + 1; k <= F; ++k) {
-      subject_name += NameLetter(k);
+      subject_name += FactorLetter(k);
       subject_sub += SubscriptLetter(k);
     }
     subject_name += ')';

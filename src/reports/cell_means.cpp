@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/factor_names.h"
 #include "model/model_state.h"
 #include "model/term_effects.h"
 #include "reports/value_writer.h"
@@ -102,8 +103,7 @@ void WriteCellMeans(TextDest& dest, bool paged) {
       const int64_t mean = Model.Estimates[1] + effects;
       line.Clear();
       for (size_t h = 0; h < factors.size(); ++h) {
-        line.AppendChar(static_cast<char>('A' + factors[h] - 1));
-        line.AppendInteger(counter[h]);
+        line.Append(LevelLabel(factors[h], counter[h]));
         line.AppendChar(' ');
       }
       line.AppendValue(mean, 19 - static_cast<int>(line.Size()), decimals, divisor);

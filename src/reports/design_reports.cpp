@@ -6,6 +6,7 @@
 
 #include "data/data_set.h"
 #include "model/decomp_matrix.h"
+#include "model/factor_names.h"
 #include "model/model_state.h"
 #include "reports/row_chunks.h"
 #include "reports/value_writer.h"
@@ -19,7 +20,7 @@ void WriteFactorList(TextDest& dest, bool /*paged*/) {
   dest.LineEnd();
   for (int k = 1; k <= Model.NumFactors; ++k) {
     dest.Write("  Factor ");
-    dest.Write(std::string(1, static_cast<char>('A' + k - 1)));
+    dest.Write(FactorName(k));
     dest.Write(":" + PadLeft(std::to_string(Model.Levels[k]), 3) + " levels, ");
     dest.Write(k <= Model.NumWithin ? "Within-Ss." : "Between-Ss.");
     dest.LineEnd();

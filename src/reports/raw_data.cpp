@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/data_set.h"
+#include "model/factor_names.h"
 #include "model/model_state.h"
 #include "reports/value_writer.h"
 #include "settings/output_settings.h"
@@ -22,15 +23,6 @@ void AdvanceFirstFastest(std::vector<int>& levels, int first_factor) {
   }
 }
 
-std::string CellLabel(const std::vector<int>& levels, int first_factor) {
-  std::string label;
-  for (size_t h = 0; h < levels.size(); ++h) {
-    label += static_cast<char>('A' + first_factor - 1 + static_cast<int>(h));
-    label += std::to_string(levels[h]);
-  }
-  return label;
-}
-
 void WriteRawData(TextDest& dest, bool /*paged*/) {
   const int w = Model.NumWithin;
   const int b = Model.NumBetween;
@@ -41,7 +33,7 @@ void WriteRawData(TextDest& dest, bool /*paged*/) {
   for (int g = 1; g <= Model.NumGroups; ++g) {
     if (g > 1) dest.LineEnd();
     if (b > 0) {
-      dest.Write("Group " + CellLabel(between, w + 1) + ":");
+      dest.Write("Group " + CellLabel(w + 1, between, "") + ":");
       dest.LineEnd();
     }
     // The value field is 2W + gap columns, the gap raised to at least 1, so
@@ -58,7 +50,7 @@ void WriteRawData(TextDest& dest, bool /*paged*/) {
       std::vector<std::string> labels;
       std::vector<int> within(static_cast<size_t>(w), 1);
       for (int c = 1; c <= Model.WithinCells; ++c) {
-        labels.push_back(CellLabel(within, 1));
+        labels.push_back(CellLabel(1, within, ""));
         AdvanceFirstFastest(within, 1);
       }
       for (const auto& label : labels) {

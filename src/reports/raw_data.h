@@ -12,8 +12,5 @@
 /// and every earlier place back to 1. Place 0 is factor `first_factor`.
 void AdvanceFirstFastest(std::vector<int>& levels, int first_factor);
 
-/// The letters and levels of a counter, e.g. "A1B2"; no blanks.
-std::string CellLabel(const std::vector<int>& levels, int first_factor);
-
 /// Writes the listing.
 void WriteRawData(TextDest& dest, bool paged);
