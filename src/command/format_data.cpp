@@ -22,22 +22,6 @@ std::string WriteText(MakeOutput& out, const std::filesystem::path& folder,
 
 void WriteScript(TextDest& dest) { WriteAnovaScript(dest, kLongCsvName); }
 
-// One file per exercise, written by a text writer.
-template <void (*Writer)(TextDest&)>
-class TextFileFormat final : public MakeFormat {
- public:
-  explicit TextFileFormat(const char* name) : name_(name) {}
-  std::vector<std::string> ExerciseFiles(const MakeExercise& /*exercise*/) const override {
-    return {name_};
-  }
-  std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
-    return WriteText<Writer>(out, exercise.folder, name_);
-  }
-
- private:
-  const char* name_;
-};
-
 class SavFormat final : public MakeFormat {
  public:
   std::vector<std::string> ExerciseFiles(const MakeExercise& /*exercise*/) const override {
@@ -65,14 +49,6 @@ class RScriptFormat final : public MakeFormat {
 };
 
 }  // namespace
-
-std::unique_ptr<MakeFormat> CreateLongCsvFormat() {
-  return std::make_unique<TextFileFormat<WriteLongCsv>>(kLongCsvName);
-}
-
-std::unique_ptr<MakeFormat> CreateWideCsvFormat() {
-  return std::make_unique<TextFileFormat<WriteWideCsv>>("data-wide.csv");
-}
 
 std::unique_ptr<MakeFormat> CreateSavFormat() { return std::make_unique<SavFormat>(); }
 

@@ -1,17 +1,12 @@
-// The data formats of `kestra make`: the data set of every exercise in the
-// files that R, JASP, jamovi and SPSS open as they stand, and the R script
-// that reproduces its key.
+// The data formats of `kestra make` that are more than one text file: the
+// SPSS file of every exercise and the R script that reproduces its key with
+// the long CSV it reads. (The CSV files are rows of the format table that
+// the command line writes by their writers alone.)
 #pragma once
 
 #include <memory>
 
 #include "command/make_formats.h"
-
-/// csv-long: data-long.csv, one row per score.
-std::unique_ptr<MakeFormat> CreateLongCsvFormat();
-
-/// csv-wide: data-wide.csv, one row per subject.
-std::unique_ptr<MakeFormat> CreateWideCsvFormat();
 
 /// sav: data.sav, the wide layout as an SPSS file.
 std::unique_ptr<MakeFormat> CreateSavFormat();

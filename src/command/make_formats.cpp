@@ -1,9 +1,9 @@
 #include "command/make_formats.h"
 
-#include "command/format_anova_csv.h"
 #include "command/format_data.h"
 #include "command/format_moodle.h"
 #include "command/latex_formats.h"
+#include "documents/document_formats.h"
 #include "documents/student_sections.h"
 #include "platform/text_dest.h"
 #include "reports/raw_data.h"
@@ -58,30 +58,65 @@ class TextFormat final : public MakeFormat {
   }
 };
 
+// A format that is one text file per exercise, written by its row's writer
+// (lines ended by CR LF, as every text file of the program).
+class OneFileFormat final : public MakeFormat {
+ public:
+  explicit OneFileFormat(const DocumentFormat& format) : format_(format) {}
+  std::vector<std::string> ExerciseFiles(const MakeExercise& /*exercise*/) const override {
+    return format_.exercise_files;
+  }
+  std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
+    return out.Write(exercise.folder, format_.exercise_files.at(0), "\r\n", [&](TextDest& dest) {
+      format_.write(dest);
+      return std::string();
+    });
+  }
+
+ private:
+  const DocumentFormat& format_;
+};
+
 template <typename Format>
 std::unique_ptr<MakeFormat> Create() {
   return std::make_unique<Format>();
 }
 
+// The command line's writers of the formats that are not one text file per
+// exercise, by the shape the format's row names.
+struct OwnFormat {
+  OwnWriter shape;
+  std::unique_ptr<MakeFormat> (*create)();
+};
+
+constexpr OwnFormat kOwnFormats[] = {
+    {OwnWriter::kProblemText, Create<TextFormat>},
+    {OwnWriter::kMoodleQuiz, CreateMoodleFormat},
+    {OwnWriter::kLatex, CreateLatexFormat},
+    {OwnWriter::kPdf, CreatePdfFormat},
+    {OwnWriter::kSav, CreateSavFormat},
+    {OwnWriter::kRScript, CreateRScriptFormat},
+};
+
+std::function<std::unique_ptr<MakeFormat>()> FactoryOf(const DocumentFormat& format) {
+  for (const OwnFormat& own : kOwnFormats) {
+    if (own.shape == format.own_writer) return own.create;
+  }
+  return [&format]() -> std::unique_ptr<MakeFormat> {
+    return std::make_unique<OneFileFormat>(format);
+  };
+}
+
 }  // namespace
 
 const std::vector<MakeFormatRow>& MakeFormats() {
-  static const std::vector<MakeFormatRow> kMakeFormats = {
-      {"text", "problem.txt and key.txt (data.txt and key.txt for a design file's data)",
-       Create<TextFormat>},
-      {"moodle", "quiz.xml: a Moodle quiz, one cloze question per exercise", CreateMoodleFormat},
-      {"latex", "problem.tex and key.tex (LaTeX; kestra.sty beside them)", CreateLatexFormat},
-      {"pdf", "problem.pdf and key.pdf (the LaTeX documents compiled; needs pdflatex)",
-       CreatePdfFormat},
-      {"anova-csv", "anova.csv: the ANOVA table with effect sizes, exact p and sphericity",
-       CreateAnovaCsvFormat},
-      {"csv-long", "data-long.csv: one row per score, for R's aov, afex and mixed models",
-       CreateLongCsvFormat},
-      {"csv-wide", "data-wide.csv: one row per subject, a column per within cell (JASP, jamovi)",
-       CreateWideCsvFormat},
-      {"sav", "data.sav: the wide layout as an SPSS file", CreateSavFormat},
-      {"r", "anova.R and data-long.csv: an R script that reproduces the key", CreateRScriptFormat},
-  };
+  static const std::vector<MakeFormatRow> kMakeFormats = [] {
+    std::vector<MakeFormatRow> rows;
+    for (const DocumentFormat& format : DocumentFormats()) {
+      rows.push_back({format.name, format.help, FactoryOf(format), &format});
+    }
+    return rows;
+  }();
   return kMakeFormats;
 }
 

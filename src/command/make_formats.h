@@ -1,6 +1,7 @@
-// The formats of `kestra make --format LIST`: a table whose order is the
-// rule (the order of `--help` and of the writers' calls), each row a name, a
-// help text and the writer.
+// The formats of `kestra make --format LIST`: the command line's view of the
+// format table (documents/document_formats.h), whose order is the rule (the
+// order of `--help` and of the writers' calls); each row gives a name, a help
+// text and the writer.
 //
 // How a class set is made: the command checks its arguments, builds the
 // model of the design once, calls Begin of every chosen format, then for each
@@ -11,10 +12,15 @@
 //
 // To add a format:
 //   1. Write the file's text in documents/ (it reads the model state).
-//   2. Derive a writer from MakeFormat (in command/, e.g. command/format_csv.cpp
-//      or beside TextFormat in make_formats.cpp): ExerciseFiles and Exercise,
-//      and if needed ClassFiles, Begin, End, AddOptions, Check.
-//   3. Add one row to kMakeFormats in make_formats.cpp: name, help, factory.
+//   2. Add one row to the format table (documents/document_formats.cpp):
+//      name, help, files, the Teacher export's key, word and questions when
+//      it offers the format, and the writer. A format that is one text file
+//      per exercise is done: its row's writer writes it.
+//   3. Only a format of another shape (several files, bytes, one file for the
+//      whole class, options of its own) needs a writer derived from MakeFormat
+//      (in command/, e.g. command/format_data.cpp): ExerciseFiles and Exercise,
+//      and if needed ClassFiles, Begin, End, AddOptions, Check; its row names
+//      the shape (OwnWriter) and kOwnFormats in make_formats.cpp its factory.
 // Files go through MakeOutput (Write, or Open for a file written over
 // several calls), never opened by the writer itself: the output writes them
 // into the class set's staging folder, which takes the place of --out only
@@ -108,10 +114,13 @@ class MakeFormat {
   virtual std::string End(MakeOutput& /*out*/) { return {}; }
 };
 
+struct DocumentFormat;
+
 struct MakeFormatRow {
   const char* name;  ///< the word of --format
   const char* help;  ///< one line for --help
-  std::unique_ptr<MakeFormat> (*create)();
+  std::function<std::unique_ptr<MakeFormat>()> create;
+  const DocumentFormat* format;  ///< its row of the format table
 };
 
 /// Every format, in the order of --help and of the calls.

@@ -7,11 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "documents/anova_csv.h"
 #include "documents/csv_data.h"
-#include "documents/design_words.h"
+#include "documents/document_formats.h"
 #include "documents/latex_documents.h"
-#include "documents/moodle_quiz.h"
 #include "documents/r_script.h"
 #include "documents/sav_file.h"
 #include "output/output_file.h"
@@ -64,6 +62,7 @@ void FinishAll(const std::vector<TextFile*>& files) {
   if (!saved.empty()) SetMenuMessage(SavedFilesMessage(saved));
 }
 
+// A format that is one text file: its name asked, its writer writes it.
 void WriteText(const char* prompt, void (*writer)(TextDest&)) {
   TextFile file;
   if (!OpenDocument(file, AskName(prompt))) return;
@@ -73,7 +72,7 @@ void WriteText(const char* prompt, void (*writer)(TextDest&)) {
   FinishAll({&file});
 }
 
-void WriteSav() {
+void WriteSav(const DocumentFormat& format) {
   // A build that cannot write the file says so at once, before a name is
   // asked for.
   const std::string missing = SavWriterMissing();
@@ -83,7 +82,7 @@ void WriteSav() {
     return;
   }
   TextFile file;
-  if (!OpenDocument(file, AskName("Name of SPSS file: "))) return;
+  if (!OpenDocument(file, AskName(format.asked[0]))) return;
   Con().Write("Writing file ...");
   const std::string reason = WriteSavData(file);
   Con().LineEnd();
@@ -100,9 +99,9 @@ void WriteSav() {
 }
 
 // The script and, beside it, the long CSV that it reads.
-void WriteScriptWithData() {
+void WriteScriptWithData(const DocumentFormat& format) {
   TextFile script;
-  if (!OpenDocument(script, AskName("Name of R script file: "))) return;
+  if (!OpenDocument(script, AskName(format.asked[0]))) return;
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path folder = fs::absolute(fs::path(script.Name()), ec).parent_path();
@@ -115,7 +114,7 @@ void WriteScriptWithData() {
   // file it is for.
   const bool chosen = !OutputFile.IsSameFile(data_name);
   const std::optional<std::string> data_choice =
-      chosen ? std::optional<std::string>(data_name) : AskName("Name of long CSV file: ");
+      chosen ? std::optional<std::string>(data_name) : AskName(format.asked[1]);
   if (!OpenDocument(data, data_choice, chosen ? kLongCsvName : std::string_view())) {
     // Without its data the script is of no use: it is not left behind.
     script.Close();
@@ -134,44 +133,18 @@ void WriteScriptWithData() {
   FinishAll({&script, &data});
 }
 
-// Writes a document made with line feeds line by line, so that the file
-// ends its lines with the destination's line end (CR LF in every file the
-// interactive program writes).
-void WriteLines(TextDest& dest, const std::string& text) {
-  size_t from = 0;
-  while (from < text.size()) {
-    const size_t end = text.find('\n', from);
-    if (end == std::string::npos) {
-      dest.Write(std::string_view(text).substr(from));
-      return;
-    }
-    dest.WriteLn(std::string_view(text).substr(from, end - from));
-    from = end + 1;
-  }
-}
-
-// The data set as a quiz of one question, for a quiz bank in Moodle.
-void WriteMoodleQuestion(TextDest& dest) {
-  StringDest data_long("\r\n"), data_wide("\r\n");
-  WriteLongCsv(data_long);
-  WriteWideCsv(data_wide);
-  StringDest quiz("\n");
-  WriteQuizStart(quiz, DefaultQuizCategory());
-  WriteQuizQuestion(quiz, "Kestra: " + DesignShortName(), data_long.Text(), data_wide.Text(), {});
-  WriteQuizEnd(quiz);
-  WriteLines(dest, quiz.Text());
-}
-
-void WriteProblemTex(TextDest& dest) { WriteLines(dest, ProblemTex({})); }
-void WriteKeyTex(TextDest& dest) { WriteLines(dest, KeyTex({})); }
+// The LaTeX documents are made with line feeds; the files end their lines
+// with CR LF, as every file the interactive program writes.
+void WriteProblemTex(TextDest& dest) { WriteLinesOf(dest, ProblemTex({})); }
+void WriteKeyTex(TextDest& dest) { WriteLinesOf(dest, KeyTex({})); }
 
 // The problem sheet and its key as LaTeX documents, with the kestra package
 // beside them unless a file of that name is there already.
-void WriteLatexDocuments() {
+void WriteLatexDocuments(const DocumentFormat& format) {
   TextFile problem;
-  if (!OpenDocument(problem, AskName("Name of LaTeX problem sheet: "))) return;
+  if (!OpenDocument(problem, AskName(format.asked[0]))) return;
   TextFile key;
-  if (!OpenDocument(key, AskName("Name of LaTeX key: "))) {
+  if (!OpenDocument(key, AskName(format.asked[1]))) {
     problem.Close();
     std::remove(problem.Name().c_str());
     return;
@@ -187,7 +160,7 @@ void WriteLatexDocuments() {
   TextFile package;
   if (!fs::exists(sty, ec)) {
     if (package.Open(sty.string(), TextFile::Mode::kRewrite)) {
-      WriteLines(package, KestraStyText());
+      WriteLinesOf(package, KestraStyText());
       files.push_back(&package);
     } else {
       Con().Write(
@@ -198,35 +171,33 @@ void WriteLatexDocuments() {
   FinishAll(files);
 }
 
+// The export's writers of the formats that are more than one text file,
+// by the shape the format's row names.
+struct OwnExport {
+  OwnWriter shape;
+  void (*write)(const DocumentFormat& format);
+};
+
+constexpr OwnExport kOwnExports[] = {
+    {OwnWriter::kSav, WriteSav},
+    {OwnWriter::kRScript, WriteScriptWithData},
+    {OwnWriter::kLatex, WriteLatexDocuments},
+};
+
 }  // namespace
 
 void ExportDataAction() {
   // Escape at the format question goes back to the menu.
-  const char escape = static_cast<char>(ctrl_key::kEscape);
-  switch (GetLegit("Long csv, Wide csv, Spss, R script, Anova csv, Moodle quiz or Tex",
-                   std::string("LWSRAMT") + escape)) {
-    case 'L':
-      WriteText("Name of long CSV file: ", WriteLongCsv);
-      break;
-    case 'W':
-      WriteText("Name of wide CSV file: ", WriteWideCsv);
-      break;
-    case 'S':
-      WriteSav();
-      break;
-    case 'R':
-      WriteScriptWithData();
-      break;
-    case 'A':
-      WriteText("Name of ANOVA CSV file: ", WriteAnovaCsv);
-      break;
-    case 'M':
-      WriteText("Name of Moodle quiz file: ", WriteMoodleQuestion);
-      break;
-    case 'T':
-      WriteLatexDocuments();
-      break;
-    default:
-      break;
+  std::string keys;
+  for (const DocumentFormat* format : ExportFormats()) keys += format->letter;
+  keys += static_cast<char>(ctrl_key::kEscape);
+  const DocumentFormat* format = FindExportFormat(GetLegit(ExportQuestion(), keys));
+  if (format == nullptr) return;
+  if (format->write != nullptr) {
+    WriteText(format->asked[0], format->write);
+    return;
+  }
+  for (const OwnExport& own : kOwnExports) {
+    if (own.shape == format->own_writer) own.write(*format);
   }
 }

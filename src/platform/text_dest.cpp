@@ -140,3 +140,16 @@ bool FileCanBeRead(const std::string& name) {
   std::fclose(f);
   return true;
 }
+
+void WriteLinesOf(TextDest& dest, std::string_view text) {
+  size_t from = 0;
+  while (from < text.size()) {
+    const size_t end = text.find('\n', from);
+    if (end == std::string_view::npos) {
+      dest.Write(text.substr(from));
+      return;
+    }
+    dest.WriteLn(text.substr(from, end - from));
+    from = end + 1;
+  }
+}

@@ -116,5 +116,9 @@ class StringDest final : public TextDest {
   std::string text_;
 };
 
+/// Writes text made with line feeds line by line, each line ended by the
+/// destination's line end; a last piece without a line feed stays open.
+void WriteLinesOf(TextDest& dest, std::string_view text);
+
 /// True when a file of that name can be opened for reading.
 bool FileCanBeRead(const std::string& name);

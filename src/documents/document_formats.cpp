@@ -1,0 +1,147 @@
+#include "documents/document_formats.h"
+
+#include <algorithm>
+
+#include "documents/anova_csv.h"
+#include "documents/csv_data.h"
+#include "documents/design_words.h"
+#include "documents/moodle_quiz.h"
+#include "documents/r_script.h"
+
+const std::vector<DocumentFormat>& DocumentFormats() {
+  static const std::vector<DocumentFormat> kFormats = {
+      {"text",
+       "problem.txt and key.txt (data.txt and key.txt for a design file's data)",
+       {"problem.txt", "key.txt"},
+       {},
+       0,
+       nullptr,
+       0,
+       {},
+       nullptr,
+       OwnWriter::kProblemText},
+      {"moodle",
+       "quiz.xml: a Moodle quiz, one cloze question per exercise",
+       {},
+       {"quiz.xml"},
+       'M',
+       "Moodle quiz",
+       6,
+       {"Name of Moodle quiz file: "},
+       WriteOneQuestionQuiz,
+       OwnWriter::kMoodleQuiz},
+      {"latex",
+       "problem.tex and key.tex (LaTeX; kestra.sty beside them)",
+       {"problem.tex", "key.tex", "kestra.sty"},
+       {},
+       'T',
+       "Tex",
+       7,
+       {"Name of LaTeX problem sheet: ", "Name of LaTeX key: "},
+       nullptr,
+       OwnWriter::kLatex},
+      {"pdf",
+       "problem.pdf and key.pdf (the LaTeX documents compiled; needs pdflatex)",
+       {"problem.pdf", "key.pdf"},
+       {},
+       0,
+       nullptr,
+       0,
+       {},
+       nullptr,
+       OwnWriter::kPdf},
+      {"anova-csv",
+       "anova.csv: the ANOVA table with effect sizes, exact p and sphericity",
+       {"anova.csv"},
+       {},
+       'A',
+       "Anova csv",
+       5,
+       {"Name of ANOVA CSV file: "},
+       WriteAnovaCsv,
+       OwnWriter::kNone},
+      {"csv-long",
+       "data-long.csv: one row per score, for R's aov, afex and mixed models",
+       {kLongCsvName},
+       {},
+       'L',
+       "Long csv",
+       1,
+       {"Name of long CSV file: "},
+       WriteLongCsv,
+       OwnWriter::kNone},
+      {"csv-wide",
+       "data-wide.csv: one row per subject, a column per within cell (JASP, jamovi)",
+       {"data-wide.csv"},
+       {},
+       'W',
+       "Wide csv",
+       2,
+       {"Name of wide CSV file: "},
+       WriteWideCsv,
+       OwnWriter::kNone},
+      {"sav",
+       "data.sav: the wide layout as an SPSS file",
+       {"data.sav"},
+       {},
+       'S',
+       "Spss",
+       3,
+       {"Name of SPSS file: "},
+       nullptr,
+       OwnWriter::kSav},
+      {"r",
+       "anova.R and data-long.csv: an R script that reproduces the key",
+       {"anova.R", kLongCsvName},
+       {},
+       'R',
+       "R script",
+       4,
+       {"Name of R script file: ", "Name of long CSV file: "},
+       nullptr,
+       OwnWriter::kRScript},
+  };
+  return kFormats;
+}
+
+std::vector<const DocumentFormat*> ExportFormats() {
+  std::vector<const DocumentFormat*> offered;
+  for (const DocumentFormat& format : DocumentFormats()) {
+    if (format.letter != 0) offered.push_back(&format);
+  }
+  std::stable_sort(offered.begin(), offered.end(),
+                   [](const DocumentFormat* a, const DocumentFormat* b) {
+                     return a->menu_place < b->menu_place;
+                   });
+  return offered;
+}
+
+std::string ExportQuestion() {
+  const std::vector<const DocumentFormat*> offered = ExportFormats();
+  std::string question;
+  for (size_t i = 0; i < offered.size(); ++i) {
+    if (i > 0) question += i + 1 == offered.size() ? " or " : ", ";
+    question += offered[i]->menu_word;
+  }
+  return question;
+}
+
+const DocumentFormat* FindExportFormat(char letter) {
+  for (const DocumentFormat& format : DocumentFormats()) {
+    if (letter != 0 && format.letter == letter) return &format;
+  }
+  return nullptr;
+}
+
+void WriteOneQuestionQuiz(TextDest& dest) {
+  StringDest data_long("\r\n"), data_wide("\r\n");
+  WriteLongCsv(data_long);
+  WriteWideCsv(data_wide);
+  // The quiz is made with line feeds; the file ends each of its lines with
+  // the destination's line end.
+  StringDest quiz("\n");
+  WriteQuizStart(quiz, DefaultQuizCategory());
+  WriteQuizQuestion(quiz, "Kestra: " + DesignShortName(), data_long.Text(), data_wide.Text(), {});
+  WriteQuizEnd(quiz);
+  WriteLinesOf(dest, quiz.Text());
+}
