@@ -1,6 +1,7 @@
-// The design of a class set or a design file, checked with exactly the
-// limits and refusals of the design and levels dialogs, so that the command
-// line never makes a design the interactive program would refuse.
+// The design of a class set or a design file, checked by the design rules
+// that the design and levels dialogs check too (model/design_rules.h), so
+// that the command line never makes a design the interactive program would
+// refuse; here the broken rule gets the command line's words.
 #pragma once
 
 #include <string>

@@ -1,7 +1,9 @@
 #include "driver/design_dialogs.h"
 
+#include <span>
 #include <string>
 
+#include "model/design_rules.h"
 #include "model/factor_names.h"
 #include "model/model_state.h"
 #include "model/term_table.h"
@@ -36,35 +38,56 @@ void ClearError(int row, bool& shown) {
 struct DesignField {
   char key;
   int16_t ModelState::*value;
-  int row_offset;  ///< 0-based row below TopRow
-  int16_t minimum;
-  const char* refusal;
+  int row_offset;   ///< 0-based row below TopRow
+  DesignRule rule;  ///< the rule of this count alone, checked as it is typed
 };
 
 constexpr DesignField kDesignFields[] = {
-    {'W', &ModelState::NumWithin, 3, 0,
-     "ERROR: The number of Within-Ss factors cannot be negative!"},
-    {'B', &ModelState::NumBetween, 4, 0,
-     "ERROR: The number of Between-Ss factors cannot be negative!"},
-    {'S', &ModelState::SubjectsPerGroup, 5, 1,
-     "ERROR: There must be at least 1 subject per group!"},
+    {'W', &ModelState::NumWithin, 3, DesignRule::kWithinNegative},
+    {'B', &ModelState::NumBetween, 4, DesignRule::kBetweenNegative},
+    {'S', &ModelState::SubjectsPerGroup, 5, DesignRule::kNoSubject},
 };
 
-// Why the model cannot hold the counts of the design dialog, or empty when it
-// can. The smallest model has every factor at 2 levels.
-std::string CountsRefusal() {
-  const int64_t within = Model.NumWithin;
-  const int64_t between = Model.NumBetween;
-  if (TermCount(Model.NumWithin, Model.NumBetween) > kMaxTerms) {
-    return "ERROR: Too many factors: the model would have more than " + std::to_string(kMaxTerms) +
-           " terms!";
-  }
-  const int64_t smallest = (int64_t{1} << (within + between)) * Model.SubjectsPerGroup;
-  if (smallest > kMaxSize) {
-    return "ERROR: Too many observations (" + std::to_string(smallest) +
-           " with 2 levels each); at most " + std::to_string(kMaxSize) + " fit!";
+// The dialogs' words for a broken design rule.
+std::string RefusalText(const DesignCheck& check) {
+  switch (check.rule) {
+    case DesignRule::kNone:
+      return {};
+    case DesignRule::kWithinNegative:
+      return "ERROR: The number of Within-Ss factors cannot be negative!";
+    case DesignRule::kBetweenNegative:
+      return "ERROR: The number of Between-Ss factors cannot be negative!";
+    case DesignRule::kNoSubject:
+      return "ERROR: There must be at least 1 subject per group!";
+    case DesignRule::kTooManyTerms:
+      return "ERROR: Too many factors: the model would have more than " +
+             std::to_string(kMaxTerms) + " terms!";
+    case DesignRule::kTooManyAtTwoLevels:
+      return "ERROR: Too many observations (" + std::to_string(check.count) +
+             " with 2 levels each); at most " + std::to_string(kMaxSize) + " fit!";
+    case DesignRule::kLevelBelowTwo:
+      return "ERROR: Factor must have at least 2 levels!";
+    case DesignRule::kTooManyObservations:
+      return "ERROR: Too many observations (" + std::to_string(check.count) + "); at most " +
+             std::to_string(kMaxSize) + " fit!";
+    case DesignRule::kTooManyLevels:  // never: the dialog holds one level per factor
+    case DesignRule::kOneSubjectTooMany:
+    case DesignRule::kModelTooLarge:
+      return "ERROR: With 1 subject per group at most " + std::to_string(kMaxSize - 1) +
+             " observations fit!";
   }
   return {};
+}
+
+// The rule the design of the model state breaks: the counts alone (every
+// factor at 2 levels, the smallest model) before the levels are asked, the
+// counts and every level after.
+DesignCheck CheckModelDesign(bool with_levels) {
+  const std::span<const int16_t> levels =
+      with_levels
+          ? std::span<const int16_t>(Model.Levels.Data() + 1, static_cast<size_t>(Model.NumFactors))
+          : std::span<const int16_t>();
+  return CheckDesignRules(Model.NumWithin, Model.NumBetween, Model.SubjectsPerGroup, levels);
 }
 
 }  // namespace
@@ -85,9 +108,9 @@ void DesignDialog() {
     BlankField(75, TopRow + 7, 1);
     char answer = GetLegit("", keys);
     if (answer == Run.QuitKey) {
-      std::string refusal = CountsRefusal();
-      if (refusal.empty()) break;
-      ShowError(error_row, refusal);
+      const DesignCheck check = CheckModelDesign(false);
+      if (check.rule == DesignRule::kNone) break;
+      ShowError(error_row, RefusalText(check));
       error_shown = true;
       continue;
     }
@@ -95,10 +118,10 @@ void DesignDialog() {
       if (field.key != answer) continue;
       for (;;) {
         BlankField(31, TopRow + field.row_offset, 7);
-        int16_t value = ReadIntField("");
-        Model.*(field.value) = value;
-        if (value >= field.minimum) break;
-        ShowError(error_row, field.refusal);
+        Model.*(field.value) = ReadIntField("");
+        const DesignCheck check = CheckModelDesign(false);
+        if (check.rule != field.rule) break;
+        ShowError(error_row, RefusalText(check));
         error_shown = true;
       }
       ClearError(error_row, error_shown);
@@ -153,32 +176,16 @@ void LevelsDialog(const std::vector<int16_t>* start_levels) {
       BlankField(29, TopRow + 2 + i, 7);
       const int16_t old_level = Model.Levels[i];
       Model.Levels[i] = ReadIntField("");
-      if (Model.Levels[i] < 2) {
-        ShowError(error_row, "ERROR: Factor must have at least 2 levels!");
-        error_shown = true;
-        continue;
+      const DesignCheck check = CheckModelDesign(true);
+      if (check.rule == DesignRule::kNone) {
+        ClearError(error_row, error_shown);
+        break;
       }
-      const int64_t n = ObservationCount(Model.NumWithin, Model.NumBetween, Model.SubjectsPerGroup,
-                                         Model.Levels.Data());
-      if (n > kMaxSize) {
-        ShowError(error_row, "ERROR: Too many observations (" + std::to_string(n) + "); at most " +
-                                 std::to_string(kMaxSize) + " fit!");
-        Model.Levels[i] = old_level;
-        error_shown = true;
-        continue;
-      }
-      // Whatever else the model build would refuse (with one subject per
-      // group the column after the last must still be a 16-bit number).
-      if (DesignRefusal(Model.NumWithin, Model.NumBetween, Model.SubjectsPerGroup,
-                        Model.Levels.Data()) != nullptr) {
-        ShowError(error_row, "ERROR: With 1 subject per group at most " +
-                                 std::to_string(kMaxSize - 1) + " observations fit!");
-        Model.Levels[i] = old_level;
-        error_shown = true;
-        continue;
-      }
-      ClearError(error_row, error_shown);
-      break;
+      ShowError(error_row, RefusalText(check));
+      error_shown = true;
+      // A level below 2 is typed again; a level that makes the model too
+      // large gives way to the one before it.
+      if (check.rule != DesignRule::kLevelBelowTwo) Model.Levels[i] = old_level;
     }
   }
   // The progress line of the build goes on the row below the prompt, where an

@@ -105,6 +105,16 @@ TEST_F(DesignDialogTest, RefusesTooManyObservationsAtCtrlQ) {
   }
 }
 
+TEST_F(DesignDialogTest, RefusesTooManyTermsAtCtrlQ) {
+  // 2^11 + 2^11 = 4096 terms; 2^11 + 2^10 = 3072 with one factor between.
+  for (const std::string keys : {"w11\rb0\rs1\r", "w10\rb1\rs1\r"}) {
+    ResetProgramState();
+    Keys(keys + kCtrlQ);
+    ExpectExit([] { DesignDialog(); });
+    EXPECT_EQ(Row(12), "ERROR: Too many factors: the model would have more than 2200 terms!");
+  }
+}
+
 class LevelsDialogTest : public ConsoleTest {
  protected:
   void Design(int within, int between, int subjects) {
@@ -175,6 +185,31 @@ TEST_F(LevelsDialogTest, RefusesLevelsBeyondTheObservationLimit) {
   LevelsDialog();
   EXPECT_EQ(Model.Levels[1], 10922);
   EXPECT_EQ(Model.NumObs, 32766);
+}
+
+TEST_F(LevelsDialogTest, EachRefusalItsTextAndTheLevelItLeaves) {
+  // A level below 2 stands until the next one is typed; one that makes the
+  // model too large gives way to the level before it.
+  struct Case {
+    int subjects;
+    std::string level;
+    std::string error;
+    int16_t left;
+  };
+  const Case cases[] = {
+      {3, "1", "ERROR: Factor must have at least 2 levels!", 1},
+      {3, "10923", "ERROR: Too many observations (32769); at most 32767 fit!", 2},
+      {1, "32767", "ERROR: With 1 subject per group at most 32766 observations fit!", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    ResetProgramState();
+    Design(1, 0, c.subjects);
+    Keys("a" + c.level + "\r");
+    ExpectExit([] { LevelsDialog(); });
+    EXPECT_EQ(Row(10), c.error);
+    EXPECT_EQ(Model.Levels[1], c.left);
+  }
 }
 
 TEST_F(LevelsDialogTest, EveryPassStartsAtTwoLevels) {
