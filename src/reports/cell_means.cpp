@@ -92,6 +92,14 @@ void WriteCellMeans(TextDest& dest, bool paged) {
   dest.LineEnd();
 
   const std::vector<std::vector<int64_t>> sums = SubsetSums();
+  // Every level's label, formed once: a design of many factors has hundreds
+  // of thousands of cells, each labelled by several levels.
+  std::vector<std::vector<std::string>> labels(static_cast<size_t>(Model.NumFactors) + 1);
+  for (int k = 1; k <= Model.NumFactors; ++k) {
+    for (int l = 0; l <= Model.Levels[k]; ++l) {
+      labels[static_cast<size_t>(k)].push_back(l == 0 ? std::string() : LevelLabel(k, l));
+    }
+  }
   LineText line;
   for (int s = 2; s <= Model.NumFixedTerms; ++s) {
     const auto mask = static_cast<uint32_t>(s - 1);
@@ -103,7 +111,7 @@ void WriteCellMeans(TextDest& dest, bool paged) {
       const int64_t mean = Model.Estimates[1] + effects;
       line.Clear();
       for (size_t h = 0; h < factors.size(); ++h) {
-        line.Append(LevelLabel(factors[h], counter[h]));
+        line.Append(labels[static_cast<size_t>(factors[h])][static_cast<size_t>(counter[h])]);
         line.AppendChar(' ');
       }
       line.AppendValue(mean, 19 - static_cast<int>(line.Size()), decimals, divisor);
