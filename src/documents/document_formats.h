@@ -10,7 +10,12 @@
 // line writes that file into every exercise's folder, the export asks for
 // its name and writes it, and nothing else is needed. A format of several
 // files, of bytes or of the whole class names the writer of its own that
-// each front end keeps for that shape (`own_writer`).
+// each front end keeps for that shape (`own_writer`). A row may give both:
+// the export then writes the one file and the command line uses its own
+// writer (the Moodle quiz: a quiz of one question from the export, one quiz
+// of the whole class from the command line). So the export writes a row by
+// `write` when it has one, the command line by `write` when the row names no
+// writer of its own.
 #pragma once
 
 #include <string>
