@@ -43,3 +43,8 @@ class StagedFile final : public TextDest {
 /// (counted from 1) fails at its close with error_number, as a disk that
 /// fills up would; 0 turns it off.
 void FailStagedFileForTesting(int nth, int error_number);
+
+/// A failure asked for by FailStagedFileForTesting is still to come: the
+/// class set then opens its files in roster order on one thread, so that the
+/// nth is the same file for every --jobs.
+bool StagedFileFailureArmed();
