@@ -211,6 +211,9 @@ ClassSetResult ComputeExercise(const ClassSetPlan& plan, const MakeExercise& exe
                  "choose a design with fewer levels or factors"};
 }
 
+// The most of a class-wide file's part that a worker holds in memory.
+constexpr size_t kHeldPartBytes = size_t{4} << 20;
+
 // What became of one exercise's making: the computation's failure, or a
 // format's error text.
 struct ExerciseOutcome {
@@ -241,13 +244,20 @@ ExerciseOutcome MakeExerciseFiles(const ClassSetPlan& plan, const MakeExercise& 
 // matter); every other file, and the exercise's parts of class-wide files,
 // are held in memory until the exercises before it are written. WriteTo
 // then hands them to the class set's writer, which checks and writes them as
-// if the formats had written there directly.
+// if the formats had written there directly. A part that grows past
+// kHeldPartBytes (a quiz question of a large design) is not held: its
+// worker waits for its turn, when every exercise before it is written, and
+// streams the rest into the file itself.
 class HeldExercise final : public MakeOutput {
  public:
+  /// Waits until the exercises before this one are written: true, or false
+  /// when the class set is given up meanwhile.
+  using WaitTurn = std::function<bool()>;
+
   /// With folder null every file is held.
   HeldExercise(const fs::path& out, const ClassSetFolder* folder, const MakeExercise& exercise,
-               const std::vector<MakeFormat*>& formats)
-      : out_(out), folder_(folder), exercise_(exercise) {
+               const std::vector<MakeFormat*>& formats, WaitTurn wait_turn)
+      : out_(out), folder_(folder), exercise_(exercise), wait_turn_(std::move(wait_turn)) {
     const std::string own = exercise.folder.lexically_normal().string();
     if (folder_ == nullptr || own == out.lexically_normal().string()) {
       folder_ = nullptr;
@@ -289,10 +299,10 @@ class HeldExercise final : public MakeOutput {
 
   TextDest& Part(TextDest& file) override {
     for (HeldPart& part : parts_) {
-      if (part.file == &file) return part.text;
+      if (&part.file == &file) return part;
     }
-    parts_.push_back(HeldPart{&file, StringDest(std::string(file.PlainLineEnd()))});
-    return parts_.back().text;
+    parts_.emplace_back(*this, file);
+    return parts_.back();
   }
 
   /// Writes the files through writer (on the thread that writes the class
@@ -306,7 +316,7 @@ class HeldExercise final : public MakeOutput {
       file->Write(held.text);
       if (error = file->Close(); !error.empty()) return error;
     }
-    for (const HeldPart& part : parts_) part.file->Write(part.text.Text());
+    for (const HeldPart& part : parts_) part.file.Write(part.text);
     return {};
   }
 
@@ -317,9 +327,54 @@ class HeldExercise final : public MakeOutput {
     std::string line_end;
     std::string text;
   };
-  struct HeldPart {
-    TextDest* file;
-    StringDest text;
+  // An exercise's part of a class-wide file: held, or once it is its turn,
+  // written into the file itself.
+  class HeldPart final : public TextDest {
+   public:
+    HeldPart(HeldExercise& exercise, TextDest& dest)
+        : exercise_(exercise), file(dest), line_end_(dest.PlainLineEnd()) {}
+    void Write(std::string_view piece) override {
+      if (direct_) {
+        file.Write(piece);
+        return;
+      }
+      if (given_up_) return;
+      text.append(piece);
+      if (text.size() > kHeldPartBytes) GoDirect();
+    }
+    void LineEnd() override {
+      if (direct_) {
+        file.LineEnd();
+      } else if (line_end_.empty()) {
+        GoDirect();
+        file.LineEnd();
+      } else {
+        Write(line_end_);
+      }
+    }
+    std::string_view PlainLineEnd() const override { return line_end_; }
+
+    HeldExercise& exercise_;
+    TextDest& file;
+    std::string text;  ///< held, to be written after the parts before it
+
+   private:
+    void GoDirect() {
+      if (!exercise_.wait_turn_ || !exercise_.wait_turn_()) {
+        // The class set is given up (a stop, or a failure before this
+        // exercise): the rest is not kept.
+        given_up_ = true;
+        text.clear();
+        return;
+      }
+      direct_ = true;
+      file.Write(text);
+      text.clear();
+      text.shrink_to_fit();
+    }
+    std::string line_end_;
+    bool direct_ = false;
+    bool given_up_ = false;
   };
   // A file written at once into the exercise's folder.
   class Direct final : public MakeFile {
@@ -363,6 +418,7 @@ class HeldExercise final : public MakeOutput {
   fs::path out_;
   const ClassSetFolder* folder_;  ///< null: every file held
   const MakeExercise& exercise_;
+  WaitTurn wait_turn_;
   std::string own_;  ///< the exercise's folder, lexically normal
   std::string sub_;  ///< the exercise's folder relative to the output folder
   std::set<std::string> names_;
@@ -413,6 +469,17 @@ class ExerciseMakers {
   ExerciseMakers(const ExerciseMakers&) = delete;
   ExerciseMakers& operator=(const ExerciseMakers&) = delete;
 
+  /// Exercises 0..i - 1 are written, their parts of class-wide files too.
+  void Written(size_t i) {
+    bool wake = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      written_ = i;
+      wake = turn_waiters_ > 0;
+    }
+    if (wake) turn_.notify_all();
+  }
+
   /// Waits for exercise i (the one after the last handed over), calling
   /// progress(number made) as exercises are made, and gives it; null when a
   /// stop signal came first.
@@ -437,6 +504,18 @@ class ExerciseMakers {
   }
 
  private:
+  // A worker's wait until exercises 0..i - 1 are written (WaitTurn of
+  // HeldExercise).
+  bool WaitTurn(size_t i) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ++turn_waiters_;
+    while (!quit_ && written_ < i && StopSignal() == 0) {
+      turn_.wait_for(lock, std::chrono::milliseconds(50));
+    }
+    --turn_waiters_;
+    return !quit_ && written_ >= i && StopSignal() == 0;
+  }
+
   void Work() {
     // Signals are the writing thread's to take (the stop signals, and
     // EINTR on its writes); a child process started here gets its own.
@@ -459,7 +538,8 @@ class ExerciseMakers {
       }
       auto made = std::make_unique<Made>();
       const MakeExercise& exercise = plan_.exercises[i];
-      made->files = std::make_unique<HeldExercise>(plan_.out, folder_, exercise, plan_.formats);
+      made->files = std::make_unique<HeldExercise>(plan_.out, folder_, exercise, plan_.formats,
+                                                   [this, i] { return WaitTurn(i); });
       if (StopSignal() == 0) {
         try {
           made->outcome = MakeExerciseFiles(plan_, exercise, *made->files);
@@ -490,10 +570,13 @@ class ExerciseMakers {
   std::mutex mutex_;
   std::condition_variable more_;          ///< workers wait for room ahead
   std::condition_variable done_changed_;  ///< the writer waits for its next exercise
+  std::condition_variable turn_;          ///< a worker waits for its turn to write
   std::vector<std::unique_ptr<Made>> made_;
-  size_t next_ = 0;    ///< the next exercise a worker takes
-  size_t handed_ = 0;  ///< exercises handed over to the writer
-  size_t done_ = 0;    ///< exercises made
+  size_t next_ = 0;     ///< the next exercise a worker takes
+  size_t handed_ = 0;   ///< exercises handed over to the writer
+  size_t done_ = 0;     ///< exercises made
+  size_t written_ = 0;  ///< exercises written, their parts too
+  int turn_waiters_ = 0;
   int workers_waiting_ = 0;
   bool writer_waits_ = false;  ///< the writer waits for exercise handed_
   bool quit_ = false;
@@ -614,7 +697,11 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
       index->Write(IndexRow(exercise, writer));
     }
     writer.EndExercise(exercise.folder);
-    if (!makers) bar.Update(static_cast<int>(i + 1));
+    if (makers) {
+      makers->Written(i + 1);
+    } else {
+      bar.Update(static_cast<int>(i + 1));
+    }
   }
   makers.reset();
   bar.Clear();

@@ -1,7 +1,8 @@
 // kestra make --jobs: the exercises made at once on several threads give the
 // same class set, byte for byte, as made one by one (every format, index.csv
 // and quiz.xml in roster order, a design whose decomposition is formed by
-// the report's own row workers, the PDFs where pdflatex is installed), and
+// the report's own row workers and whose quiz questions are streamed, the
+// PDFs where pdflatex is installed), and
 // --jobs takes only a number of jobs from 1 to the most.
 #include <gtest/gtest.h>
 
@@ -65,17 +66,19 @@ TEST_F(MakeJobsTest, EveryNumberOfJobsMakesTheSameClassSet) {
   }
 }
 
-TEST_F(MakeJobsTest, RowsFormedByTheReportsWorkersOnAMakersThread) {
+TEST_F(MakeJobsTest, LargeExercisesOnTheMakersThreads) {
   // The keys' decompositions are long enough (over 4 MB) for the report to
   // form their rows on workers of its own, which must read the model state
-  // of the exercise's thread, not their own.
+  // of the exercise's thread, not their own; each quiz question is too large
+  // to be held until its turn, so its worker waits and streams it.
   const std::vector<std::string> args = {"--within",   "5",    "--between", "2",
-                                         "--subjects", "20",   "--count",   "2",
-                                         "--secret",   "rows", "--format",  "text"};
+                                         "--subjects", "20",   "--count",   "3",
+                                         "--secret",   "rows", "--format",  "text,moodle"};
   const auto one = Made(args, "one", "1");
-  ASSERT_EQ(one.size(), 2u * 2 + 1);
+  ASSERT_EQ(one.size(), 3u * 2 + 2);
   EXPECT_GT(one.at("001/key.txt").size(), size_t{4} << 20);
-  EXPECT_TRUE(Made(args, "two", "2") == one);
+  EXPECT_GT(one.at("quiz.xml").size(), size_t{3} * (size_t{4} << 20));
+  EXPECT_TRUE(Made(args, "three", "3") == one);
 }
 
 TEST_F(MakeJobsTest, PdfsAreTheSameForEveryNumberOfJobs) {
