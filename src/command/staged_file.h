@@ -29,7 +29,7 @@ class StagedFile final : public TextDest {
  private:
   void Flush();
 
-  static constexpr size_t kBufferSize = size_t{1} << 20;
+  static constexpr size_t kBufferSize = size_t{64} << 10;
   int fd_;
   std::string line_end_;
   std::unique_ptr<char[]> buffer_;
