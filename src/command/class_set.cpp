@@ -1,12 +1,22 @@
 #include "command/class_set.h"
 
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <map>
+#include <mutex>
 #include <new>
 #include <set>
 #include <system_error>
+#include <thread>
 
 #include "command/class_set_folder.h"
 #include "command/progress_bar.h"
@@ -32,6 +42,22 @@ namespace {
 // again from the continued stream, as Student mode does when the user makes
 // the same design again, before the class set is given up.
 constexpr int kMostDraws = 1000;
+
+// The second writer of a file that two formats share (data-long.csv): its
+// text is the file's already.
+class SharedFile final : public MakeFile {
+ public:
+  void Write(std::string_view /*text*/) override {}
+  void LineEnd() override {}
+  std::string Close() override { return {}; }
+};
+
+// The text of a file's close: empty, or why it failed.
+std::string CloseReason(int error, const fs::path& path) {
+  if (error == EINTR && StopSignal() != 0) return "stopped while writing " + path.string();
+  if (error != 0) return "cannot write " + path.string() + ": " + std::strerror(error);
+  return {};
+}
 
 // The files of the class set, each created anew in the staging folder and
 // streamed into it. A file must be declared: the class-wide files for the
@@ -83,6 +109,17 @@ class FileWriter final : public MakeOutput {
     return std::make_unique<File>(*this, fd, line_end, path, relative, folder);
   }
 
+  /// Takes the files that were written into an exercise's folder without
+  /// it (by the thread that made the exercise), relative to the output
+  /// folder, in the order written.
+  void Adopt(const fs::path& folder, const std::vector<std::string>& relatives) {
+    std::vector<std::string>& in = written_in_[folder.lexically_normal().string()];
+    for (const std::string& relative : relatives) {
+      written_.insert(relative);
+      in.push_back(relative);
+    }
+  }
+
   /// The files written into a folder, relative to the output folder.
   std::vector<std::string> WrittenIn(const fs::path& folder) const {
     auto it = written_in_.find(folder.lexically_normal().string());
@@ -103,9 +140,7 @@ class FileWriter final : public MakeOutput {
     void LineEnd() override { file_.LineEnd(); }
     std::string_view PlainLineEnd() const override { return file_.PlainLineEnd(); }
     std::string Close() override {
-      const int error = file_.Close();
-      if (error == EINTR && StopSignal() != 0) return "stopped while writing " + path_.string();
-      if (error != 0) return "cannot write " + path_.string() + ": " + std::strerror(error);
+      if (std::string reason = CloseReason(file_.Close(), path_); !reason.empty()) return reason;
       writer_.written_.insert(relative_);
       writer_.written_in_[folder_.lexically_normal().string()].push_back(relative_);
       return {};
@@ -117,14 +152,6 @@ class FileWriter final : public MakeOutput {
     fs::path path_;
     std::string relative_;
     fs::path folder_;
-  };
-
-  // The second writer of a shared file: its text is the file's already.
-  class SharedFile final : public MakeFile {
-   public:
-    void Write(std::string_view /*text*/) override {}
-    void LineEnd() override {}
-    std::string Close() override { return {}; }
   };
 
   fs::path out_;
@@ -183,6 +210,378 @@ ClassSetResult ComputeExercise(const ClassSetPlan& plan, const MakeExercise& exe
                  "the scores of this design do not fit in the range -32768 to 32767; "
                  "choose a design with fewer levels or factors"};
 }
+
+// The most of a class-wide file's part that a worker holds in memory.
+constexpr size_t kHeldPartBytes = size_t{4} << 20;
+
+// What became of one exercise's making: the computation's failure, or a
+// format's error text.
+struct ExerciseOutcome {
+  ClassSetResult computed;
+  std::string format_error;
+};
+
+// Makes one exercise on the calling thread in a fresh exercise state (the
+// settings applied, the model built, its data set computed) and writes the
+// files of every format to out.
+ExerciseOutcome MakeExerciseFiles(const ClassSetPlan& plan, const MakeExercise& exercise,
+                                  MakeOutput& out) {
+  ApplySettings(plan);
+  BuildDesignModel(plan.design);
+  ExerciseOutcome outcome;
+  outcome.computed = ComputeExercise(plan, exercise);
+  if (outcome.computed.code != 0) return outcome;
+  for (MakeFormat* format : plan.formats) {
+    outcome.format_error = format->Exercise(exercise, out);
+    if (!outcome.format_error.empty()) break;
+  }
+  return outcome;
+}
+
+// The files of one exercise made on a worker thread. The files its formats
+// declared for its own folder are written there at once, by the worker (the
+// folder is the exercise's alone, so the order of its making does not
+// matter); every other file, and the exercise's parts of class-wide files,
+// are held in memory until the exercises before it are written. WriteTo
+// then hands them to the class set's writer, which checks and writes them as
+// if the formats had written there directly. A part that grows past
+// kHeldPartBytes (a quiz question of a large design) is not held: its
+// worker waits for its turn, when every exercise before it is written, and
+// streams the rest into the file itself.
+class HeldExercise final : public MakeOutput {
+ public:
+  /// Waits until the exercises before this one are written: true, or false
+  /// when the class set is given up meanwhile.
+  using WaitTurn = std::function<bool()>;
+
+  /// With folder null every file is held.
+  HeldExercise(const fs::path& out, const ClassSetFolder* folder, const MakeExercise& exercise,
+               const std::vector<MakeFormat*>& formats, WaitTurn wait_turn)
+      : out_(out), folder_(folder), exercise_(exercise), wait_turn_(std::move(wait_turn)) {
+    const std::string own = exercise.folder.lexically_normal().string();
+    if (folder_ == nullptr || own == out.lexically_normal().string()) {
+      folder_ = nullptr;
+      return;
+    }
+    own_ = own;
+    sub_ = exercise.folder.lexically_relative(out).generic_string();
+    for (MakeFormat* format : formats) {
+      for (std::string& name : format->ExerciseFiles(exercise)) names_.insert(std::move(name));
+    }
+  }
+  ~HeldExercise() override { CloseFolder(); }
+  HeldExercise(const HeldExercise&) = delete;
+  HeldExercise& operator=(const HeldExercise&) = delete;
+
+  const fs::path& Folder() const override { return out_; }
+
+  std::unique_ptr<MakeFile> Open(const fs::path& folder, const std::string& name,
+                                 std::string_view line_end, std::string& error) override {
+    if (folder_ != nullptr && names_.count(name) > 0 &&
+        folder.lexically_normal().string() == own_) {
+      const std::string relative = sub_ + "/" + name;
+      if (std::find(written_.begin(), written_.end(), relative) != written_.end())
+        return std::make_unique<SharedFile>();
+      if (dir_ < 0 && (dir_ = folder_->CreateFolder(sub_, error)) < 0) return nullptr;
+      const int fd = folder_->CreateFileIn(dir_, sub_, name, error);
+      if (fd < 0) return nullptr;
+      return std::make_unique<Direct>(*this, fd, line_end, folder / name, relative);
+    }
+    files_.push_back(Held{folder, name, std::string(line_end), {}});
+    return std::make_unique<Buffer>(files_.back());
+  }
+
+  /// Closes the exercise's folder, its files written.
+  void CloseFolder() {
+    if (dir_ >= 0) close(dir_);
+    dir_ = -1;
+  }
+
+  TextDest& Part(TextDest& file) override {
+    for (HeldPart& part : parts_) {
+      if (&part.file == &file) return part;
+    }
+    parts_.emplace_back(*this, file);
+    return parts_.back();
+  }
+
+  /// Writes the files through writer (on the thread that writes the class
+  /// set) and adds the parts to their files; an error text, or empty.
+  std::string WriteTo(FileWriter& writer) const {
+    if (!written_.empty()) writer.Adopt(exercise_.folder, written_);
+    for (const Held& held : files_) {
+      std::string error;
+      std::unique_ptr<MakeFile> file = writer.Open(held.folder, held.name, held.line_end, error);
+      if (!file) return error;
+      file->Write(held.text);
+      if (error = file->Close(); !error.empty()) return error;
+    }
+    for (const HeldPart& part : parts_) part.file.Write(part.text);
+    return {};
+  }
+
+ private:
+  struct Held {
+    fs::path folder;
+    std::string name;
+    std::string line_end;
+    std::string text;
+  };
+  // An exercise's part of a class-wide file: held, or once it is its turn,
+  // written into the file itself.
+  class HeldPart final : public TextDest {
+   public:
+    HeldPart(HeldExercise& exercise, TextDest& dest)
+        : exercise_(exercise), file(dest), line_end_(dest.PlainLineEnd()) {}
+    void Write(std::string_view piece) override {
+      if (direct_) {
+        file.Write(piece);
+        return;
+      }
+      if (given_up_) return;
+      text.append(piece);
+      if (text.size() > kHeldPartBytes) GoDirect();
+    }
+    void LineEnd() override {
+      if (direct_) {
+        file.LineEnd();
+      } else if (line_end_.empty()) {
+        GoDirect();
+        file.LineEnd();
+      } else {
+        Write(line_end_);
+      }
+    }
+    std::string_view PlainLineEnd() const override { return line_end_; }
+
+    HeldExercise& exercise_;
+    TextDest& file;
+    std::string text;  ///< held, to be written after the parts before it
+
+   private:
+    void GoDirect() {
+      if (!exercise_.wait_turn_ || !exercise_.wait_turn_()) {
+        // The class set is given up (a stop, or a failure before this
+        // exercise): the rest is not kept.
+        given_up_ = true;
+        text.clear();
+        return;
+      }
+      direct_ = true;
+      file.Write(text);
+      text.clear();
+      text.shrink_to_fit();
+    }
+    std::string line_end_;
+    bool direct_ = false;
+    bool given_up_ = false;
+  };
+  // A file written at once into the exercise's folder.
+  class Direct final : public MakeFile {
+   public:
+    Direct(HeldExercise& exercise, int fd, std::string_view line_end, fs::path path,
+           std::string relative)
+        : exercise_(exercise),
+          file_(fd, std::string(line_end)),
+          path_(std::move(path)),
+          relative_(std::move(relative)) {}
+    void Write(std::string_view text) override { file_.Write(text); }
+    void LineEnd() override { file_.LineEnd(); }
+    std::string_view PlainLineEnd() const override { return file_.PlainLineEnd(); }
+    std::string Close() override {
+      if (std::string reason = CloseReason(file_.Close(), path_); !reason.empty()) return reason;
+      exercise_.written_.push_back(relative_);
+      return {};
+    }
+
+   private:
+    HeldExercise& exercise_;
+    StagedFile file_;
+    fs::path path_;
+    std::string relative_;
+  };
+
+  // A held file as its format writes it: the line ends as the file on disk
+  // would have them.
+  class Buffer final : public MakeFile {
+   public:
+    explicit Buffer(Held& held) : held_(held) {}
+    void Write(std::string_view text) override { held_.text.append(text); }
+    void LineEnd() override { held_.text.append(held_.line_end); }
+    std::string_view PlainLineEnd() const override { return held_.line_end; }
+    std::string Close() override { return {}; }
+
+   private:
+    Held& held_;
+  };
+
+  fs::path out_;
+  const ClassSetFolder* folder_;  ///< null: every file held
+  const MakeExercise& exercise_;
+  WaitTurn wait_turn_;
+  std::string own_;  ///< the exercise's folder, lexically normal
+  std::string sub_;  ///< the exercise's folder relative to the output folder
+  std::set<std::string> names_;
+  int dir_ = -1;
+  std::vector<std::string> written_;  ///< written at once, relative to the output folder
+  std::deque<Held> files_;            ///< a deque: a Buffer keeps its Held while more are opened
+  std::deque<HeldPart> parts_;
+};
+
+// The text a fatal stop left on a console, for the error message: its own
+// message, or the screen's last row that holds text.
+std::string FatalText(const ProgramExit& e, ScriptedConsole& sink) {
+  std::string text = e.message;
+  for (int row = 25; text.empty() && row >= 1; --row) text = sink.Screen().RowTrimmed(row);
+  return text.empty() ? "stopped" : text;
+}
+
+// The exercises of a class set made on jobs worker threads, each in an
+// exercise state of its own (the thread's), into memory; Next hands them
+// over in roster order. At most a few exercises per worker are held ahead
+// of the one written next, so that memory does not grow with the class set.
+class ExerciseMakers {
+ public:
+  // One exercise made: its outcome and its files, or a fatal stop's result.
+  struct Made {
+    ExerciseOutcome outcome;
+    ClassSetResult stopped_fatally;
+    std::exception_ptr thrown;  ///< any other exception, thrown again by the writer
+    std::unique_ptr<HeldExercise> files;
+  };
+
+  /// folder null: every file is held for the writing thread.
+  ExerciseMakers(const ClassSetPlan& plan, int jobs, const ClassSetFolder* folder)
+      : plan_(plan),
+        folder_(folder),
+        window_(static_cast<size_t>(jobs) * 8),
+        made_(plan.exercises.size()) {
+    for (int k = 0; k < jobs; ++k) threads_.emplace_back([this] { Work(); });
+  }
+  ~ExerciseMakers() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    more_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+  ExerciseMakers(const ExerciseMakers&) = delete;
+  ExerciseMakers& operator=(const ExerciseMakers&) = delete;
+
+  /// Exercises 0..i - 1 are written, their parts of class-wide files too.
+  void Written(size_t i) {
+    bool wake = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      written_ = i;
+      wake = turn_waiters_ > 0;
+    }
+    if (wake) turn_.notify_all();
+  }
+
+  /// Waits for exercise i (the one after the last handed over), calling
+  /// progress(number made) as exercises are made, and gives it; null when a
+  /// stop signal came first.
+  std::unique_ptr<Made> Next(size_t i, const std::function<void(size_t)>& progress) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!made_[i]) {
+      if (StopSignal() != 0) return nullptr;
+      progress(done_);
+      // The wait ends at the exercise, or in a while to look for a stop.
+      writer_waits_ = true;
+      done_changed_.wait_for(lock, std::chrono::milliseconds(50));
+      writer_waits_ = false;
+    }
+    progress(done_);
+    std::unique_ptr<Made> made = std::move(made_[i]);
+    handed_ = i + 1;
+    const bool wake = workers_waiting_ > 0;
+    lock.unlock();
+    // One exercise handed over makes room for one more.
+    if (wake) more_.notify_one();
+    return made;
+  }
+
+ private:
+  // A worker's wait until exercises 0..i - 1 are written (WaitTurn of
+  // HeldExercise).
+  bool WaitTurn(size_t i) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ++turn_waiters_;
+    while (!quit_ && written_ < i && StopSignal() == 0) {
+      turn_.wait_for(lock, std::chrono::milliseconds(50));
+    }
+    --turn_waiters_;
+    return !quit_ && written_ >= i && StopSignal() == 0;
+  }
+
+  void Work() {
+    // Signals are the writing thread's to take (the stop signals, and
+    // EINTR on its writes); a child process started here gets its own.
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    // What a fatal stop writes goes to a console of the worker's own.
+    ScriptedConsole sink;
+    SetConsole(&sink);
+    for (;;) {
+      size_t i = 0;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++workers_waiting_;
+        more_.wait(lock,
+                   [&] { return quit_ || next_ >= made_.size() || next_ < handed_ + window_; });
+        --workers_waiting_;
+        if (quit_ || next_ >= made_.size()) break;
+        i = next_++;
+      }
+      auto made = std::make_unique<Made>();
+      const MakeExercise& exercise = plan_.exercises[i];
+      made->files = std::make_unique<HeldExercise>(plan_.out, folder_, exercise, plan_.formats,
+                                                   [this, i] { return WaitTurn(i); });
+      if (StopSignal() == 0) {
+        try {
+          made->outcome = MakeExerciseFiles(plan_, exercise, *made->files);
+          made->files->CloseFolder();
+        } catch (const ProgramExit& e) {
+          made->stopped_fatally = {1, FatalText(e, sink)};
+        } catch (const std::bad_alloc&) {
+          made->stopped_fatally = {1, "out of memory"};
+        } catch (...) {
+          made->thrown = std::current_exception();
+        }
+      }
+      bool wake = false;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        made_[i] = std::move(made);
+        ++done_;
+        wake = writer_waits_ && i == handed_;
+      }
+      if (wake) done_changed_.notify_one();
+    }
+    SetConsole(nullptr);
+  }
+
+  const ClassSetPlan& plan_;
+  const ClassSetFolder* folder_;
+  const size_t window_;
+  std::mutex mutex_;
+  std::condition_variable more_;          ///< workers wait for room ahead
+  std::condition_variable done_changed_;  ///< the writer waits for its next exercise
+  std::condition_variable turn_;          ///< a worker waits for its turn to write
+  std::vector<std::unique_ptr<Made>> made_;
+  size_t next_ = 0;     ///< the next exercise a worker takes
+  size_t handed_ = 0;   ///< exercises handed over to the writer
+  size_t done_ = 0;     ///< exercises made
+  size_t written_ = 0;  ///< exercises written, their parts too
+  int turn_waiters_ = 0;
+  int workers_waiting_ = 0;
+  bool writer_waits_ = false;  ///< the writer waits for exercise handed_
+  bool quit_ = false;
+  std::vector<std::thread> threads_;
+};
 
 // The row of index.csv of an exercise whose files are written.
 std::string IndexRow(const MakeExercise& exercise, const FileWriter& writer) {
@@ -259,17 +658,38 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   index->Write("id,seed1,seed2,seed3,files\r\n");
   std::vector<const MakeExercise*> in_out_folder;
   ProgressBar bar(err, show_progress, static_cast<int>(plan.exercises.size()));
-  int done = 0;
-  for (const MakeExercise& exercise : plan.exercises) {
+  // Exercises are made one by one on this thread, straight into their
+  // files, or on workers into memory and written here in roster order.
+  const size_t jobs = std::min(static_cast<size_t>(std::max(plan.jobs, 1)), plan.exercises.size());
+  std::unique_ptr<ExerciseMakers> makers;
+  if (jobs > 1) {
+    makers = std::make_unique<ExerciseMakers>(plan, static_cast<int>(jobs),
+                                              StagedFileFailureArmed() ? nullptr : &folder);
+  }
+  const auto made_so_far = [&](size_t made) { bar.Update(static_cast<int>(made)); };
+  for (size_t i = 0; i < plan.exercises.size(); ++i) {
+    const MakeExercise& exercise = plan.exercises[i];
     if (StopSignal() != 0) return stopped();
-    if (ClassSetResult r = ComputeExercise(plan, exercise); r.code != 0) return r;
+    std::unique_ptr<ExerciseMakers::Made> made;
+    if (makers) {
+      made = makers->Next(i, made_so_far);
+      if (!made) return stopped();
+      if (made->thrown) std::rethrow_exception(made->thrown);
+      if (made->stopped_fatally.code != 0) return made->stopped_fatally;
+      if (made->outcome.computed.code != 0) return made->outcome.computed;
+    }
     std::vector<std::string> names;
     for (MakeFormat* format : plan.formats) {
       for (std::string& name : format->ExerciseFiles(exercise)) names.push_back(std::move(name));
     }
     writer.StartExercise(exercise.folder, names);
-    for (MakeFormat* format : plan.formats) {
-      if (error = format->Exercise(exercise, writer); !error.empty()) return failed(error);
+    if (made) {
+      if (error = made->files->WriteTo(writer); !error.empty()) return failed(error);
+      if (!made->outcome.format_error.empty()) return failed(made->outcome.format_error);
+    } else {
+      ExerciseOutcome outcome = MakeExerciseFiles(plan, exercise, writer);
+      if (outcome.computed.code != 0) return outcome.computed;
+      if (!outcome.format_error.empty()) return failed(outcome.format_error);
     }
     if (exercise.folder.lexically_normal() == plan.out.lexically_normal()) {
       in_out_folder.push_back(&exercise);
@@ -277,8 +697,13 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
       index->Write(IndexRow(exercise, writer));
     }
     writer.EndExercise(exercise.folder);
-    bar.Update(++done);
+    if (makers) {
+      makers->Written(i + 1);
+    } else {
+      bar.Update(static_cast<int>(i + 1));
+    }
   }
+  makers.reset();
   bar.Clear();
   for (MakeFormat* format : plan.formats) {
     if (error = format->End(writer); !error.empty()) return failed(error);
@@ -295,6 +720,11 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
 }
 
 }  // namespace
+
+int DefaultJobs() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, kMostJobs));
+}
 
 std::string CsvField(const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
@@ -317,9 +747,7 @@ ClassSetResult MakeClassSet(ClassSetPlan& plan, std::FILE* err, bool show_progre
   try {
     result = MakeAll(plan, err, show_progress);
   } catch (const ProgramExit& e) {
-    std::string text = e.message;
-    for (int row = 25; text.empty() && row >= 1; --row) text = sink.Screen().RowTrimmed(row);
-    result = {1, text.empty() ? "stopped" : text};
+    result = {1, FatalText(e, sink)};
   } catch (const std::bad_alloc&) {
     result = {1, "out of memory"};
   }

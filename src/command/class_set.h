@@ -25,7 +25,16 @@ struct ClassSetPlan {
   std::vector<MakeFormat*> formats;  ///< in table order
   std::filesystem::path out;
   bool force = false;
+  /// Exercises made at once, each on a thread with its own exercise state;
+  /// the files are the same for every number.
+  int jobs = 1;
 };
+
+/// The most --jobs takes.
+constexpr int kMostJobs = 1024;
+
+/// The default of --jobs: the machine's cores (1 when unknown).
+int DefaultJobs();
 
 /// The result of a class set: the exit code (0 done, 2 refused before
 /// anything was written, 1 a failure while writing) and the error text.
@@ -34,7 +43,10 @@ struct ClassSetResult {
   std::string error;
 };
 
-/// Makes the class set. The global settings and model state are replaced.
+/// Makes the class set. The calling thread's settings and model state are
+/// replaced (they hold the design's built model when it returns); with
+/// plan.jobs above 1 the exercises are made on worker threads, each with an
+/// exercise state of its own, and written in roster order.
 /// The bar and the summary are drawn on err when show_progress is set.
 ClassSetResult MakeClassSet(ClassSetPlan& plan, std::FILE* err, bool show_progress);
 

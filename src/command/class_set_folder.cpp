@@ -352,6 +352,13 @@ int ClassSetFolder::FolderFd(const std::string& folder, std::string& error) {
   // than a process may have open files.
   for (auto& [name, fd] : folders_) close(fd);
   folders_.clear();
+  const int fd = CreateFolder(folder, error);
+  if (fd < 0) return -1;
+  folders_[folder] = fd;
+  return fd;
+}
+
+int ClassSetFolder::CreateFolder(const std::string& folder, std::string& error) const {
   const std::string shown = (out_ / folder).string();
   if (folder.find('/') != std::string::npos || folder == "." || folder == "..") {
     error = "cannot create the folder " + shown + ": not a plain name";
@@ -367,7 +374,6 @@ int ClassSetFolder::FolderFd(const std::string& folder, std::string& error) {
     error = "cannot open the folder " + shown + ": " + Reason();
     return -1;
   }
-  folders_[folder] = fd;
   return fd;
 }
 
@@ -375,6 +381,11 @@ int ClassSetFolder::CreateFile(const std::string& folder, const std::string& nam
                                std::string& error) {
   const int dir = FolderFd(folder, error);
   if (dir < 0) return -1;
+  return CreateFileIn(dir, folder, name, error);
+}
+
+int ClassSetFolder::CreateFileIn(int dir, const std::string& folder, const std::string& name,
+                                 std::string& error) const {
   const int fd =
       openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) error = "cannot write " + (out_ / folder / name).string() + ": " + Reason();

@@ -45,6 +45,14 @@ class ClassSetFolder {
   /// A new file `name` in the staging folder's sub-folder `folder` ("" the
   /// top; made at its first file): its descriptor, or -1 and the reason.
   int CreateFile(const std::string& folder, const std::string& name, std::string& error);
+  /// For the threads that make exercises at once: a new sub-folder `folder`
+  /// of the staging folder, its descriptor for CreateFileIn (the caller
+  /// closes it), or -1 and the reason.
+  int CreateFolder(const std::string& folder, std::string& error) const;
+  /// A new file `name` in the sub-folder `folder` that CreateFolder gave as
+  /// dir: its descriptor, or -1 and the reason.
+  int CreateFileIn(int dir, const std::string& folder, const std::string& name,
+                   std::string& error) const;
 
   /// Puts the staging folder in the place of --out and removes the class set
   /// it replaced: 0, or 1 and the reason.

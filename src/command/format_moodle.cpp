@@ -74,10 +74,10 @@ class MoodleFormat final : public MakeFormat {
     return {};
   }
 
-  std::string Exercise(const MakeExercise& exercise, MakeOutput& /*out*/) override {
+  std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
     // The attached files are the data files the csv formats write.
     const std::string who = exercise.id.empty() ? "exercise" : exercise.id;
-    WriteQuizQuestion(*quiz_, "Kestra " + who + ": " + DesignShortName(), WriteLongCsv,
+    WriteQuizQuestion(out.Part(*quiz_), "Kestra " + who + ": " + DesignShortName(), WriteLongCsv,
                       WriteWideCsv, options_);
     return {};
   }

@@ -62,7 +62,7 @@ constexpr char kFooter[] =
 struct Arguments {
   // The numbers as typed, checked by ParseWholeNumbers (CLI11 would take
   // " 5" or 0x10), and their values.
-  std::string within_text, between_text, subjects_text, count_text, decimals_text;
+  std::string within_text, between_text, subjects_text, count_text, decimals_text, jobs_text;
   std::vector<std::string> levels_text;
   std::optional<long long> within, between, subjects;
   std::vector<long long> levels;
@@ -75,6 +75,7 @@ struct Arguments {
   std::string secret_file;
   std::string options;
   std::optional<long long> decimals;
+  std::optional<long long> jobs;
   std::vector<std::string> formats;
   std::string out;
   bool force = false;
@@ -129,6 +130,7 @@ bool ParseWholeNumbers(Arguments& a, const std::vector<std::pair<CLI::Option*, c
       {"--subjects", &a.subjects_text, &a.subjects, "a whole number of subjects, e.g. 4"},
       {"--count", &a.count_text, &a.count, "a whole number of students, e.g. 30"},
       {"--decimals", &a.decimals_text, &a.decimals, "a whole number of places, e.g. 2"},
+      {"--jobs", &a.jobs_text, &a.jobs, "a whole number of exercises made at once, e.g. 4"},
   };
   for (const auto& number : kNumbers) {
     const auto it = std::find_if(given.begin(), given.end(), [&](const auto& g) {
@@ -340,6 +342,11 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
   output->add_option("--format", a.formats, format_help)->delimiter(',')->type_name("LIST");
   output->add_option("--out", a.out, "the output folder (created)")->required()->type_name("DIR");
   output->add_flag("--force", a.force, "replace the class set in DIR");
+  auto* jobs = output
+                   ->add_option("--jobs", a.jobs_text,
+                                "exercises made at once (default: the machine's cores); the "
+                                "files are the same for every N")
+                   ->type_name("N");
 
   std::vector<FormatEntry> formats;
   for (const auto& row : MakeFormats()) {
@@ -383,7 +390,8 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
                             {between, "--between"},
                             {subjects, "--subjects"},
                             {count, "--count"},
-                            {decimals, "--decimals"}},
+                            {decimals, "--decimals"},
+                            {jobs, "--jobs"}},
                            why)) {
       return fail(why);
     }
@@ -539,6 +547,14 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
   }
   plan.out = out_dir;
   plan.force = a.force;
+  if (a.jobs) {
+    if (*a.jobs < 1 || *a.jobs > kMostJobs) {
+      return fail("--jobs must be from 1 to " + std::to_string(kMostJobs));
+    }
+    plan.jobs = static_cast<int>(*a.jobs);
+  } else {
+    plan.jobs = DefaultJobs();
+  }
 
   ClassSetResult result = MakeClassSet(plan, err, err_is_terminal);
   if (result.code != 0) PrintError(err, result.error);

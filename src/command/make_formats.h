@@ -4,11 +4,13 @@
 // text and the writer.
 //
 // How a class set is made: the command checks its arguments, builds the
-// model of the design once, calls Begin of every chosen format, then for each
-// exercise puts its data set into the global model state (the random
-// parameters of its seeds, or the values of a design file) and computes its
-// data (ComputeData has run), calls Exercise of every chosen format and adds
-// the exercise's row to index.csv; last it calls End of every chosen format.
+// model of the design, calls Begin of every chosen format, then for each
+// exercise makes a fresh exercise state on the thread that makes it (the
+// settings applied, the model built, the data set of its seeds or of a design
+// file computed), calls Exercise of every chosen format and adds the
+// exercise's row to index.csv; last it calls End of every chosen format.
+// With --jobs N the exercises are made N at once, each into memory, and
+// written in roster order, so that the files are the same for every N.
 //
 // To add a format:
 //   1. Write the file's text in documents/ (it reads the model state).
@@ -82,6 +84,11 @@ class MakeOutput {
   /// Writes bytes as they are as the file.
   std::string Write(const std::filesystem::path& folder, const std::string& name,
                     std::string_view contents);
+  /// Where an exercise writes its part of a class-wide file that Begin
+  /// opened (file): the file itself when the exercises are written one by
+  /// one, or a buffer that goes to the file after the parts of the
+  /// exercises before it, when they are made at once.
+  virtual TextDest& Part(TextDest& file) { return file; }
 };
 
 /// What a format's Check may look at.
@@ -108,7 +115,10 @@ class MakeFormat {
   /// Before the first exercise (the model is built, the settings applied).
   /// Returns an error text, or empty.
   virtual std::string Begin(MakeOutput& /*out*/) { return {}; }
-  /// For one exercise, while the model state holds its computed data.
+  /// For one exercise, while the thread's model state holds its computed
+  /// data. Called on several threads at once for different exercises: it
+  /// writes only through out (a class-wide file through out.Part) and
+  /// changes nothing of the writer's own.
   virtual std::string Exercise(const MakeExercise& exercise, MakeOutput& out) = 0;
   /// After the last exercise.
   virtual std::string End(MakeOutput& /*out*/) { return {}; }

@@ -20,6 +20,8 @@ void FailStagedFileForTesting(int nth, int error_number) {
   failure_error = error_number;
 }
 
+bool StagedFileFailureArmed() { return files_until_failure > 0; }
+
 StagedFile::StagedFile(int fd, std::string line_end)
     : fd_(fd), line_end_(std::move(line_end)), buffer_(new char[kBufferSize]) {
   if (files_until_failure > 0 && --files_until_failure == 0) {

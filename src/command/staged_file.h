@@ -29,7 +29,7 @@ class StagedFile final : public TextDest {
  private:
   void Flush();
 
-  static constexpr size_t kBufferSize = size_t{1} << 20;
+  static constexpr size_t kBufferSize = size_t{64} << 10;
   int fd_;
   std::string line_end_;
   std::unique_ptr<char[]> buffer_;
@@ -43,3 +43,8 @@ class StagedFile final : public TextDest {
 /// (counted from 1) fails at its close with error_number, as a disk that
 /// fills up would; 0 turns it off.
 void FailStagedFileForTesting(int nth, int error_number);
+
+/// A failure asked for by FailStagedFileForTesting is still to come: the
+/// class set then opens its files in roster order on one thread, so that the
+/// nth is the same file for every --jobs.
+bool StagedFileFailureArmed();

@@ -59,7 +59,7 @@ ComponentRange DataComponentRange(int t) {
   return range;
 }
 
-void DecompositionRow(int32_t obs, int16_t* row) { DecompositionRows().Row(obs, row); }
+void DecompositionRow(int32_t obs, int16_t* row) { DecompositionRows(Model).Row(obs, row); }
 
 // A row takes every term's entry at once. A term's place in its table is
 // the sum of the observation's digits times the term's strides; the term
@@ -69,12 +69,12 @@ void DecompositionRow(int32_t obs, int16_t* row) { DecompositionRows().Row(obs, 
 // subject term NumFixedTerms + c the within factors of mask c - 1, so in
 // either family the term without the first factor comes earlier: one
 // multiplication per term instead of one per digit.
-DecompositionRows::DecompositionRows() {
-  const int T = Model.NumTerms;
-  const int NF = Model.NumFixedTerms;
-  const int W = Model.NumWithin;
-  digits_ = Model.NumFactors + 1;
-  for (int p = 0; p < digits_; ++p) radix_[p] = ObservationRadix(p);
+DecompositionRows::DecompositionRows(const ModelState& model) : model_(model) {
+  const int T = model_.NumTerms;
+  const int NF = model_.NumFixedTerms;
+  const int W = model_.NumWithin;
+  digits_ = model_.NumFactors + 1;
+  for (int p = 0; p < digits_; ++p) radix_[p] = ObservationRadix(model_, p);
   steps_.assign(static_cast<size_t>(T) + 1, Step{});
   for (int t = 1; t <= T; ++t) {
     Step& step = steps_[static_cast<size_t>(t)];
@@ -85,17 +85,17 @@ DecompositionRows::DecompositionRows() {
       step.digit = k <= W ? k - 1 : k;
       step.without = (subject_term ? NF + 1 : 1) + static_cast<int>(mask & (mask - 1));
       step.stride =
-          Model.TermCodes[static_cast<size_t>(t)].digit_stride[static_cast<size_t>(step.digit)];
+          model_.TermCodes[static_cast<size_t>(t)].digit_stride[static_cast<size_t>(step.digit)];
     }
-    if (static_cast<size_t>(t) < Model.DataEffects.size() &&
-        !Model.DataEffects[static_cast<size_t>(t)].empty()) {
-      step.table = Model.DataEffects[static_cast<size_t>(t)].data();
+    if (static_cast<size_t>(t) < model_.DataEffects.size() &&
+        !model_.DataEffects[static_cast<size_t>(t)].empty()) {
+      step.table = model_.DataEffects[static_cast<size_t>(t)].data();
     }
   }
 }
 
 void DecompositionRows::Row(int32_t obs, int16_t* row) const {
-  row[0] = DataScore(obs);
+  row[0] = model_.Scores[obs];
   int32_t digit[kMaxFactors + 1] = {};
   int32_t rest = obs - 1;
   for (int p = 0; p < digits_; ++p) {
@@ -108,7 +108,7 @@ void DecompositionRows::Row(int32_t obs, int16_t* row) const {
     const Step& step = steps_[static_cast<size_t>(t)];
     int64_t at = 0;
     if (step.without < 0) {
-      const auto& stride = Model.TermCodes[static_cast<size_t>(t)].digit_stride;
+      const auto& stride = model_.TermCodes[static_cast<size_t>(t)].digit_stride;
       for (int p = 0; p < digits_; ++p) at += int64_t{digit[p]} * stride[static_cast<size_t>(p)];
     } else {
       at = place[step.without] + int64_t{digit[step.digit]} * step.stride;

@@ -37,10 +37,11 @@ void DecompositionRow(int32_t obs, int16_t* row);
 /// current data set: how each term finds its entry is worked out once, when
 /// the reader is made, rather than for every row. A reader serves the data
 /// set it was made for: it must not outlive the next model build or data
-/// computation.
+/// computation. It reads the model state it was made from, never the
+/// thread's: the report's workers form rows on other threads.
 class DecompositionRows {
  public:
-  DecompositionRows();
+  explicit DecompositionRows(const ModelState& model);
   /// The same as DecompositionRow(obs, row).
   void Row(int32_t obs, int16_t* row) const;
 
@@ -54,6 +55,7 @@ class DecompositionRows {
     int64_t stride = 0;
     const int32_t* table = nullptr;  ///< nullptr: the term reads as 0
   };
+  const ModelState& model_;
   std::vector<Step> steps_;
   int32_t radix_[kMaxFactors + 1] = {};
   int digits_ = 0;

@@ -51,12 +51,14 @@ ObservationLevels LevelsOfObservation(int32_t obs) {
   return at;
 }
 
-int32_t ObservationRadix(int p) {
-  const int W = Model.NumWithin;
-  if (p < W) return Model.Levels[p + 1];
-  if (p == W) return Model.SubjectsPerGroup;
-  return Model.Levels[p];
+int32_t ObservationRadix(const ModelState& model, int p) {
+  const int W = model.NumWithin;
+  if (p < W) return model.Levels[p + 1];
+  if (p == W) return model.SubjectsPerGroup;
+  return model.Levels[p];
 }
+
+int32_t ObservationRadix(int p) { return ObservationRadix(Model, p); }
 
 void BuildDecompMatrix() {
   const int W = Model.NumWithin, F = Model.NumFactors, T = Model.NumTerms;

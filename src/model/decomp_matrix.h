@@ -23,6 +23,8 @@ ObservationLevels LevelsOfObservation(int32_t obs);
 
 /// Number of values of observation digit p = 0..F in the observation order:
 /// Levels[p + 1] for p < W, S for p = W, Levels[p] for p > W.
+int32_t ObservationRadix(const ModelState& model, int p);
+/// The same for the thread's model state.
 int32_t ObservationRadix(int p);
 
 /// Sets Model.TermCodes, the factored form of the matrix, for the model

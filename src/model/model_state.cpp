@@ -1,5 +1,5 @@
 #include "model/model_state.h"
 
-ModelState Model;
+thread_local ModelState Model;
 
 void InitModelState() { Model = ModelState(); }

@@ -89,7 +89,9 @@ struct ModelState {
   bool DataReady = false;
 };
 
-extern ModelState Model;
+/// The model state of the thread's exercise: the interactive program's on
+/// the main thread, each class-set worker's own on its thread.
+extern thread_local ModelState Model;
 
 /// Start values: the design counts 0, 0, 3 and no model.
 void InitModelState();

@@ -56,8 +56,12 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& fo
     return result;
   }
   if (pid == 0) {
-    // The child: its own process group, so that a kill reaches what it starts.
+    // The child: its own process group, so that a kill reaches what it starts,
+    // and every signal unblocked (a class-set worker thread blocks them).
     setpgid(0, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     const int null_in = open("/dev/null", O_RDONLY);
     if (null_in >= 0) dup2(null_in, 0);
     dup2(log, 1);

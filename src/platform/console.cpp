@@ -5,7 +5,9 @@
 #include <utility>
 
 namespace {
-Console* g_console = nullptr;
+// Each thread has its own: a class-set worker installs a console of its own
+// for what a fatal stop writes.
+thread_local Console* g_console = nullptr;
 }  // namespace
 
 Console& Con() {

@@ -79,7 +79,10 @@ void WriteDecompositionPlain(TextDest& dest, bool paged) {
   dest.Write("Decomposition Matrix:");
   dest.LineEnd();
   const int terms = Model.NumTerms;
-  const DecompositionRows rows;
+  // The rows are formed from this model state, read only, on other threads
+  // too.
+  const ModelState& model = Model;
+  const DecompositionRows rows(model);
   // The breaks fall before the same terms in every row: the counter starts
   // at the same column and a continuation line at the same indent.
   std::vector<int> widths(static_cast<size_t>(terms) + 1);
@@ -107,9 +110,9 @@ void WriteDecompositionPlain(TextDest& dest, bool paged) {
     LineText line;
     for (int obs = from; obs <= to; ++obs) {
       rows.Row(obs, row.data());
-      line.AppendValue(row[0], Model.TermWidth[0] - 2, texts);
+      line.AppendValue(row[0], model.TermWidth[0] - 2, texts);
       line.Append(" =");
-      line.AppendValue(row[1], Model.TermWidth[1], texts);
+      line.AppendValue(row[1], model.TermWidth[1], texts);
       // The components are written in place with the line's end held here;
       // the room reserved takes every component left in the row.
       const int16_t* values = row.data();
@@ -145,7 +148,10 @@ void WriteDecompositionLatex(TextDest& dest, bool paged) {
   dest.Write("Decomposition Matrix:");
   dest.LineEnd();
   const int terms = Model.NumTerms;
-  const DecompositionRows rows;
+  // The rows are formed from this model state, read only, on other threads
+  // too.
+  const ModelState& model = Model;
+  const DecompositionRows rows(model);
   size_t row_bytes = 16;
   for (int t = 0; t <= terms; ++t) row_bytes += static_cast<size_t>(Model.TermWidth[t]) + 4;
   const auto form = [&](TextDest& out, int from, int to) {
@@ -154,12 +160,12 @@ void WriteDecompositionLatex(TextDest& dest, bool paged) {
     LineText line;
     for (int obs = from; obs <= to; ++obs) {
       rows.Row(obs, row.data());
-      line.AppendValue(row[0], Model.TermWidth[0] - 2, texts);
+      line.AppendValue(row[0], model.TermWidth[0] - 2, texts);
       line.Append(" & = &");
-      line.AppendValue(row[1], Model.TermWidth[1], texts);
+      line.AppendValue(row[1], model.TermWidth[1], texts);
       for (int t = 2; t <= terms; ++t) {
         line.Append(" &");
-        line.AppendSigned(row[static_cast<size_t>(t)], Model.TermWidth[t], texts);
+        line.AppendSigned(row[static_cast<size_t>(t)], model.TermWidth[t], texts);
       }
       line.Append(" \\\\");
       line.WriteLineTo(out);

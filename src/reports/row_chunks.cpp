@@ -66,7 +66,8 @@ void WriteRowsInOrder(TextDest& dest, bool paged, int first, int last, size_t ro
   const auto rows = static_cast<size_t>(last - first + 1);
   const size_t per_row = std::max<size_t>(row_bytes, 1);
 #ifdef KESTRA_ROW_WORKERS
-  const unsigned cores = std::thread::hardware_concurrency();
+  // Asked once: the system reads a file to answer.
+  static const unsigned cores = std::thread::hardware_concurrency();
   if (paged || cores < 2 || rows < 2 || rows * per_row < kStraightBytes) {
     form(dest, first, last);
     return;

@@ -1,6 +1,6 @@
 #include "settings/output_settings.h"
 
-OutputSettings Out;
+thread_local OutputSettings Out;
 
 void InitOutputSettings() { Out = OutputSettings{}; }
 

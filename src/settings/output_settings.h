@@ -18,7 +18,8 @@ struct OutputSettings {
   OutputFormats OutputFormat = OutputFormats::OriginalAscii;
 };
 
-extern OutputSettings Out;
+/// The output settings of the thread's exercise (see Model).
+extern thread_local OutputSettings Out;
 
 /// Start values of every output setting.
 void InitOutputSettings();

@@ -1,6 +1,6 @@
 #include "settings/run_settings.h"
 
-RunSettings Run;
+thread_local RunSettings Run;
 
 void InitRunSettings() {
   Run = RunSettings{};

@@ -22,7 +22,8 @@ struct RunSettings {
   int16_t LineWidth = 79;           ///< longest report line before a continuation
 };
 
-extern RunSettings Run;
+/// The run settings of the thread's exercise (see Model).
+extern thread_local RunSettings Run;
 
 /// Start values of every run setting.
 void InitRunSettings();

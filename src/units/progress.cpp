@@ -10,7 +10,8 @@ class SilentProgress final : public ProgressReporter {
 };
 
 SilentProgress silent;
-ProgressReporter* current = &silent;
+// Each thread has its own; a class-set worker's is silent.
+thread_local ProgressReporter* current = &silent;
 
 }  // namespace
 

@@ -23,7 +23,9 @@ struct RandomState {
   int16_t s1 = 1, s2 = 1, s3 = 1;
 };
 
-RandomState Seeds;
+// The random source of the thread's exercise: each class-set worker draws
+// from its own.
+thread_local RandomState Seeds;
 
 int16_t Step(int16_t s, int a, int q, int r, int m) {
   int x = a * (s % q) - r * (s / q);
