@@ -20,6 +20,7 @@
 #include "platform/std_streams.h"
 #endif
 #include "driver/kestra_main.h"
+#include "platform/exit_codes.h"
 #include "platform/terminal_console.h"
 #include "screen/screen_header.h"
 #include "settings/environment.h"
@@ -99,6 +100,12 @@ void PrintLine(std::FILE* to, const std::string& text) {
   std::fflush(to);
 }
 
+// The status of an answer written to out: a normal end, or a failure when
+// it cannot be written.
+int Flushed(std::FILE* out) {
+  return ExitStatus(std::fflush(out) == 0 ? ErrorCode::kNone : ErrorCode::kFailed);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,7 +125,7 @@ int main(int argc, char** argv) {
     if (args[i] == "--design") {
       if (i + 1 >= args.size()) {
         PrintLine(stderr, "kestra: --design needs the name of a design file");
-        return 2;
+        return ExitStatus(ErrorCode::kBadSetting);
       }
       path = args[i + 1];
       args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
@@ -131,13 +138,13 @@ int main(int argc, char** argv) {
     }
     if (design) {
       PrintLine(stderr, "kestra: give --design once");
-      return 2;
+      return ExitStatus(ErrorCode::kBadSetting);
     }
     DesignSettings settings;
     std::string why;
     if (!LoadDesignFile(path, settings, why)) {
       PrintLine(stderr, "kestra: " + ShownText(why));
-      return 2;
+      return ExitStatus(ErrorCode::kBadSetting);
     }
     design = std::move(settings);
     --i;
@@ -146,24 +153,24 @@ int main(int argc, char** argv) {
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
-      return std::fflush(stdout) == 0 ? 0 : 1;
+      return Flushed(stdout);
     }
     if (arg == "--version") {
       std::printf("kestra %s\n", KestraVersion());
-      return std::fflush(stdout) == 0 ? 0 : 1;
+      return Flushed(stdout);
     }
   }
 
   std::string error;
   if (!ReadEnvironmentSettings(error)) {
     PrintLine(stderr, "kestra: " + error);
-    return 2;
+    return ExitStatus(ErrorCode::kBadSetting);
   }
 
   TerminalConsole term;
   if (!term.Start(error)) {
     PrintLine(stderr, error);
-    return 1;
+    return ExitStatus(ErrorCode::kNoTerminal);
   }
   SetConsole(&term);
   const RunResult result = RunGuarded([&] {

@@ -16,12 +16,12 @@
 #include "data/usage_record.h"
 #include "driver/option_words.h"
 #include "model/model_state.h"
-#include "platform/console.h"
-#include "platform/program_exit.h"
-#include "platform/scripted_console.h"
+#include "platform/error.h"
+#include "platform/exit_codes.h"
 #include "platform/stop_signals.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
+#include "units/progress.h"
 #include "units/random.h"
 
 namespace fs = std::filesystem;
@@ -307,22 +307,22 @@ std::string CsvField(const std::string& text) {
 }
 
 ClassSetResult MakeClassSet(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
-  // The computations below the command write to the console only on a fatal
-  // stop; a console of their own catches that text for the error message.
-  ScriptedConsole sink;
-  Console* previous = InstalledConsole();
-  SetConsole(&sink);
+  // The model and the data below report their failures as an Error; none of
+  // them prints, so no console is needed; their progress is told by the
+  // bar of exercises only.
   CatchStopSignals signals;
-  ClassSetResult result;
+  ScopedProgressReporter silent(nullptr);
   try {
-    result = MakeAll(plan, err, show_progress);
-  } catch (const ProgramExit& e) {
-    std::string text = e.message;
-    for (int row = 25; text.empty() && row >= 1; --row) text = sink.Screen().RowTrimmed(row);
-    result = {1, text.empty() ? "stopped" : text};
+    return MakeAll(plan, err, show_progress);
+  } catch (const Error& e) {
+    return {ExitStatus(e), MakeErrorText(e)};
   } catch (const std::bad_alloc&) {
-    result = {1, "out of memory"};
+    return {ExitStatus(ErrorCode::kOutOfMemory), MakeErrorText(Error(ErrorCode::kOutOfMemory))};
   }
-  SetConsole(previous);
-  return result;
+}
+
+std::string MakeErrorText(const Error& error) {
+  if (error.Code() == ErrorCode::kOutOfMemory) return "out of memory";
+  if (error.Cause().empty()) return error.Message();
+  return error.Message() + ": " + error.Cause();
 }

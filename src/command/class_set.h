@@ -12,6 +12,7 @@
 
 #include "command/make_formats.h"
 #include "documents/design_file.h"
+#include "platform/error.h"
 
 struct ClassSetPlan {
   DesignSettings design;  ///< checked: the model can hold it
@@ -37,6 +38,10 @@ struct ClassSetResult {
 /// Makes the class set. The global settings and model state are replaced.
 /// The bar and the summary are drawn on err when show_progress is set.
 ClassSetResult MakeClassSet(ClassSetPlan& plan, std::FILE* err, bool show_progress);
+
+/// The command line's words for an error that stopped a class set: "out of
+/// memory" for the heap, otherwise its message (and its cause after a colon).
+std::string MakeErrorText(const Error& error);
 
 /// One field of index.csv, quoted when it holds a comma, a quote or a line
 /// break.

@@ -8,6 +8,7 @@
 #include "screen/fields.h"
 #include "screen/screen_header.h"
 #include "settings/run_settings.h"
+#include "units/umalloc.h"
 #include "units/user_io.h"
 
 namespace {
@@ -114,7 +115,7 @@ void LevelsDialog(const std::vector<int16_t>* start_levels) {
   Con().WriteLine("Levels Specifications:");
   Con().LineEnd();
   const std::string letters(kLetters, static_cast<size_t>(f));
-  if (!IntArAlloc(Model.Levels, f + 1)) Fatal("Out of RAM");
+  if (!IntArAlloc(Model.Levels, f + 1)) OutOfRam();
   std::string prompt = "Type ";
   for (int i = 1; i <= f; ++i) {
     const char letter = kLetters[i - 1];
