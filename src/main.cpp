@@ -100,12 +100,6 @@ void PrintLine(std::FILE* to, const std::string& text) {
   std::fflush(to);
 }
 
-// The status of an answer written to out: a normal end, or a failure when
-// it cannot be written.
-int Flushed(std::FILE* out) {
-  return ExitStatus(std::fflush(out) == 0 ? ErrorCode::kNone : ErrorCode::kFailed);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,11 +147,11 @@ int main(int argc, char** argv) {
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
-      return Flushed(stdout);
+      return FlushedStatus(stdout);
     }
     if (arg == "--version") {
       std::printf("kestra %s\n", KestraVersion());
-      return Flushed(stdout);
+      return FlushedStatus(stdout);
     }
   }
 

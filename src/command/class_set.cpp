@@ -156,6 +156,16 @@ void ApplySettings(const ClassSetPlan& plan) {
   }
 }
 
+// A class set refused before anything was written (DIR is as it was).
+ClassSetResult Refused(std::string text) {
+  return {ExitStatus(ErrorCode::kBadSetting), std::move(text)};
+}
+
+// A class set that failed while it was written (DIR is as it was).
+ClassSetResult Failed(std::string text) {
+  return {ExitStatus(ErrorCode::kFailed), std::move(text)};
+}
+
 // The data set of one exercise in the model state, its data computed.
 ClassSetResult ComputeExercise(const ClassSetPlan& plan, const MakeExercise& exercise) {
   const auto where = [&] { return exercise.id.empty() ? std::string() : exercise.id + ": "; };
@@ -166,9 +176,9 @@ ClassSetResult ComputeExercise(const ClassSetPlan& plan, const MakeExercise& exe
   if (exercise.teacher) {
     LoadDesignEstimates(plan.design);
     if (!ComputeData()) {
-      return {2,
-              "the scores of this data set do not fit in the range -32768 to 32767; "
-              "choose smaller estimates"};
+      return Refused(
+          "the scores of this data set do not fit in the range -32768 to 32767; "
+          "choose smaller estimates");
     }
     return {};
   }
@@ -179,9 +189,9 @@ ClassSetResult ComputeExercise(const ClassSetPlan& plan, const MakeExercise& exe
     ChooseRandomEstimates();
     if (ComputeData()) return {};
   }
-  return {1, where() +
-                 "the scores of this design do not fit in the range -32768 to 32767; "
-                 "choose a design with fewer levels or factors"};
+  return Failed(where() +
+                "the scores of this design do not fit in the range -32768 to 32767; "
+                "choose a design with fewer levels or factors");
 }
 
 // The row of index.csv of an exercise whose files are written.
@@ -203,7 +213,8 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   ApplySettings(plan);
   BuildDesignModel(plan.design);
   if (plan.design.estimates && plan.match_estimates) {
-    if (std::string error = plan.match_estimates(plan.design); !error.empty()) return {2, error};
+    if (std::string error = plan.match_estimates(plan.design); !error.empty())
+      return Refused(error);
   }
 
   // A student's folder cannot take the name of a file of the whole class.
@@ -215,7 +226,8 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
     if (exercise.id.empty()) continue;
     for (const std::string& name : class_files) {
       if (AsciiLower(exercise.id) == AsciiLower(name)) {
-        return {2, "the id \"" + exercise.id + "\" is the name of the class set's file " + name};
+        return Refused("the id \"" + exercise.id + "\" is the name of the class set's file " +
+                       name);
       }
     }
   }
@@ -230,8 +242,9 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   // are still recognised, so that --force can replace them.
   known_class_files.push_back("kestra.sty");
   std::string error;
-  if (int code = folder.Take(plan.out, plan.force, known_class_files, error); code != 0) {
-    return {code, error};
+  if (ErrorCode code = folder.Take(plan.out, plan.force, known_class_files, error);
+      code != ErrorCode::kNone) {
+    return {ExitStatus(code), error};
   }
 
   FileWriter writer(plan.out, folder);
@@ -241,12 +254,12 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   writer.Declare(plan.out / "index.csv");
   const auto stopped = [&] {
     const int signal_number = StopSignal();
-    return ClassSetResult{128 + signal_number, std::string("stopped by ") +
-                                                   StopSignalWord(signal_number) + "; " +
-                                                   plan.out.string() + " is as it was"};
+    return ClassSetResult{ExitStatus(ErrorCode::kSignal, signal_number),
+                          std::string("stopped by ") + StopSignalWord(signal_number) + "; " +
+                              plan.out.string() + " is as it was"};
   };
   const auto failed = [&](std::string text) {
-    return StopSignal() != 0 ? stopped() : ClassSetResult{1, std::move(text)};
+    return StopSignal() != 0 ? stopped() : Failed(std::move(text));
   };
   for (MakeFormat* format : plan.formats) {
     if (error = format->Begin(writer); !error.empty()) return failed(error);
@@ -286,7 +299,7 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   for (const MakeExercise* exercise : in_out_folder) index->Write(IndexRow(*exercise, writer));
   if (error = index->Close(); !error.empty()) return failed(error);
   if (StopSignal() != 0) return stopped();
-  if (folder.Commit(error) != 0) return {1, error};
+  if (folder.Commit(error) != ErrorCode::kNone) return Failed(error);
   if (show_progress) {
     std::fprintf(err, "Wrote %zu exercise%s to %s\n", plan.exercises.size(),
                  plan.exercises.size() == 1 ? "" : "s", plan.out.string().c_str());

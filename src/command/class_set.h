@@ -28,8 +28,10 @@ struct ClassSetPlan {
   bool force = false;
 };
 
-/// The result of a class set: the exit code (0 done, 2 refused before
-/// anything was written, 1 a failure while writing) and the error text.
+/// The result of a class set: the exit status by the exit-code table (that
+/// of kNone when done, kBadSetting when refused before anything was
+/// written, kFailed for a failure while writing, kSignal plus the signal
+/// when stopped) and the error text.
 struct ClassSetResult {
   int code = 0;
   std::string error;

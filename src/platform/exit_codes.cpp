@@ -38,3 +38,7 @@ int ExitStatus(ErrorCode code, int signal) {
   const int status = ExitRowOf(code).status;
   return code == ErrorCode::kSignal ? status + signal : status;
 }
+
+int FlushedStatus(std::FILE* out) {
+  return ExitStatus(std::fflush(out) == 0 ? ErrorCode::kNone : ErrorCode::kFailed);
+}

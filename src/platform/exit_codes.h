@@ -3,6 +3,8 @@
 // points take their exit status from it and nowhere else.
 #pragma once
 
+#include <cstdio>
+
 #include "platform/error.h"
 
 /// One row: the exit status, whether the terminal repeats the last screen in
@@ -26,3 +28,7 @@ int ExitStatus(ErrorCode code, int signal = 0);
 
 /// The exit status of an error.
 inline int ExitStatus(const Error& error) { return ExitStatus(error.Code(), error.Signal()); }
+
+/// The exit status after an answer (help, version) was written to out: a
+/// normal end when it flushes, kFailed when it cannot be written.
+int FlushedStatus(std::FILE* out);
