@@ -17,16 +17,11 @@ TEST(ExitCodesTest, EveryWayARunEndsHasItsStatus) {
   // stop, end of input, no terminal or a failure while writing; 2 refused
   // before anything ran. A halt's message is on the screen it keeps.
   const Case cases[] = {
-      {ErrorCode::kNone, 0, true, true},
-      {ErrorCode::kQuit, 0, false, true},
-      {ErrorCode::kEndOfInput, 1, false, true},
-      {ErrorCode::kDesignRefused, 1, true, false},
-      {ErrorCode::kOutOfMemory, 1, true, false},
-      {ErrorCode::kStructureTooBig, 1, true, false},
-      {ErrorCode::kNoTerminal, 1, false, true},
-      {ErrorCode::kBadSetting, 2, false, true},
-      {ErrorCode::kFailed, 1, true, true},
-      {ErrorCode::kInternal, 1, true, true},
+      {ErrorCode::kNone, 0, true, true},         {ErrorCode::kQuit, 0, false, true},
+      {ErrorCode::kEndOfInput, 1, false, true},  {ErrorCode::kDesignRefused, 1, true, false},
+      {ErrorCode::kOutOfMemory, 1, true, false}, {ErrorCode::kStructureTooBig, 1, true, false},
+      {ErrorCode::kNoTerminal, 1, false, true},  {ErrorCode::kBadSetting, 2, false, true},
+      {ErrorCode::kFailed, 1, true, true},       {ErrorCode::kInternal, 1, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.code));
