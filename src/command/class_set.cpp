@@ -275,7 +275,7 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   int done = 0;
   for (const MakeExercise& exercise : plan.exercises) {
     if (StopSignal() != 0) return stopped();
-    if (ClassSetResult r = ComputeExercise(plan, exercise); r.code != 0) return r;
+    if (ClassSetResult r = ComputeExercise(plan, exercise); !r.Done()) return r;
     std::vector<std::string> names;
     for (MakeFormat* format : plan.formats) {
       for (std::string& name : format->ExerciseFiles(exercise)) names.push_back(std::move(name));

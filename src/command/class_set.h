@@ -13,6 +13,7 @@
 #include "command/make_formats.h"
 #include "documents/design_file.h"
 #include "platform/error.h"
+#include "platform/exit_codes.h"
 
 struct ClassSetPlan {
   DesignSettings design;  ///< checked: the model can hold it
@@ -33,8 +34,9 @@ struct ClassSetPlan {
 /// written, kFailed for a failure while writing, kSignal plus the signal
 /// when stopped) and the error text.
 struct ClassSetResult {
-  int code = 0;
+  int code = ExitStatus(ErrorCode::kNone);
   std::string error;
+  bool Done() const { return code == ExitStatus(ErrorCode::kNone); }
 };
 
 /// Makes the class set. The global settings and model state are replaced.

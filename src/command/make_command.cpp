@@ -542,6 +542,6 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
   plan.force = a.force;
 
   ClassSetResult result = MakeClassSet(plan, err, err_is_terminal);
-  if (result.code != 0) PrintError(err, result.error);
+  if (!result.Done()) PrintError(err, result.error);
   return result.code;
 }
