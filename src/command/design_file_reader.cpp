@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <new>
 
 #include "command/design_check.h"
 #include "command/input_file.h"

@@ -1,7 +1,5 @@
 #include "documents/design_file.h"
 
-#include <new>
-
 #include "model/model_state.h"
 #include "model/term_table.h"
 #include "settings/output_settings.h"
