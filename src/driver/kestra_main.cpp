@@ -156,7 +156,7 @@ RunResult RunKestra(const std::vector<std::string>& args, const char* kestra_env
 namespace {
 // A failure that escaped the run: its line goes to standard error.
 RunResult Escaped(ErrorCode code, std::string line) {
-  return RunResult{ExitStatus(code), true, std::move(line)};
+  return RunResult{ExitStatus(code), ExitRowOf(code).keep_screen, std::move(line)};
 }
 }  // namespace
 
