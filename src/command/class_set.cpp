@@ -156,7 +156,7 @@ void ApplySettings(const ClassSetPlan& plan) {
   }
 }
 
-// A class set refused before anything was written (DIR is as it was).
+// A class set that its inputs cannot make (DIR is as it was).
 ClassSetResult Refused(std::string text) {
   return {ExitStatus(ErrorCode::kBadSetting), std::move(text)};
 }
