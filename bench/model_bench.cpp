@@ -41,7 +41,7 @@
 #include "model/decomp_matrix.h"
 #include "model/model_state.h"
 #include "model/term_table.h"
-#include "platform/program_exit.h"
+#include "platform/error.h"
 #include "platform/scripted_console.h"
 #include "platform/text_dest.h"
 #include "reports/report_switches.h"
@@ -118,7 +118,7 @@ bool Build(const Design& d) {
   }
   try {
     BuildModel();
-  } catch (const ProgramExit&) {
+  } catch (const Error&) {
     return false;
   }
   return true;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #ifdef KESTRA_COMMAND
@@ -20,6 +21,7 @@
 #include "platform/std_streams.h"
 #endif
 #include "driver/kestra_main.h"
+#include "platform/exit_codes.h"
 #include "platform/terminal_console.h"
 #include "screen/screen_header.h"
 #include "settings/environment.h"
@@ -99,11 +101,9 @@ void PrintLine(std::FILE* to, const std::string& text) {
   std::fflush(to);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+// The whole program: `kestra make`, or the interactive program on the
+// terminal; throws Error for what it refuses before the run.
+int Main(std::vector<std::string> args) {
 #ifdef KESTRA_COMMAND
   // `kestra make ...` is the command line; anything else the interactive
   // program.
@@ -117,8 +117,7 @@ int main(int argc, char** argv) {
     std::string path;
     if (args[i] == "--design") {
       if (i + 1 >= args.size()) {
-        PrintLine(stderr, "kestra: --design needs the name of a design file");
-        return 2;
+        throw Error(ErrorCode::kBadSetting, "kestra: --design needs the name of a design file");
       }
       path = args[i + 1];
       args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
@@ -130,14 +129,12 @@ int main(int argc, char** argv) {
       continue;
     }
     if (design) {
-      PrintLine(stderr, "kestra: give --design once");
-      return 2;
+      throw Error(ErrorCode::kBadSetting, "kestra: give --design once");
     }
     DesignSettings settings;
     std::string why;
     if (!LoadDesignFile(path, settings, why)) {
-      PrintLine(stderr, "kestra: " + ShownText(why));
-      return 2;
+      throw Error(ErrorCode::kBadSetting, "kestra: " + ShownText(why));
     }
     design = std::move(settings);
     --i;
@@ -146,25 +143,19 @@ int main(int argc, char** argv) {
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
-      return std::fflush(stdout) == 0 ? 0 : 1;
+      return FlushedStatus(stdout);
     }
     if (arg == "--version") {
       std::printf("kestra %s\n", KestraVersion());
-      return std::fflush(stdout) == 0 ? 0 : 1;
+      return FlushedStatus(stdout);
     }
   }
 
   std::string error;
-  if (!ReadEnvironmentSettings(error)) {
-    PrintLine(stderr, "kestra: " + error);
-    return 2;
-  }
+  if (!ReadEnvironmentSettings(error)) throw Error(ErrorCode::kBadSetting, "kestra: " + error);
 
   TerminalConsole term;
-  if (!term.Start(error)) {
-    PrintLine(stderr, error);
-    return 1;
-  }
+  if (!term.Start(error)) throw Error(ErrorCode::kNoTerminal, error);
   SetConsole(&term);
   const RunResult result = RunGuarded([&] {
 #ifdef KESTRA_COMMAND
@@ -177,4 +168,19 @@ int main(int argc, char** argv) {
   SetConsole(nullptr);
   PrintLine(stderr, result.message);
   return result.code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  // A refusal before the run (an argument, a setting, a design file, no
+  // terminal) ends here with its line and its status.
+  try {
+    return Main(std::move(args));
+  } catch (const Error& e) {
+    PrintLine(stderr, e.Message());
+    return ExitStatus(e);
+  }
 }

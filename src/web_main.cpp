@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/kestra_main.h"
+#include "platform/exit_codes.h"
 #include "platform/web_console.h"
 #include "settings/environment.h"
 
@@ -18,9 +19,10 @@ int main(int argc, char** argv) {
   SetConsole(&web);
   std::string error;
   if (!ReadEnvironmentSettings(error)) {
-    web.Finish(2, "kestra: " + error);
+    const int status = ExitStatus(ErrorCode::kBadSetting);
+    web.Finish(status, "kestra: " + error);
     SetConsole(nullptr);
-    return 2;
+    return status;
   }
   // An empty record directory keeps no record.
   Env.RecordDir = std::string();

@@ -8,7 +8,8 @@
 #include <string>
 
 #include "driver/program_state.h"
-#include "platform/program_exit.h"
+#include "platform/error.h"
+#include "platform/exit_codes.h"
 #include "platform/scripted_console.h"
 
 // Inside TEST_F bodies the run settings must be named ::Run, since
@@ -28,14 +29,25 @@ class ConsoleTest : public ::testing::Test {
   std::unique_ptr<ScriptedConsole> console_;
 };
 
-/// Runs f and returns the ProgramExit it throws (fails the test if none).
+/// How the program ended, as the entry point sees an Error: its code, and
+/// the exit status and screen of its row of the exit-code table.
+struct ProgramEnd {
+  ErrorCode error = ErrorCode::kNone;
+  int code = -1;
+  bool keep_screen = false;
+  std::string message;
+  std::string cause;
+};
+
+/// Runs f and returns the end of the Error it throws (fails the test if none).
 template <typename F>
-ProgramExit ExpectExit(F&& f) {
+ProgramEnd ExpectExit(F&& f) {
   try {
     f();
-  } catch (const ProgramExit& e) {
-    return e;
+  } catch (const Error& e) {
+    return ProgramEnd{e.Code(), ExitStatus(e), ExitRowOf(e.Code()).keep_screen, e.Message(),
+                      e.Cause()};
   }
   ADD_FAILURE() << "expected the program to end";
-  return ProgramExit{-1, false, {}};
+  return ProgramEnd{};
 }

@@ -26,12 +26,12 @@
 #include "data/usage_record.h"
 #include "driver/option_words.h"
 #include "model/model_state.h"
-#include "platform/console.h"
-#include "platform/program_exit.h"
-#include "platform/scripted_console.h"
+#include "platform/error.h"
+#include "platform/exit_codes.h"
 #include "platform/stop_signals.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
+#include "units/progress.h"
 #include "units/random.h"
 
 namespace fs = std::filesystem;
@@ -183,6 +183,16 @@ void ApplySettings(const ClassSetPlan& plan) {
   }
 }
 
+// A class set that its inputs cannot make (DIR is as it was).
+ClassSetResult Refused(std::string text) {
+  return {ExitStatus(ErrorCode::kBadSetting), std::move(text)};
+}
+
+// A class set that failed while it was written (DIR is as it was).
+ClassSetResult Failed(std::string text) {
+  return {ExitStatus(ErrorCode::kFailed), std::move(text)};
+}
+
 // The data set of one exercise in the model state, its data computed.
 ClassSetResult ComputeExercise(const ClassSetPlan& plan, const MakeExercise& exercise) {
   const auto where = [&] { return exercise.id.empty() ? std::string() : exercise.id + ": "; };
@@ -193,9 +203,9 @@ ClassSetResult ComputeExercise(const ClassSetPlan& plan, const MakeExercise& exe
   if (exercise.teacher) {
     LoadDesignEstimates(plan.design);
     if (!ComputeData()) {
-      return {2,
-              "the scores of this data set do not fit in the range -32768 to 32767; "
-              "choose smaller estimates"};
+      return Refused(
+          "the scores of this data set do not fit in the range -32768 to 32767; "
+          "choose smaller estimates");
     }
     return {};
   }
@@ -206,9 +216,9 @@ ClassSetResult ComputeExercise(const ClassSetPlan& plan, const MakeExercise& exe
     ChooseRandomEstimates();
     if (ComputeData()) return {};
   }
-  return {1, where() +
-                 "the scores of this design do not fit in the range -32768 to 32767; "
-                 "choose a design with fewer levels or factors"};
+  return Failed(where() +
+                "the scores of this design do not fit in the range -32768 to 32767; "
+                "choose a design with fewer levels or factors");
 }
 
 // The most of a class-wide file's part that a worker holds in memory.
@@ -230,7 +240,7 @@ ExerciseOutcome MakeExerciseFiles(const ClassSetPlan& plan, const MakeExercise& 
   BuildDesignModel(plan.design);
   ExerciseOutcome outcome;
   outcome.computed = ComputeExercise(plan, exercise);
-  if (outcome.computed.code != 0) return outcome;
+  if (!outcome.computed.Done()) return outcome;
   for (MakeFormat* format : plan.formats) {
     outcome.format_error = format->Exercise(exercise, out);
     if (!outcome.format_error.empty()) break;
@@ -428,14 +438,6 @@ class HeldExercise final : public MakeOutput {
   std::deque<HeldPart> parts_;
 };
 
-// The text a fatal stop left on a console, for the error message: its own
-// message, or the screen's last row that holds text.
-std::string FatalText(const ProgramExit& e, ScriptedConsole& sink) {
-  std::string text = e.message;
-  for (int row = 25; text.empty() && row >= 1; --row) text = sink.Screen().RowTrimmed(row);
-  return text.empty() ? "stopped" : text;
-}
-
 // The exercises of a class set made on jobs worker threads, each in an
 // exercise state of its own (the thread's), into memory; Next hands them
 // over in roster order. At most a few exercises per worker are held ahead
@@ -522,9 +524,6 @@ class ExerciseMakers {
     sigset_t all;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
-    // What a fatal stop writes goes to a console of the worker's own.
-    ScriptedConsole sink;
-    SetConsole(&sink);
     for (;;) {
       size_t i = 0;
       {
@@ -544,10 +543,11 @@ class ExerciseMakers {
         try {
           made->outcome = MakeExerciseFiles(plan_, exercise, *made->files);
           made->files->CloseFolder();
-        } catch (const ProgramExit& e) {
-          made->stopped_fatally = {1, FatalText(e, sink)};
+        } catch (const Error& e) {
+          made->stopped_fatally = {ExitStatus(e), MakeErrorText(e)};
         } catch (const std::bad_alloc&) {
-          made->stopped_fatally = {1, "out of memory"};
+          made->stopped_fatally = {ExitStatus(ErrorCode::kOutOfMemory),
+                                   MakeErrorText(Error(ErrorCode::kOutOfMemory))};
         } catch (...) {
           made->thrown = std::current_exception();
         }
@@ -561,7 +561,6 @@ class ExerciseMakers {
       }
       if (wake) done_changed_.notify_one();
     }
-    SetConsole(nullptr);
   }
 
   const ClassSetPlan& plan_;
@@ -602,7 +601,8 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   ApplySettings(plan);
   BuildDesignModel(plan.design);
   if (plan.design.estimates && plan.match_estimates) {
-    if (std::string error = plan.match_estimates(plan.design); !error.empty()) return {2, error};
+    if (std::string error = plan.match_estimates(plan.design); !error.empty())
+      return Refused(error);
   }
 
   // A student's folder cannot take the name of a file of the whole class.
@@ -614,7 +614,8 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
     if (exercise.id.empty()) continue;
     for (const std::string& name : class_files) {
       if (AsciiLower(exercise.id) == AsciiLower(name)) {
-        return {2, "the id \"" + exercise.id + "\" is the name of the class set's file " + name};
+        return Refused("the id \"" + exercise.id + "\" is the name of the class set's file " +
+                       name);
       }
     }
   }
@@ -629,8 +630,9 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   // are still recognised, so that --force can replace them.
   known_class_files.push_back("kestra.sty");
   std::string error;
-  if (int code = folder.Take(plan.out, plan.force, known_class_files, error); code != 0) {
-    return {code, error};
+  if (ErrorCode code = folder.Take(plan.out, plan.force, known_class_files, error);
+      code != ErrorCode::kNone) {
+    return {ExitStatus(code), error};
   }
 
   FileWriter writer(plan.out, folder);
@@ -640,12 +642,12 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   writer.Declare(plan.out / "index.csv");
   const auto stopped = [&] {
     const int signal_number = StopSignal();
-    return ClassSetResult{128 + signal_number, std::string("stopped by ") +
-                                                   StopSignalWord(signal_number) + "; " +
-                                                   plan.out.string() + " is as it was"};
+    return ClassSetResult{ExitStatus(ErrorCode::kSignal, signal_number),
+                          std::string("stopped by ") + StopSignalWord(signal_number) + "; " +
+                              plan.out.string() + " is as it was"};
   };
   const auto failed = [&](std::string text) {
-    return StopSignal() != 0 ? stopped() : ClassSetResult{1, std::move(text)};
+    return StopSignal() != 0 ? stopped() : Failed(std::move(text));
   };
   for (MakeFormat* format : plan.formats) {
     if (error = format->Begin(writer); !error.empty()) return failed(error);
@@ -675,8 +677,8 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
       made = makers->Next(i, made_so_far);
       if (!made) return stopped();
       if (made->thrown) std::rethrow_exception(made->thrown);
-      if (made->stopped_fatally.code != 0) return made->stopped_fatally;
-      if (made->outcome.computed.code != 0) return made->outcome.computed;
+      if (!made->stopped_fatally.Done()) return made->stopped_fatally;
+      if (!made->outcome.computed.Done()) return made->outcome.computed;
     }
     std::vector<std::string> names;
     for (MakeFormat* format : plan.formats) {
@@ -688,7 +690,7 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
       if (!made->outcome.format_error.empty()) return failed(made->outcome.format_error);
     } else {
       ExerciseOutcome outcome = MakeExerciseFiles(plan, exercise, writer);
-      if (outcome.computed.code != 0) return outcome.computed;
+      if (!outcome.computed.Done()) return outcome.computed;
       if (!outcome.format_error.empty()) return failed(outcome.format_error);
     }
     if (exercise.folder.lexically_normal() == plan.out.lexically_normal()) {
@@ -711,7 +713,7 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   for (const MakeExercise* exercise : in_out_folder) index->Write(IndexRow(*exercise, writer));
   if (error = index->Close(); !error.empty()) return failed(error);
   if (StopSignal() != 0) return stopped();
-  if (folder.Commit(error) != 0) return {1, error};
+  if (folder.Commit(error) != ErrorCode::kNone) return Failed(error);
   if (show_progress) {
     std::fprintf(err, "Wrote %zu exercise%s to %s\n", plan.exercises.size(),
                  plan.exercises.size() == 1 ? "" : "s", plan.out.string().c_str());
@@ -737,20 +739,22 @@ std::string CsvField(const std::string& text) {
 }
 
 ClassSetResult MakeClassSet(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
-  // The computations below the command write to the console only on a fatal
-  // stop; a console of their own catches that text for the error message.
-  ScriptedConsole sink;
-  Console* previous = InstalledConsole();
-  SetConsole(&sink);
+  // The model and the data below report their failures as an Error; none of
+  // them prints, so no console is needed; their progress is told by the
+  // bar of exercises only.
   CatchStopSignals signals;
-  ClassSetResult result;
+  ScopedProgressReporter silent(nullptr);
   try {
-    result = MakeAll(plan, err, show_progress);
-  } catch (const ProgramExit& e) {
-    result = {1, FatalText(e, sink)};
+    return MakeAll(plan, err, show_progress);
+  } catch (const Error& e) {
+    return {ExitStatus(e), MakeErrorText(e)};
   } catch (const std::bad_alloc&) {
-    result = {1, "out of memory"};
+    return {ExitStatus(ErrorCode::kOutOfMemory), MakeErrorText(Error(ErrorCode::kOutOfMemory))};
   }
-  SetConsole(previous);
-  return result;
+}
+
+std::string MakeErrorText(const Error& error) {
+  if (error.Code() == ErrorCode::kOutOfMemory) return "out of memory";
+  if (error.Cause().empty()) return error.Message();
+  return error.Message() + ": " + error.Cause();
 }

@@ -12,6 +12,8 @@
 
 #include "command/make_formats.h"
 #include "documents/design_file.h"
+#include "platform/error.h"
+#include "platform/exit_codes.h"
 
 struct ClassSetPlan {
   DesignSettings design;  ///< checked: the model can hold it
@@ -36,11 +38,14 @@ constexpr int kMostJobs = 1024;
 /// The default of --jobs: the machine's cores (1 when unknown).
 int DefaultJobs();
 
-/// The result of a class set: the exit code (0 done, 2 refused before
-/// anything was written, 1 a failure while writing) and the error text.
+/// The result of a class set: the exit status by the exit-code table (that
+/// of kNone when done, kBadSetting when refused before anything was
+/// written, kFailed for a failure while writing, kSignal plus the signal
+/// when stopped) and the error text.
 struct ClassSetResult {
-  int code = 0;
+  int code = ExitStatus(ErrorCode::kNone);
   std::string error;
+  bool Done() const { return code == ExitStatus(ErrorCode::kNone); }
 };
 
 /// Makes the class set. The calling thread's settings and model state are
@@ -49,6 +54,10 @@ struct ClassSetResult {
 /// exercise state of its own, and written in roster order.
 /// The bar and the summary are drawn on err when show_progress is set.
 ClassSetResult MakeClassSet(ClassSetPlan& plan, std::FILE* err, bool show_progress);
+
+/// The command line's words for an error that stopped a class set: "out of
+/// memory" for the heap, otherwise its message (and its cause after a colon).
+std::string MakeErrorText(const Error& error);
 
 /// One field of index.csv, quoted when it holds a comma, a quote or a line
 /// break.

@@ -201,8 +201,8 @@ void ClassSetFolder::RemoveStaging() {
   staging_name_.clear();
 }
 
-int ClassSetFolder::Take(const fs::path& out, bool force,
-                         const std::vector<std::string>& class_files, std::string& error) {
+ErrorCode ClassSetFolder::Take(const fs::path& out, bool force,
+                               const std::vector<std::string>& class_files, std::string& error) {
   out_ = out;
   const std::string shown = out.string();
   std::error_code ec;
@@ -210,7 +210,7 @@ int ClassSetFolder::Take(const fs::path& out, bool force,
   while (full.has_relative_path() && full.filename().empty()) full = full.parent_path();
   if (ec || !full.has_relative_path()) {
     error = shown + ": give a folder below the root";
-    return 2;
+    return ErrorCode::kBadSetting;
   }
   name_ = full.filename().string();
   parent_ = full.parent_path();
@@ -228,13 +228,13 @@ int ClassSetFolder::Take(const fs::path& out, bool force,
       made_parents_.push_back(p);
     } else if (errno != EEXIST) {
       error = "cannot create the folder " + p.string() + ": " + Reason();
-      return errno == ENOTDIR ? 2 : 1;
+      return errno == ENOTDIR ? ErrorCode::kBadSetting : ErrorCode::kFailed;
     }
   }
   parent_fd_ = open(parent_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (parent_fd_ < 0) {
     error = "cannot use the folder " + parent_.string() + ": " + Reason();
-    return errno == ENOTDIR ? 2 : 1;
+    return errno == ENOTDIR ? ErrorCode::kBadSetting : ErrorCode::kFailed;
   }
 
   // The lock: a file beside --out, held with flock while the run lasts. The
@@ -246,7 +246,7 @@ int ClassSetFolder::Take(const fs::path& out, bool force,
         openat(parent_fd_, lock_name_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
       error = "cannot create the lock " + (parent_ / lock_name_).string() + ": " + Reason();
-      return 1;
+      return ErrorCode::kFailed;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const bool held = errno == EWOULDBLOCK;
@@ -254,7 +254,7 @@ int ClassSetFolder::Take(const fs::path& out, bool force,
                          (parent_ / lock_name_).string() + "); try again when it has finished"
                    : "cannot lock " + (parent_ / lock_name_).string() + ": " + Reason();
       close(fd);
-      return held ? 2 : 1;
+      return held ? ErrorCode::kBadSetting : ErrorCode::kFailed;
     }
     struct stat held {
     }, named{};
@@ -272,11 +272,11 @@ int ClassSetFolder::Take(const fs::path& out, bool force,
   if (fstatat(parent_fd_, name_.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
     if (S_ISLNK(info.st_mode)) {
       error = shown + " is a symbolic link; give the folder itself";
-      return 2;
+      return ErrorCode::kBadSetting;
     }
     if (!S_ISDIR(info.st_mode)) {
       error = shown + " exists and is not a folder";
-      return 2;
+      return ErrorCode::kBadSetting;
     }
     const int fd =
         openat(parent_fd_, name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -284,24 +284,24 @@ int ClassSetFolder::Take(const fs::path& out, bool force,
     if (fd < 0 || !ListFolder(fd, names)) {
       error = "cannot read the folder " + shown + ": " + Reason();
       if (fd >= 0) close(fd);
-      return 2;
+      return ErrorCode::kBadSetting;
     }
     std::string why = names.empty() ? std::string() : WhyNotAClassSet(fd, class_files);
     close(fd);
     if (!names.empty() && !why.empty()) {
       error = shown + " is not empty and not a class set that Kestra made (" + why +
               "); choose another folder";
-      return 2;
+      return ErrorCode::kBadSetting;
     }
     if (!names.empty() && !force) {
       error = shown + " holds a class set; give --force to replace it";
-      return 2;
+      return ErrorCode::kBadSetting;
     }
     out_exists_ = true;
     out_mode_ = info.st_mode & 07777;
   } else if (errno != ENOENT) {
     error = "cannot use " + shown + ": " + Reason();
-    return 2;
+    return ErrorCode::kBadSetting;
   }
 
   // Staging folders of runs that were killed outright: no run holds them
@@ -327,22 +327,22 @@ int ClassSetFolder::Take(const fs::path& out, bool force,
     }
     if (errno != EEXIST) {
       error = "cannot create a folder in " + parent_.string() + ": " + Reason();
-      return 1;
+      return ErrorCode::kFailed;
     }
   }
   if (staging_name_.empty()) {
     error = "cannot create a new folder in " + parent_.string();
-    return 1;
+    return ErrorCode::kFailed;
   }
   staging_fd_ =
       openat(parent_fd_, staging_name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (staging_fd_ < 0) {
     error = "cannot open the folder " + (parent_ / staging_name_).string() + ": " + Reason();
-    return 1;
+    return ErrorCode::kFailed;
   }
   // The folder that takes the place of --out keeps its permissions.
   if (out_exists_) fchmod(staging_fd_, out_mode_);
-  return 0;
+  return ErrorCode::kNone;
 }
 
 int ClassSetFolder::FolderFd(const std::string& folder, std::string& error) {
@@ -392,7 +392,7 @@ int ClassSetFolder::CreateFileIn(int dir, const std::string& folder, const std::
   return fd;
 }
 
-int ClassSetFolder::Commit(std::string& error) {
+ErrorCode ClassSetFolder::Commit(std::string& error) {
   for (auto& [name, fd] : folders_) close(fd);
   folders_.clear();
   close(staging_fd_);
@@ -408,30 +408,30 @@ int ClassSetFolder::Commit(std::string& error) {
     }
     if (done != 0) {
       error = "cannot put the class set in place as " + out_.string() + ": " + Reason();
-      return 1;
+      return ErrorCode::kFailed;
     }
     committed_ = true;
     staging_name_.clear();
-    return 0;
+    return ErrorCode::kNone;
   }
   // The new class set and the one it replaces change places at once; the
   // earlier one, now under the staging folder's name, is removed after.
   if (renameat2(parent_fd_, staging, parent_fd_, name, RENAME_EXCHANGE) != 0) {
     if (errno != EINVAL && errno != ENOSYS) {
       error = "cannot put the class set in place as " + out_.string() + ": " + Reason();
-      return 1;
+      return ErrorCode::kFailed;
     }
     // A file system without the exchange: the earlier class set steps aside
     // first, and comes back when the new one cannot take its place.
     const std::string aside = staging_name_ + "-old";
     if (renameat(parent_fd_, name, parent_fd_, aside.c_str()) != 0) {
       error = "cannot move the earlier class set " + out_.string() + " aside: " + Reason();
-      return 1;
+      return ErrorCode::kFailed;
     }
     if (renameat(parent_fd_, staging, parent_fd_, name) != 0) {
       error = "cannot put the class set in place as " + out_.string() + ": " + Reason();
       renameat(parent_fd_, aside.c_str(), parent_fd_, name);
-      return 1;
+      return ErrorCode::kFailed;
     }
     staging_name_ = aside;
   }
@@ -441,8 +441,8 @@ int ClassSetFolder::Commit(std::string& error) {
   if (ec) {
     error = "the class set is in place in " + out_.string() + ", but the one it replaced (now " +
             (parent_ / staging_name_).string() + ") could not be removed: " + ec.message();
-    return 1;
+    return ErrorCode::kFailed;
   }
   staging_name_.clear();
-  return 0;
+  return ErrorCode::kNone;
 }

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/error.h"
+
 /// How a folder is recognised as a class set that Kestra made: it holds an
 /// index.csv with Kestra's header, and every entry is index.csv, one of
 /// class_files (e.g. kestra.sty, quiz.xml), a folder named by an id of
@@ -34,13 +36,13 @@ class ClassSetFolder {
   ClassSetFolder(const ClassSetFolder&) = delete;
   ClassSetFolder& operator=(const ClassSetFolder&) = delete;
 
-  /// Takes the folder `out` before anything is written: 0, or 2 and the
-  /// reason when it cannot be used (a file, a link, a folder that is not
-  /// empty without force, a folder that is not a Kestra class set with
-  /// force, another run holds it), or 1 when the staging folder cannot be
-  /// made.
-  int Take(const std::filesystem::path& out, bool force,
-           const std::vector<std::string>& class_files, std::string& error);
+  /// Takes the folder `out` before anything is written: kNone, or
+  /// kBadSetting and the reason when it cannot be used (a file, a link, a
+  /// folder that is not empty without force, a folder that is not a Kestra
+  /// class set with force, another run holds it), or kFailed when the lock
+  /// or the staging folder cannot be made.
+  ErrorCode Take(const std::filesystem::path& out, bool force,
+                 const std::vector<std::string>& class_files, std::string& error);
 
   /// A new file `name` in the staging folder's sub-folder `folder` ("" the
   /// top; made at its first file): its descriptor, or -1 and the reason.
@@ -55,8 +57,8 @@ class ClassSetFolder {
                    std::string& error) const;
 
   /// Puts the staging folder in the place of --out and removes the class set
-  /// it replaced: 0, or 1 and the reason.
-  int Commit(std::string& error);
+  /// it replaced: kNone, or kFailed and the reason.
+  ErrorCode Commit(std::string& error);
 
  private:
   int FolderFd(const std::string& folder, std::string& error);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <new>
 
 #include "command/design_check.h"
 #include "command/input_file.h"
@@ -12,10 +13,9 @@
 #include "command/toml_nesting.h"
 #include "driver/estimate_editor.h"
 #include "model/model_state.h"
-#include "platform/console.h"
-#include "platform/program_exit.h"
-#include "platform/scripted_console.h"
+#include "platform/error.h"
 #include "settings/output_settings.h"
+#include "units/progress.h"
 
 namespace {
 
@@ -159,20 +159,19 @@ bool ReadDesignFile(const std::string& path, DesignSettings& settings, std::stri
 bool LoadDesignFile(const std::string& path, DesignSettings& settings, std::string& error) {
   if (!ReadDesignFile(path, settings, error)) return false;
   if (!settings.estimates) return true;
-  // The model build writes to the console only on a fatal stop; a console
-  // of its own catches that text.
-  ScriptedConsole sink;
-  Console* previous = InstalledConsole();
-  SetConsole(&sink);
+  // The design is checked, so the build can only run out of memory; it
+  // reports that as an Error and prints nothing; its progress is not shown.
+  ScopedProgressReporter silent(nullptr);
   try {
     BuildDesignModel(settings);
     error = MatchEstimates(settings, path);
-  } catch (const ProgramExit&) {
-    error = path + ": the model of this design cannot be built (out of memory)";
+  } catch (const Error& e) {
+    error = path + ": the model of this design cannot be built (" +
+            (e.Code() == ErrorCode::kOutOfMemory ? std::string("out of memory") : e.Message()) +
+            ")";
   } catch (const std::bad_alloc&) {
     error = path + ": the model of this design cannot be built (out of memory)";
   }
-  SetConsole(previous);
   return error.empty();
 }
 

@@ -19,6 +19,7 @@
 #include "command/shown_text.h"
 #include "command/student_seeds.h"
 #include "command/unicode_text.h"
+#include "platform/exit_codes.h"
 #include "screen/screen_header.h"
 #include "settings/environment.h"
 #include "settings/output_settings.h"
@@ -369,19 +370,19 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
     std::fputs(app.help().c_str(), out);
-    return std::fflush(out) == 0 ? 0 : 1;
+    return FlushedStatus(out);
   } catch (const CLI::CallForVersion&) {
     std::fprintf(out, "kestra %s\n", KestraVersion());
-    return std::fflush(out) == 0 ? 0 : 1;
+    return FlushedStatus(out);
   } catch (const CLI::ParseError& e) {
     // One line: CLI11's words, a suggestion, and where the arguments are told.
     PrintError(err, std::string(e.what()) + OptionSuggestion(app, args) +
                         " (kestra make --help lists the arguments)");
-    return 2;
+    return ExitStatus(ErrorCode::kBadSetting);
   }
   const auto fail = [&](const std::string& text) {
     PrintError(err, text);
-    return 2;
+    return ExitStatus(ErrorCode::kBadSetting);
   };
   {
     std::string why;
@@ -557,6 +558,6 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
   }
 
   ClassSetResult result = MakeClassSet(plan, err, err_is_terminal);
-  if (result.code != 0) PrintError(err, result.error);
+  if (!result.Done()) PrintError(err, result.error);
   return result.code;
 }

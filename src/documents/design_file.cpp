@@ -1,7 +1,5 @@
 #include "documents/design_file.h"
 
-#include <new>
-
 #include "model/model_state.h"
 #include "model/term_table.h"
 #include "settings/output_settings.h"
@@ -99,7 +97,7 @@ void BuildDesignModel(const DesignSettings& settings) {
   Model.NumBetween = settings.between;
   Model.SubjectsPerGroup = settings.subjects;
   Model.NumFactors = static_cast<int16_t>(settings.within + settings.between);
-  if (!IntArAlloc(Model.Levels, Model.NumFactors + 1)) throw std::bad_alloc();
+  if (!IntArAlloc(Model.Levels, Model.NumFactors + 1)) OutOfRam();
   for (int i = 1; i <= Model.NumFactors; ++i) {
     const size_t k = static_cast<size_t>(i - 1);
     Model.Levels[i] = k < settings.levels.size() ? settings.levels[k] : int16_t{2};

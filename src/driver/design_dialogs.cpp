@@ -11,6 +11,7 @@
 #include "screen/fields.h"
 #include "screen/screen_header.h"
 #include "settings/run_settings.h"
+#include "units/umalloc.h"
 #include "units/user_io.h"
 
 namespace {
@@ -137,7 +138,7 @@ void LevelsDialog(const std::vector<int16_t>* start_levels) {
   Con().LineEnd();
   std::string letters;
   for (int i = 1; i <= f; ++i) letters += FactorLetter(i);
-  if (!IntArAlloc(Model.Levels, f + 1)) Fatal("Out of RAM");
+  if (!IntArAlloc(Model.Levels, f + 1)) OutOfRam();
   std::string prompt = "Type ";
   for (int i = 1; i <= f; ++i) {
     const char letter = FactorLetter(i);

@@ -318,7 +318,7 @@ std::string ParameterLabel(int t, int index) {
 
 void EstimateEditor() {
   const int terms = Model.NumTerms;
-  if (!IntArAlloc(editor.typed, terms)) Fatal("Out of RAM");
+  if (!IntArAlloc(editor.typed, terms)) OutOfRam();
   for (int t = 1; t <= terms; ++t) {
     editor.typed[t] = t <= Model.NumFixedTerms ? Model.TermDf[t] : int16_t{1};
   }

@@ -16,7 +16,8 @@
 #include "model/model_state.h"
 #include "output/output_file.h"
 #include "platform/console.h"
-#include "platform/program_exit.h"
+#include "platform/error.h"
+#include "platform/exit_codes.h"
 #include "screen/fields.h"
 #include "screen/progress_lines.h"
 #include "screen/screen_header.h"
@@ -90,9 +91,9 @@ void MainLoop(const DesignSettings* design) {
   }
 }
 
-void ExitSequence() {
-  // A failed write is told after the terminal is restored, since the screen
-  // is cleared next.
+// The last screen; returns the line for standard error: a failed write is
+// told after the terminal is restored, since the screen is cleared next.
+std::string ExitSequence() {
   std::string farewell;
   if (Out.OutputFileOpen && !OutputFile.Close()) {
     farewell =
@@ -104,7 +105,16 @@ void ExitSequence() {
   Con().LineEnd();
   Con().WriteLine("Kestra terminated normally.");
   Con().LineEnd();
-  EndProgram(0, true, farewell);
+  return farewell;
+}
+
+// How a run that ended with an error ends, by the exit-code table: an error
+// whose message belongs on the screen is shown there as its halt text.
+RunResult EndedBy(const Error& error) {
+  const ExitRow& row = ExitRowOf(error.Code());
+  if (!row.message_to_stderr) ShowHalt(error);
+  return RunResult{ExitStatus(error), row.keep_screen,
+                   row.message_to_stderr ? error.Message() : std::string()};
 }
 
 }  // namespace
@@ -129,12 +139,13 @@ RunResult RunKestra(const std::vector<std::string>& args, const char* kestra_env
     }
     if (Run.RecordOn && !Run.TeacherMode) OpenUsageRecord();
     MainLoop(design);
-    ExitSequence();
-  } catch (const ProgramExit& e) {
-    result = RunResult{e.code, e.keep_screen, e.message};
+    const std::string farewell = ExitSequence();
+    result =
+        RunResult{ExitStatus(ErrorCode::kNone), ExitRowOf(ErrorCode::kNone).keep_screen, farewell};
+  } catch (const Error& e) {
+    result = EndedBy(e);
   } catch (const std::bad_alloc&) {
-    WriteHaltMessage("Out of RAM");
-    result = RunResult{1, true, {}};
+    result = EndedBy(Error(ErrorCode::kOutOfMemory, "Out of RAM"));
   }
   // Whatever ended the run, nothing written is lost.
   CloseOutputFileAtExit();
@@ -142,16 +153,24 @@ RunResult RunKestra(const std::vector<std::string>& args, const char* kestra_env
   return result;
 }
 
+namespace {
+// A failure that escaped the run: its line goes to standard error.
+RunResult Escaped(ErrorCode code, std::string line) {
+  return RunResult{ExitStatus(code), ExitRowOf(code).keep_screen, std::move(line)};
+}
+}  // namespace
+
 RunResult RunGuarded(const std::function<RunResult()>& run) {
   try {
     return run();
-  } catch (const ProgramExit& e) {
-    return RunResult{e.code, e.keep_screen, e.message};
+  } catch (const Error& e) {
+    // Outside RunKestra no screen is left to show a halt text on.
+    return RunResult{ExitStatus(e), ExitRowOf(e.Code()).keep_screen, e.Message()};
   } catch (const std::bad_alloc&) {
-    return RunResult{1, true, "kestra: out of memory"};
+    return Escaped(ErrorCode::kOutOfMemory, "kestra: out of memory");
   } catch (const std::exception& e) {
-    return RunResult{1, true, std::string("kestra: internal error: ") + e.what()};
+    return Escaped(ErrorCode::kInternal, std::string("kestra: internal error: ") + e.what());
   } catch (...) {
-    return RunResult{1, true, "kestra: internal error"};
+    return Escaped(ErrorCode::kInternal, "kestra: internal error");
   }
 }

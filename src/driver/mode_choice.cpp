@@ -1,7 +1,7 @@
 #include "driver/mode_choice.h"
 
 #include "platform/console.h"
-#include "platform/program_exit.h"
+#include "platform/error.h"
 #include "screen/screen_header.h"
 #include "settings/run_settings.h"
 #include "units/user_io.h"
@@ -25,6 +25,6 @@ void ChooseMode() {
     Con().WriteLine(line);
   }
   char answer = GetLegit("enter S for Student mode, T for Teacher mode, or Q to quit", "TSQ");
-  if (answer == 'Q') EndProgram(0, false);
+  if (answer == 'Q') throw Error(ErrorCode::kQuit);
   Run.TeacherMode = answer == 'T';
 }

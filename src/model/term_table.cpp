@@ -9,8 +9,9 @@
 #include "model/decomp_matrix.h"
 #include "model/factor_names.h"
 #include "model/model_state.h"
-#include "screen/fields.h"
+#include "platform/error.h"
 #include "units/progress.h"
+#include "units/umalloc.h"
 
 namespace {
 
@@ -29,9 +30,8 @@ int64_t PowerOfTwo(int64_t k) {
   return int64_t{1} << k;
 }
 
-// Halts; Fatal puts the message on a line of its own below the open
-// progress line.
-[[noreturn]] void Halt(const char* message) { Fatal(message); }
+// The build cannot go on: the caller says why.
+[[noreturn]] void Refuse(const char* message) { throw Error(ErrorCode::kDesignRefused, message); }
 
 std::string Cut(std::string s) {
   if (s.size() > kMaxNameLength) s.resize(kMaxNameLength);
@@ -40,15 +40,15 @@ std::string Cut(std::string s) {
 
 char SubscriptLetter(int k) { return static_cast<char>('i' + k - 1); }
 
-/// Checks Model's design inputs; halts when they cannot be built.
+/// Checks Model's design inputs; throws when they cannot be built.
 void CheckDesign() {
   const int F = Model.NumFactors;
   if (F != Model.NumWithin + Model.NumBetween || (F > 0 && Model.Levels.Length() < F)) {
-    Halt("the design is not valid");
+    Refuse("the design is not valid");
   }
   const char* refusal =
       DesignRefusal(Model.NumWithin, Model.NumBetween, Model.SubjectsPerGroup, Model.Levels.Data());
-  if (refusal != nullptr) Halt(refusal);
+  if (refusal != nullptr) Refuse(refusal);
 }
 
 /// Step 2: the sizes and all storage but TermDf and the factored matrix.
@@ -74,12 +74,12 @@ void SizesAndStorage() {
 
   if (!IntArAlloc(Model.TermStart, T) || !IntArAlloc(Model.TermWidth, T) ||
       !RealArAlloc(Model.TermSS, T) || !IntArAlloc(Model.Estimates, N)) {
-    Halt("Out of RAM");
+    OutOfRam();
   }
   std::fill_n(Model.Estimates.Data(), N + 1, int16_t{0});
   std::fill_n(Model.TermSS.Data(), T + 1, 0.0);
 
-  if (!IntArAlloc(Model.Scores, N)) Halt("Out of RAM");
+  if (!IntArAlloc(Model.Scores, N)) OutOfRam();
   std::fill_n(Model.Scores.Data(), N + 1, int16_t{0});
 }
 
@@ -87,7 +87,7 @@ void SizesAndStorage() {
 /// column of every term.
 void DegreesOfFreedom() {
   const int T = Model.NumTerms, F = Model.NumFactors;
-  if (!IntArAlloc(Model.TermDf, T)) Halt("Out of RAM");
+  if (!IntArAlloc(Model.TermDf, T)) OutOfRam();
   IntAr& df = Model.TermDf;
   df[0] = Model.NumObs;
   df[1] = 1;

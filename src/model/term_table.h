@@ -30,7 +30,8 @@ constexpr int64_t kTooLargeCount = int64_t{1} << 40;
 /// "Computing model .." with a dot after each of its four steps, every size,
 /// the term table, Estimates and TermSS (all 0), the scores (all 0, no effect tables) and the
 /// decomposition matrix in factored form (Model.TermCodes). Storage of an earlier build is released
-/// first. Ends the program through Fatal on a design that does not fit the 16-bit sizes or the term
-/// table ("problem is too large!"), on design inputs that break the dialogs' rules ("the design is
-/// not valid") and on a heap that cannot supply the storage ("Out of RAM").
+/// first. Throws Error, printing nothing: kDesignRefused on a design that does not fit the 16-bit
+/// sizes or the term table ("problem is too large!") or on design inputs that break the dialogs'
+/// rules ("the design is not valid"), kOutOfMemory ("Out of RAM") on a heap that cannot supply the
+/// storage.
 void BuildModel();

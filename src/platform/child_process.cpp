@@ -17,6 +17,13 @@
 
 #include "platform/stop_signals.h"
 
+namespace {
+// How a forked child that never became the program tells its parent why (the
+// shell's statuses): it could not enter the folder, or not start the program.
+constexpr int kCannotEnterFolder = 126;
+constexpr int kCannotStart = 127;
+}  // namespace
+
 bool ProgramInPath(const std::string& name) {
   const char* path = std::getenv("PATH");
   if (path == nullptr) return false;
@@ -66,9 +73,9 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& fo
     if (null_in >= 0) dup2(null_in, 0);
     dup2(log, 1);
     dup2(log, 2);
-    if (chdir(folder.c_str()) != 0) _exit(126);
+    if (chdir(folder.c_str()) != 0) _exit(kCannotEnterFolder);
     execvp(args[0], args.data());
-    _exit(127);
+    _exit(kCannotStart);
   }
   close(log);
   result.started = true;
@@ -97,10 +104,10 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& fo
   }
   if (WIFEXITED(status)) {
     result.exit_code = WEXITSTATUS(status);
-    if (result.exit_code == 127) {
+    if (result.exit_code == kCannotStart) {
       result.started = false;
       result.error = std::string("cannot run ") + argv[0];
-    } else if (result.exit_code == 126) {
+    } else if (result.exit_code == kCannotEnterFolder) {
       result.started = false;
       result.error = "cannot enter folder " + folder;
     }

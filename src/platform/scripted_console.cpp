@@ -1,11 +1,11 @@
 #include "platform/scripted_console.h"
 
-#include "platform/program_exit.h"
+#include "platform/error.h"
 
 int ScriptedConsole::NextByte() {
   writes_since_key_ = 0;
   if (pos_ >= keys_.size()) {
-    EndProgram(1, false, "kestra: end of input; stopping.");
+    throw Error(ErrorCode::kEndOfInput, "kestra: end of input; stopping.");
   }
   return static_cast<unsigned char>(keys_[pos_++]);
 }

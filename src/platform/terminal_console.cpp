@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-#include "platform/program_exit.h"
+#include "platform/error.h"
 #include "platform/terminal_modes.h"
 
 namespace {
@@ -123,12 +123,14 @@ void TerminalConsole::HandleSignals() {
   const int sig = PendingExitSignal();
   if (sig != 0 && !exit_thrown_) {
     exit_thrown_ = true;
-    EndProgram(128 + sig, false, "kestra: interrupted");
+    throw Error::Stopped(sig, "kestra: interrupted");
   }
   if (TakeRepaintRequest()) Repaint();
 }
 
-void TerminalConsole::EndOfInput() { EndProgram(1, false, "kestra: end of input; stopping."); }
+void TerminalConsole::EndOfInput() {
+  throw Error(ErrorCode::kEndOfInput, "kestra: end of input; stopping.");
+}
 
 void TerminalConsole::AfterOutput() {
   if (!started_) return;

@@ -23,6 +23,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/exit_codes.h"
+
 namespace {
 
 constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -86,7 +88,7 @@ void OnExitSignal(int sig) {
     // The program did not get to the first one: leave now.
     RestoreTerminalNow();
     RawWrite(2, "kestra: interrupted\n");
-    ::_exit(128 + sig);
+    ::_exit(kSignalStatusBase + sig);
   }
   g.exit_signal = sig;
   Wake();

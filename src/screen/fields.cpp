@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/program_exit.h"
 
 void BlankField(int x, int y, int w) {
   Con().GotoXY(x + 1, y + 1);
@@ -132,7 +131,12 @@ void WriteHaltMessage(std::string_view message) {
   Con().WriteLine(message);
 }
 
-void Fatal(std::string_view message) {
-  WriteHaltMessage(message);
-  EndProgram(1, true);
+void ShowHalt(const Error& error) {
+  if (error.Code() != ErrorCode::kStructureTooBig) {
+    WriteHaltMessage(error.Message());
+    return;
+  }
+  if (!error.Cause().empty()) Con().WriteLine(error.Cause());
+  Con().WriteLine("HALTING! -- Structure too big");
+  Con().WriteLine(error.Message());
 }

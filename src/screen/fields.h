@@ -1,10 +1,13 @@
-// Integer entry in a screen field, blanking a field, and the fatal stop.
+// Integer entry in a screen field, blanking a field, and the screen text of
+// an error that halts the interactive program.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/error.h"
 
 /// Blanks w columns (at least one) at the 0-based position (x, y) and leaves
 /// the cursor at its start.
@@ -29,5 +32,8 @@ std::optional<int16_t> ParseInt16(std::string_view text);
 /// when the cursor stands after text in its row, the line is ended first.
 void WriteHaltMessage(std::string_view message);
 
-/// WriteHaltMessage, then ends the program with code 1.
-[[noreturn]] void Fatal(std::string_view message);
+/// The halt screen of an error whose message belongs on the screen
+/// (exit_codes.h): for a bounded array asked beyond its bound its cause,
+/// "HALTING! -- Structure too big" and its message, each a line; for any
+/// other, WriteHaltMessage of its message.
+void ShowHalt(const Error& error);

@@ -29,3 +29,18 @@ class ProgressReporter {
 ProgressReporter& Progress();
 /// Installs the reporter of the run (not owned); nullptr makes it silent.
 void SetProgressReporter(ProgressReporter* reporter);
+
+/// Installs a reporter (nullptr: silent) for the lifetime of the object and
+/// then puts back the one it replaced.
+class ScopedProgressReporter {
+ public:
+  explicit ScopedProgressReporter(ProgressReporter* reporter) : previous_(&Progress()) {
+    SetProgressReporter(reporter);
+  }
+  ~ScopedProgressReporter() { SetProgressReporter(previous_); }
+  ScopedProgressReporter(const ScopedProgressReporter&) = delete;
+  ScopedProgressReporter& operator=(const ScopedProgressReporter&) = delete;
+
+ private:
+  ProgressReporter* previous_;
+};

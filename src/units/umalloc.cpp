@@ -1,21 +1,19 @@
 #include "units/umalloc.h"
 
-#include "platform/console.h"
-#include "platform/program_exit.h"
+#include "platform/error.h"
 
 int64_t MultWordVal(int64_t a, int64_t b) { return a * b; }
 
-void Overload(const std::string& message) {
-  Con().WriteLine("HALTING! -- Structure too big");
-  Con().WriteLine(message);
-  EndProgram(1, true);
+void Overload(const std::string& message, std::string cause) {
+  throw Error(ErrorCode::kStructureTooBig, message, std::move(cause));
 }
+
+void OutOfRam() { throw Error(ErrorCode::kOutOfMemory, "Out of RAM"); }
 
 bool IntArAlloc(IntArPtr& p, int32_t n) {
   if (n > MaxIntAr) {
-    Con().WriteLine("Requested " + std::to_string(n) + " integers but max available is " +
-                    std::to_string(MaxIntAr));
-    Overload("IntArAlloc");
+    Overload("IntArAlloc", "Requested " + std::to_string(n) + " integers but max available is " +
+                               std::to_string(MaxIntAr));
   }
   return n >= 0 && p.Take(n);
 }
@@ -24,9 +22,8 @@ void IntArDealloc(IntArPtr& p, int32_t /*n*/) { p.Reset(); }
 
 bool RealArAlloc(RealArPtr& p, int32_t n) {
   if (n > MaxSmallAr) {
-    Con().WriteLine("Requested " + std::to_string(n) + " but limit is " +
-                    std::to_string(MaxSmallAr));
-    Overload("RealArAlloc");
+    Overload("RealArAlloc",
+             "Requested " + std::to_string(n) + " but limit is " + std::to_string(MaxSmallAr));
   }
   return n >= 0 && p.Take(n);
 }

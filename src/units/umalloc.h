@@ -1,7 +1,8 @@
 // Bounded dynamic arrays: all variable-sized model storage. An array allocated
 // for length n has the n + 1 elements 0..n. Each kind has an upper bound on n;
-// asking for more stops the program through Overload. A failed allocation is
-// reported to the caller (false), which stops through Fatal("Out of RAM").
+// asking for more throws Error(kStructureTooBig) through Overload. A failed
+// allocation is reported to the caller (false), which throws
+// Error(kOutOfMemory, "Out of RAM").
 // Contents are not initialised.
 #pragma once
 
@@ -50,8 +51,13 @@ using PtrArPtr = PtrAr;
 
 /// The product of two 32-bit values, computed wide; used for block sizes.
 int64_t MultWordVal(int64_t a, int64_t b);
-/// Writes "HALTING! -- Structure too big" and the message, and ends with code 1.
-[[noreturn]] void Overload(const std::string& message);
+/// Throws Error(kStructureTooBig) naming the allocator (its message) and the
+/// request that broke the bound (its cause, may be empty); nothing is printed.
+[[noreturn]] void Overload(const std::string& message, std::string cause = {});
+
+/// Throws Error(kOutOfMemory, "Out of RAM"): what a caller does when an
+/// allocation below fails.
+[[noreturn]] void OutOfRam();
 
 bool IntArAlloc(IntArPtr& p, int32_t n);
 void IntArDealloc(IntArPtr& p, int32_t n);

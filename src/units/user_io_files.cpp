@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/program_exit.h"
+#include "platform/error.h"
 #include "units/fitted_message.h"
 #include "units/user_io.h"
 
@@ -106,7 +106,7 @@ bool CarefulRewrite(TextFile& file, std::string name, bool may_append, std::stri
           break;
         }
         default:  // 'Q'
-          EndProgram(0, false);
+          throw Error(ErrorCode::kQuit);
       }
     }
     if (file.Open(name, appending ? TextFile::Mode::kAppend : TextFile::Mode::kRewrite)) {

@@ -240,10 +240,13 @@ TEST_F(TermTableTest, RefusesDesignsOutsideTheLimits) {
     SCOPED_TRACE(c.what);
     Keys("");
     SetDesign(c.W, c.B, c.S, c.levels);
-    const ProgramExit e = ExpectExit([] { BuildModel(); });
+    const ProgramEnd e = ExpectExit([] { BuildModel(); });
+    // The model says why and prints nothing: the halt text is the driver's.
+    EXPECT_EQ(e.error, ErrorCode::kDesignRefused);
+    EXPECT_EQ(e.message, c.message);
     EXPECT_EQ(e.code, 1);
     EXPECT_EQ(Row(2), "Computing model ..");
-    EXPECT_EQ(Row(3), std::string("Sorry!  Halting because ") + c.message);
+    EXPECT_EQ(Row(3), "");
     EXPECT_FALSE(Model.Built);
   }
 }

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/program_exit.h"
+#include "platform/error.h"
 #include "test_support.h"
 
 namespace {
@@ -80,7 +80,7 @@ TEST_F(PipeConsoleTest, KeysArriveDecodedThenEndOfInputEndsTheProgram) {
   Send("s\x1b[Aw\x1bOQ2\n\x7f\x11\x1b");
   CloseInput();
   std::vector<int> keys;
-  ProgramExit end = ExpectExit([&] {
+  ProgramEnd end = ExpectExit([&] {
     for (;;) PushKey(keys, console_->ReadKey());
   });
   std::vector<int> expected = {'s', 0, 72, 'w', 0, 60, '2', 13, 8, 17, 27};
@@ -173,7 +173,7 @@ TEST_P(PipeConsoleSignalTest, SignalEndsTheProgramAtTheNextReadAndHandlersAreRes
   ::sigaction(c.sig, nullptr, &during);
   ASSERT_NE(during.sa_handler, SIG_DFL) << "no handler: raising would end the test binary";
   ::raise(c.sig);
-  ProgramExit end = ExpectExit([&] { console_->ReadKey(); });
+  ProgramEnd end = ExpectExit([&] { console_->ReadKey(); });
   EXPECT_EQ(end.code, c.code);
   EXPECT_EQ(end.message, "kestra: interrupted");
   // While the stack unwinds, output must not throw a second time.

@@ -198,7 +198,7 @@ TEST_F(DesignReportsTest, PagedEffectCodesPauseEvery24Lines) {
   EXPECT_EQ(console().KeysLeft(), 0u);
   EXPECT_EQ(PageLines, 0);
   Keys(" ");
-  const ProgramExit e = ExpectExit([] { WriteOnPagedScreen(WriteEffectCodes); });
+  const ProgramEnd e = ExpectExit([] { WriteOnPagedScreen(WriteEffectCodes); });
   EXPECT_NE(e.code, 0);
 }
 

@@ -110,7 +110,7 @@ TEST_F(RawDataTest, PagedListingPausesAfter24Lines) {
   // Without the space the pause waits for it (here the script ends).
   Keys("x");
   PageLines = 0;
-  const ProgramExit e = ExpectExit([] { WriteOnPagedScreen(WriteRawData); });
+  const ProgramEnd e = ExpectExit([] { WriteOnPagedScreen(WriteRawData); });
   EXPECT_NE(e.code, 0);
 }
 

@@ -204,7 +204,7 @@ TEST_F(ReviewReportsTest, LinesWiderThanTheScreenCountTheirRowsBeforeThePause) {
     // and the prompt below the last full row.
     Keys("");
     PageLines = 0;
-    const ProgramExit e = ExpectExit([&] { WriteOnPagedScreen(c.write); });
+    const ProgramEnd e = ExpectExit([&] { WriteOnPagedScreen(c.write); });
     EXPECT_NE(e.code, 0);
     EXPECT_EQ(Row(1), c.first_line);
     int prompt_row = 0;

@@ -45,7 +45,7 @@ TEST_F(ModeScreenTest, StudentAnswer) {
 
 TEST_F(ModeScreenTest, QuitEndsWithCodeZeroAndWritesNothingMore) {
   Keys("q");
-  ProgramExit e = ExpectExit([] { ChooseMode(); });
+  ProgramEnd e = ExpectExit([] { ChooseMode(); });
   EXPECT_EQ(e.code, 0);
   EXPECT_FALSE(e.keep_screen);
   EXPECT_TRUE(e.message.empty());

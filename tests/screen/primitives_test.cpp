@@ -1,4 +1,5 @@
-// GetLegit, ReadIntField, BlankField, paging and Fatal on the scripted console.
+// GetLegit, ReadIntField, BlankField, paging and the halt
+// texts on the scripted console.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -6,6 +7,7 @@
 #include "screen/fields.h"
 #include "screen/paging.h"
 #include "test_support.h"
+#include "units/umalloc.h"
 #include "units/user_io.h"
 
 using script_key::Ext;
@@ -188,18 +190,36 @@ TEST_F(PrimitivesTest, KeepTogetherActsOnlyOnThePagedScreen) {
   EXPECT_EQ(PageLines, 0);
 }
 
-TEST_F(PrimitivesTest, FatalWritesMessageAndEndsWithCodeOne) {
-  ProgramExit e = ExpectExit([] { Fatal("Out of RAM"); });
+TEST_F(PrimitivesTest, HaltTextOfAnErrorAndItsExitStatus) {
+  ProgramEnd e = ExpectExit([] { OutOfRam(); });
+  EXPECT_EQ(e.error, ErrorCode::kOutOfMemory);
   EXPECT_EQ(e.code, 1);
+  EXPECT_TRUE(e.keep_screen);
+  EXPECT_EQ(Row(1), "");  // the error prints nothing where it is raised
+  ShowHalt(Error(ErrorCode::kOutOfMemory, "Out of RAM"));
   EXPECT_EQ(Row(1), "Sorry!  Halting because Out of RAM");
 }
 
-TEST_F(PrimitivesTest, FatalStartsItsMessageOnALineOfItsOwn) {
+TEST_F(PrimitivesTest, HaltTextStartsOnALineOfItsOwn) {
   // After an open line the message goes on the next row; at the start of a
   // row it stays there, with no empty line before it.
   console().Write("Computing data ..");
-  ExpectExit([] { Fatal("Out of RAM"); });
+  ShowHalt(Error(ErrorCode::kDesignRefused, "problem is too large!"));
   EXPECT_EQ(Row(1), "Computing data ..");
-  EXPECT_EQ(Row(2), "Sorry!  Halting because Out of RAM");
+  EXPECT_EQ(Row(2), "Sorry!  Halting because problem is too large!");
   EXPECT_EQ(console().WhereY(), 3);
+}
+
+TEST_F(PrimitivesTest, StructureTooBigShowsTheRequestThenTheAllocator) {
+  const ProgramEnd e = ExpectExit([] {
+    IntAr a;
+    IntArAlloc(a, MaxIntAr + 1);
+  });
+  EXPECT_EQ(e.error, ErrorCode::kStructureTooBig);
+  EXPECT_EQ(e.code, 1);
+  EXPECT_EQ(Row(1), "");
+  ShowHalt(Error(e.error, e.message, e.cause));
+  EXPECT_EQ(Row(1), "Requested 1000000001 integers but max available is 1000000000");
+  EXPECT_EQ(Row(2), "HALTING! -- Structure too big");
+  EXPECT_EQ(Row(3), "IntArAlloc");
 }

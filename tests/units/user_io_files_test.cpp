@@ -121,7 +121,7 @@ TEST_F(CarefulRewriteTest, QuitEndsTheProgramWithCodeZeroAndKeepsTheFile) {
   WriteFile(P("e.txt"), "old");
   Keys("q");
   TextFile file;
-  ProgramExit e = ExpectExit([&] { CarefulRewrite(file, P("e.txt")); });
+  ProgramEnd e = ExpectExit([&] { CarefulRewrite(file, P("e.txt")); });
   EXPECT_EQ(e.code, 0);
   EXPECT_TRUE(e.message.empty());
   EXPECT_FALSE(file.IsOpen());
