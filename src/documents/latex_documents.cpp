@@ -24,7 +24,7 @@
 #include "platform/child_process.h"
 #include "platform/text_dest.h"
 #include "reports/anova_table.h"
-#include "reports/cell_means.h"
+#include "reports/cell_mean_rows.h"
 #include "reports/est_equations.h"
 #include "reports/model_equation.h"
 #include "reports/value_writer.h"
@@ -235,39 +235,24 @@ std::string FactorTable() {
   return text;
 }
 
-/// The cell means report as a table: its lines are "label value", the label
-/// the factor letters and levels of the cell (u for the grand mean).
+/// The cell means as a table: a row per cell, its term's letters on the
+/// first row of each term (mu for the grand mean), its label and its mean.
 std::string CellMeansTable() {
   std::string text =
       "\\begin{longtable}{@{}llr@{}}\n\\hline\nTerm & Cell & Mean \\\\\n\\hline\n\\endhead\n"
       "\\hline\n\\endfoot\n";
-  std::string last_term;
-  bool header_seen = false;
-  for (const std::string& raw : Lines(ReportText(WriteCellMeans))) {
-    const std::string line = Trim(raw);
-    if (line.empty()) continue;
-    if (!header_seen) {
-      header_seen = true;  // "Cell:        Mean:"
-      continue;
+  const CellMeanRows rows = ComputeCellMeanRows();
+  text += "$\\mu$ &  & " + Value(rows.grand_mean) + " \\\\\n";
+  for (const CellMeanTerm& term : rows.terms) {
+    std::string letters;
+    for (const int k : term.factors) letters += FactorName(k);
+    std::vector<int> levels = CellLevels(term);
+    for (size_t cell = 0; cell < term.means.size(); ++cell) {
+      if (cell == 0) text += "\\hline\n";
+      text += (cell == 0 ? letters : std::string()) + " & " +
+              CellLabel(term.factors, levels, "\\,") + " & " + Value(term.means[cell]) + " \\\\\n";
+      NextCell(term, levels);
     }
-    const size_t cut = line.find_last_of(' ');
-    const std::string label = Trim(line.substr(0, cut));
-    const std::string value = line.substr(cut + 1);
-    std::string term;
-    for (char c : label) {
-      if (c >= 'A' && c <= 'Z') term += c;
-    }
-    if (label == "u") term = "u";
-    std::string term_cell;
-    if (term != last_term) {
-      if (!last_term.empty()) text += "\\hline\n";
-      term_cell = term == "u" ? "$\\mu$" : term;
-      last_term = term;
-    }
-    std::string cell = label == "u" ? "" : label;
-    for (size_t p = cell.find(' '); p != std::string::npos; p = cell.find(' ', p + 2))
-      cell.replace(p, 1, "\\,");
-    text += term_cell + " & " + cell + " & " + value + " \\\\\n";
   }
   text += "\\end{longtable}\n\n";
   return text;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,7 @@
 #include "documents/xml_text.h"
 #include "model/factor_names.h"
 #include "model/model_state.h"
-#include "reports/cell_means.h"
+#include "reports/cell_mean_rows.h"
 #include "reports/design_reports.h"
 #include "reports/raw_data.h"
 #include "reports/report_switches.h"
@@ -198,34 +197,6 @@ void WritePreformatted(TextDest& dest, void (*report)(TextDest&, bool)) {
   dest.Write("</pre>\n");
 }
 
-// Hands every line written to it to a function, without its line end.
-class LineByLine final : public TextDest {
- public:
-  explicit LineByLine(std::function<void(const std::string&)> take) : take_(std::move(take)) {}
-  void Write(std::string_view text) override {
-    for (size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
-      line_.append(text.substr(0, end));
-      Take();
-      text.remove_prefix(end + 1);
-    }
-    line_.append(text);
-  }
-  void LineEnd() override { Take(); }
-  std::string_view PlainLineEnd() const override { return "\n"; }
-  /// Hands on a last line that was not ended.
-  void Finish() {
-    if (!line_.empty()) Take();
-  }
-
- private:
-  void Take() {
-    take_(line_);
-    line_.clear();
-  }
-  std::function<void(const std::string&)> take_;
-  std::string line_;
-};
-
 std::string FactorListHtml() {
   std::string html = "<ul>\n";
   for (int k = 1; k <= Model.NumFactors; ++k) {
@@ -236,22 +207,23 @@ std::string FactorListHtml() {
   return html;
 }
 
-// The cell means report as a table: each line of the report is a cell's
-// label and its mean.
+// The cell means as a table: a row per cell, its label and its mean (u for
+// the grand mean).
 void WriteCellMeansHtml(TextDest& dest) {
+  const auto row = [&dest](const std::string& label, int64_t mean) {
+    const std::string value = ValueText(mean, 2, PrintDecimals(), Out.ValueDivisor);
+    dest.Write("<tr><td>" + XmlEscape(label) + "</td><td>" + XmlEscape(value) + "</td></tr>\n");
+  };
   dest.Write("<table border=\"1\" cellpadding=\"4\">\n<tr><th>Cell</th><th>Mean</th></tr>\n");
-  LineByLine lines([&](const std::string& line) {
-    const size_t last = line.find_last_not_of(' ');
-    if (line.empty() || line.rfind("Cell:", 0) == 0 || last == std::string::npos) return;
-    const size_t gap = line.find_last_of(' ', last);
-    if (gap == std::string::npos) return;
-    std::string label = line.substr(0, gap);
-    while (!label.empty() && label.back() == ' ') label.pop_back();
-    dest.Write("<tr><td>" + XmlEscape(label) + "</td><td>" +
-               XmlEscape(line.substr(gap + 1, last - gap)) + "</td></tr>\n");
-  });
-  WriteCellMeans(lines, false);
-  lines.Finish();
+  const CellMeanRows rows = ComputeCellMeanRows();
+  row("u", rows.grand_mean);
+  for (const CellMeanTerm& term : rows.terms) {
+    std::vector<int> levels = CellLevels(term);
+    for (const int64_t mean : term.means) {
+      row(CellLabel(term.factors, levels, " "), mean);
+      NextCell(term, levels);
+    }
+  }
   dest.Write("</table>\n");
 }
 

@@ -58,28 +58,6 @@ TEST_F(CellMeansTest, ThreeLevelsRunLastLetterFastestWithDecimals) {
             "A3 B2         5.6\n");
 }
 
-namespace {
-
-// Level of factor k (1-based) at observation obs, by the observation order:
-// within cells first-factor fastest, then subjects, then groups.
-int LevelAt(int obs, int k) {
-  int rest = obs - 1;
-  for (int f = 1; f <= Model.NumWithin; ++f) {
-    const int level = rest % Model.Levels[f];
-    rest /= Model.Levels[f];
-    if (f == k) return level + 1;
-  }
-  rest /= Model.SubjectsPerGroup;
-  for (int f = Model.NumWithin + 1; f <= Model.NumFactors; ++f) {
-    const int level = rest % Model.Levels[f];
-    rest /= Model.Levels[f];
-    if (f == k) return level + 1;
-  }
-  return 0;
-}
-
-}  // namespace
-
 TEST_F(CellMeansTest, EveryPrintedMeanIsTheMeanOfItsScores) {
   // Three factors with 3 levels, so that every last-level rule and every
   // interaction block is exercised; random parameters.

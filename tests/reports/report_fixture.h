@@ -82,6 +82,24 @@ inline void SetParameters(const std::vector<int>& values) {
   for (int t = 0; t <= T; ++t) ASSERT_EQ(Model.TermSS[t], ss[static_cast<size_t>(t)]) << t;
 }
 
+/// Level of factor k (1-based) at observation obs, by the observation order:
+/// within cells first-factor fastest, then subjects, then groups.
+inline int LevelAt(int obs, int k) {
+  int rest = obs - 1;
+  for (int f = 1; f <= Model.NumWithin; ++f) {
+    const int level = rest % Model.Levels[f];
+    rest /= Model.Levels[f];
+    if (f == k) return level + 1;
+  }
+  rest /= Model.SubjectsPerGroup;
+  for (int f = Model.NumWithin + 1; f <= Model.NumFactors; ++f) {
+    const int level = rest % Model.Levels[f];
+    rest /= Model.Levels[f];
+    if (f == k) return level + 1;
+  }
+  return 0;
+}
+
 /// A within (2 levels), B between (2 levels), 2 subjects per group; u = 50,
 /// A = 3, B = -2, AB = 1, S(B) = 2 (first subject of B1), 1 (first subject
 /// of B2), AS(B) = 1 (first subject of B1 at A1), 0.
