@@ -47,7 +47,10 @@ std::string SignificanceMark(double p) {
 
 void WriteFTest(TextDest& dest, int t) {
   if (t < 1 || t > Model.NumFixedTerms) return;
-  const FTestResult r = ComputeFTest(t);
+  WriteFTestOf(dest, ComputeFTest(t), ErrorTerm(t));
+}
+
+void WriteFTestOf(TextDest& dest, const FTestResult& r, int error_term) {
   // An F of 10000 or more fills its field and would run into the mean
   // square written before it; one blank keeps them apart.
   const std::string f = PadLeft(FormatFixed(r.F, kFDecimals), 8);
@@ -55,5 +58,5 @@ void WriteFTest(TextDest& dest, int t) {
   dest.Write(f);
   dest.Write(SignificanceMark(r.p));
   dest.Write(" ");
-  dest.Write(Model.TermName[static_cast<size_t>(ErrorTerm(t))]);
+  dest.Write(Model.TermName[static_cast<size_t>(error_term)]);
 }

@@ -40,3 +40,6 @@ std::string SignificanceMark(double p);
 /// mark, one space and the error term's name. Nothing for other terms; no
 /// line end.
 void WriteFTest(TextDest& dest, int t);
+
+/// The same piece for a test already computed, against error_term.
+void WriteFTestOf(TextDest& dest, const FTestResult& r, int error_term);

@@ -397,15 +397,9 @@ void WriteDecompositionTables(TextDest& dest) {
 /// The LaTeX ANOVA table of the report, from \startanovatable on, F with the
 /// decimals of the text key.
 std::string AnovaBlock() {
-  StringDest report;
-  WriteAnovaLatexTable(report, kFDecimals);
-  std::string text;
-  bool in_table = false;
-  for (const std::string& line : Lines(report.Text())) {
-    if (line == "\\startanovatable") in_table = true;
-    if (in_table) text += line + "\n";
-  }
-  return text + "\n";
+  StringDest block;
+  WriteAnovaLatexRows(block, ComputeAnovaRows(Run.Corrected), kFDecimals);
+  return block.Text() + "\n";
 }
 
 std::string Questions() {

@@ -11,6 +11,7 @@
 #include "documents/xml_text.h"
 #include "model/factor_names.h"
 #include "model/model_state.h"
+#include "reports/anova_rows.h"
 #include "reports/cell_mean_rows.h"
 #include "reports/design_reports.h"
 #include "reports/raw_data.h"
@@ -61,39 +62,32 @@ struct KeyRow {
   std::string error;
 };
 
+// The rows of the corrected table (reports/anova_rows.h) in printed units.
 std::vector<KeyRow> KeyRows() {
   std::vector<KeyRow> rows;
   const double divisor = Out.SSDivisor;
-  for (int t = 2; t <= Model.NumTerms; ++t) {
-    KeyRow row{t,
-               Model.TermName[static_cast<size_t>(t)],
-               Model.TermDf[t],
-               Model.TermSS[t] / divisor,
-               false,
-               0.0,
-               false,
-               0.0,
-               1.0,
-               ""};
-    row.has_ms = row.df > 0;
-    if (row.has_ms) row.ms = MeanSquare(t) / divisor;
-    if (t <= Model.NumFixedTerms) {
-      const int e = ErrorTerm(t);
-      row.error = Model.TermName[static_cast<size_t>(e)];
-      // With no variation in the error term F is not defined (the reports
-      // show a fixed ratio there): such a cell gets no blank.
-      row.has_f = Model.TermDf[e] > 0 && Model.TermSS[e] > 0.0;
-      if (row.has_f) {
-        const FTestResult test = ComputeFTest(t);
-        row.f = test.F;
-        // The p of the key, from the upper tail itself (POFF serves the marks).
-        row.p = FUpperTail(test.F, row.df, Model.TermDf[e]);
-      }
+  for (const AnovaRow& from : ComputeAnovaRows(true)) {
+    KeyRow row{
+        from.term,
+        from.term == 0 ? std::string("Total") : Model.TermName[static_cast<size_t>(from.term)],
+        from.df,
+        from.ss / divisor,
+        from.has_ms,
+        from.has_ms ? from.ms / divisor : 0.0,
+        false,
+        0.0,
+        1.0,
+        from.tested ? Model.TermName[static_cast<size_t>(from.error_term)] : ""};
+    // With no variation in the error term F is not defined (the reports
+    // show a fixed ratio there): such a cell gets no blank.
+    row.has_f = from.tested && from.error_varies;
+    if (row.has_f) {
+      row.f = from.f;
+      // The p of the key, from the upper tail itself (POFF serves the marks).
+      row.p = FUpperTail(from.f, from.df, from.error_df);
     }
     rows.push_back(row);
   }
-  rows.push_back({0, "Total", Model.TermDf[0] - 1, (Model.TermSS[0] - Model.TermSS[1]) / divisor,
-                  false, 0.0, false, 0.0, 1.0, ""});
   return rows;
 }
 

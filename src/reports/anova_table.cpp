@@ -12,34 +12,6 @@
 
 namespace {
 
-struct AnovaRow {
-  int t;  ///< term, 0 for the total
-  int df;
-  double ss;
-  bool has_ms;  ///< a mean square is defined (df > 0)
-  double ms;
-};
-
-// The rows in print order: terms 1..T, then the total; with the CORRECTED
-// option the grand mean's row is left out and the total is corrected for it.
-std::vector<AnovaRow> AnovaRows() {
-  std::vector<AnovaRow> rows;
-  for (int t = 1; t <= Model.NumTerms; ++t) {
-    if (t == 1 && Run.Corrected) continue;
-    const int df = Model.TermDf[t];
-    const double ss = Model.TermSS[t];
-    rows.push_back({t, df, ss, df > 0, df > 0 ? ss / df : 0.0});
-  }
-  int df = Model.TermDf[0];
-  double ss = Model.TermSS[0];
-  if (Run.Corrected) {
-    df -= 1;
-    ss -= Model.TermSS[1];
-  }
-  rows.push_back({0, df, ss, false, 0.0});
-  return rows;
-}
-
 // Sums of squares and mean squares carry 2P + 1 decimals.
 int SSDecimals() { return 2 * PrintDecimals() + 1; }
 
@@ -64,25 +36,7 @@ std::string Apart(std::string cell) {
 }  // namespace
 
 void WriteAnovaPlain(TextDest& dest, bool /*paged*/) {
-  const int decimals = SSDecimals();
-  const int w = (decimals > 8) ? decimals + 3 : 11;
-  dest.Write("ANOVA Table:");
-  dest.LineEnd();
-  dest.Write("Source        df       SS         MS        F     ET");
-  dest.LineEnd();
-  for (const AnovaRow& row : AnovaRows()) {
-    const std::string& name =
-        (row.t == 0) ? std::string("TOTAL") : Model.TermName[static_cast<size_t>(row.t)];
-    dest.Write(SourceCell(name));
-    dest.Write(PadLeft(std::to_string(row.df), 4));
-    dest.Write(Apart(Number(row.ss, w)));
-    if (row.t > 0) {
-      // A term without df has no mean square: its cell stays blank.
-      dest.Write(row.has_ms ? Apart(Number(row.ms, w)) : std::string(static_cast<size_t>(w), ' '));
-      WriteFTest(dest, row.t);
-    }
-    dest.LineEnd();
-  }
+  WriteAnovaPlainRows(dest, ComputeAnovaRows(Run.Corrected));
 }
 
 void WriteAnovaLatex(TextDest& dest, bool /*paged*/) { WriteAnovaLatexTable(dest, 3); }
@@ -90,33 +44,58 @@ void WriteAnovaLatex(TextDest& dest, bool /*paged*/) { WriteAnovaLatexTable(dest
 void WriteAnovaLatexTable(TextDest& dest, int f_decimals) {
   dest.Write("ANOVA TABLE:");
   dest.LineEnd();
+  WriteAnovaLatexRows(dest, ComputeAnovaRows(Run.Corrected), f_decimals);
+}
+
+void WriteAnovaPlainRows(TextDest& dest, const std::vector<AnovaRow>& rows) {
+  const int decimals = SSDecimals();
+  const int w = (decimals > 8) ? decimals + 3 : 11;
+  dest.Write("ANOVA Table:");
+  dest.LineEnd();
+  dest.Write("Source        df       SS         MS        F     ET");
+  dest.LineEnd();
+  for (const AnovaRow& row : rows) {
+    const std::string& name =
+        (row.term == 0) ? std::string("TOTAL") : Model.TermName[static_cast<size_t>(row.term)];
+    dest.Write(SourceCell(name));
+    dest.Write(PadLeft(std::to_string(row.df), 4));
+    dest.Write(Apart(Number(row.ss, w)));
+    if (row.term > 0) {
+      // A term without df has no mean square: its cell stays blank.
+      dest.Write(row.has_ms ? Apart(Number(row.ms, w)) : std::string(static_cast<size_t>(w), ' '));
+      if (row.tested) WriteFTestOf(dest, {row.f, row.p}, row.error_term);
+    }
+    dest.LineEnd();
+  }
+}
+
+void WriteAnovaLatexRows(TextDest& dest, const std::vector<AnovaRow>& rows, int f_decimals) {
   dest.Write("\\startanovatable");
   dest.LineEnd();
-  for (const AnovaRow& row : AnovaRows()) {
+  for (const AnovaRow& row : rows) {
     std::string name;
-    if (row.t == 0) {
+    if (row.term == 0) {
       dest.Write("\\hline");
       dest.LineEnd();
       name = "Total";
     } else {
-      name = Model.TermName[static_cast<size_t>(row.t)];
+      name = Model.TermName[static_cast<size_t>(row.term)];
       if (name == "u") name = "$\\mu$";
     }
     dest.Write(SourceCell(name) + " &");
     dest.Write(PadLeft(std::to_string(row.df), 4) + " &");
     dest.Write(Number(row.ss, 11) + " &");
-    if (row.t == 0) {
+    if (row.term == 0) {
       dest.Write(" & &  \\\\");
     } else {
       dest.Write((row.has_ms ? Number(row.ms, 11) : std::string(11, ' ')) + " &");
-      if (row.t > Model.NumFixedTerms) {
+      if (!row.tested) {
         dest.Write(" & \\\\");
       } else {
-        const FTestResult f = ComputeFTest(row.t);
-        dest.Write(PadLeft(FormatFixed(f.F, f_decimals), 10));
-        dest.Write(SignificanceMark(f.p));
+        dest.Write(PadLeft(FormatFixed(row.f, f_decimals), 10));
+        dest.Write(SignificanceMark(row.p));
         dest.Write("  &  ");
-        dest.Write(Model.TermName[static_cast<size_t>(ErrorTerm(row.t))]);
+        dest.Write(Model.TermName[static_cast<size_t>(row.error_term)]);
         dest.Write(" \\\\");
       }
     }
