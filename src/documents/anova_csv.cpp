@@ -9,6 +9,7 @@
 #include "data/effect_sizes.h"
 #include "data/f_tests.h"
 #include "model/model_state.h"
+#include "reports/anova_rows.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 
@@ -42,11 +43,12 @@ void WriteAnovaCsv(TextDest& dest) {
   const double divisor = Out.SSDivisor;
   const std::vector<TermEffects> effects = ComputeEffects();
   size_t next = 0;  // the effects of the next fixed term written
-  for (int t = 1; t <= Model.NumTerms; ++t) {
-    if (t == 1 && Run.Corrected) continue;
-    const int df = Model.TermDf[t];
-    std::string row = Name(t) + "," + std::to_string(df) + "," + Number(Model.TermSS[t] / divisor) +
-                      "," + (df > 0 ? Number(MeanSquare(t) / divisor) : "");
+  const std::vector<AnovaRow> rows = ComputeAnovaRows(Run.Corrected);
+  for (const AnovaRow& term : rows) {
+    if (term.term == 0) continue;
+    const int t = term.term;
+    std::string row = Name(t) + "," + std::to_string(term.df) + "," + Number(term.ss / divisor) +
+                      "," + (term.has_ms ? Number(term.ms / divisor) : "");
     if (t <= Model.NumFixedTerms) {
       const TermEffects& r = effects[next++];
       row += "," + Cell(r.F) + "," + Cell(r.p) + "," + Name(r.e) + "," +
@@ -64,11 +66,7 @@ void WriteAnovaCsv(TextDest& dest) {
     }
     dest.WriteLn(row);
   }
-  int df = Model.TermDf[0];
-  double ss = Model.TermSS[0];
-  if (Run.Corrected) {
-    df -= 1;
-    ss -= Model.TermSS[1];
-  }
-  dest.WriteLn("TOTAL," + std::to_string(df) + "," + Number(ss / divisor) + std::string(15, ','));
+  const AnovaRow& total = rows.back();
+  dest.WriteLn("TOTAL," + std::to_string(total.df) + "," + Number(total.ss / divisor) +
+               std::string(15, ','));
 }

@@ -96,13 +96,6 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-/// A report's text, lines ended by line feeds.
-std::string ReportText(void (*report)(TextDest&, bool)) {
-  StringDest dest;
-  report(dest, false);
-  return dest.Text();
-}
-
 int16_t Score(int obs) { return DataScore(obs); }
 
 /// The student's id as LaTeX text.
@@ -258,14 +251,8 @@ std::string CellMeansTable() {
   return text;
 }
 
-/// The LaTeX model line of the model report.
-std::string ModelParagraph() {
-  std::string text = "{\\raggedright\n";
-  for (const std::string& line : Lines(ReportText(WriteModelLatex))) {
-    if (!line.empty() && line[0] == '$') text += line + "\n";
-  }
-  return text + "\\par}\n\n";
-}
+/// The model equation of the LaTeX model report.
+std::string ModelParagraph() { return "{\\raggedright\n" + ModelEquationLatex() + "\n\\par}\n\n"; }
 
 /// The estimation equations, each in the form of the LaTeX report, with a
 /// long right-hand side continued on further rows: at most kTermsPerRow terms

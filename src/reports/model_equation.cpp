@@ -83,14 +83,19 @@ void WriteModelPlain(TextDest& dest, bool /*paged*/) {
   }
 }
 
+std::string ModelEquationLatex() {
+  std::string text =
+      "$ " + LatexName(Model.TermName[0]) + "{" + Model.TermSubscript[0] + "} = \\mu";
+  for (int i = 2; i <= Model.NumTerms; ++i) {
+    text += " + " + LatexName(Model.TermName[static_cast<size_t>(i)]) + "{" +
+            Model.TermSubscript[static_cast<size_t>(i)] + "}";
+  }
+  return text + " $";
+}
+
 void WriteModelLatex(TextDest& dest, bool /*paged*/) {
   dest.Write("Model:");
   dest.LineEnd();
-  dest.Write("$ " + LatexName(Model.TermName[0]) + "{" + Model.TermSubscript[0] + "} = \\mu");
-  for (int i = 2; i <= Model.NumTerms; ++i) {
-    dest.Write(" + " + LatexName(Model.TermName[static_cast<size_t>(i)]) + "{" +
-               Model.TermSubscript[static_cast<size_t>(i)] + "}");
-  }
-  dest.Write(" $");
+  dest.Write(ModelEquationLatex());
   dest.LineEnd();
 }

@@ -38,5 +38,7 @@ std::string WithoutParentheses(const std::string& name);
 /// The plain model: "Model:" and the pieces of the names/subscripts pair,
 /// separated by empty lines.
 void WriteModelPlain(TextDest& dest, bool paged);
+/// The model equation as one line of inline LaTeX mathematics, "$ ... $".
+std::string ModelEquationLatex();
 /// The LaTeX model: "Model:" and the equation on one line.
 void WriteModelLatex(TextDest& dest, bool paged);
