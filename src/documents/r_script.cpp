@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "data/f_tests.h"
 #include "documents/data_layout.h"
 #include "documents/design_words.h"
 #include "model/factor_names.h"
 #include "model/model_state.h"
+#include "reports/anova_rows.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 
@@ -91,21 +91,21 @@ struct KeyRow {
   std::string row;      ///< aov's row name in it ("" for the total)
 };
 
+// The key from the rows of the ANOVA table (reports/anova_rows.h).
 std::vector<KeyRow> KeyRows() {
   std::vector<KeyRow> rows;
   const int fixed = Model.NumFixedTerms;
-  for (int t = 1; t <= Model.NumTerms; ++t) {
-    if (t == 1 && Run.Corrected) continue;
-    KeyRow row{Model.TermName[static_cast<size_t>(t)],
-               Model.TermDf[t],
-               Model.TermSS[t] / Out.SSDivisor,
-               "NA",
-               "",
-               ""};
-    if (t <= fixed) {
-      const int e = ErrorTerm(t);
-      if (Model.TermDf[e] > 0 && Model.TermSS[e] != 0.0) row.f = Number(ComputeFTest(t).F);
-      row.stratum = StratumOf(e - fixed);
+  for (const AnovaRow& from : ComputeAnovaRows(Run.Corrected)) {
+    const int t = from.term;
+    if (t == 0) {
+      rows.push_back({"TOTAL", from.df, from.ss / Out.SSDivisor, "NA", "", ""});
+      continue;
+    }
+    KeyRow row{
+        Model.TermName[static_cast<size_t>(t)], from.df, from.ss / Out.SSDivisor, "NA", "", ""};
+    if (from.tested) {
+      if (from.error_varies) row.f = Number(from.f);
+      row.stratum = StratumOf(from.error_term - fixed);
       row.row = t == 1 ? "(Intercept)" : Joined(FactorsOf(t), ":");
     } else {
       row.stratum = StratumOf(t - fixed);
@@ -113,13 +113,6 @@ std::vector<KeyRow> KeyRows() {
     }
     rows.push_back(row);
   }
-  KeyRow total{"TOTAL", Model.TermDf[0], Model.TermSS[0], "NA", "", ""};
-  if (Run.Corrected) {
-    total.df -= 1;
-    total.ss -= Model.TermSS[1];
-  }
-  total.ss /= Out.SSDivisor;
-  rows.push_back(total);
   return rows;
 }
 
