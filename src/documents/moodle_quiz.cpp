@@ -14,9 +14,11 @@
 #include "reports/anova_rows.h"
 #include "reports/cell_mean_rows.h"
 #include "reports/design_reports.h"
+#include "reports/est_equations.h"
+#include "reports/model_equation.h"
 #include "reports/raw_data.h"
-#include "reports/report_switches.h"
 #include "reports/value_writer.h"
+#include "screen/paging.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/number_format.h"
@@ -170,24 +172,13 @@ std::string AnovaBlanks(const QuizOptions& options) {
   return html + "</table>\n";
 }
 
-// Writes the plain forms of the reports whatever the output format, and
-// restores it afterwards.
-class PlainReports {
- public:
-  PlainReports() : saved_(Out.OutputFormat) { Out.OutputFormat = OutputFormats::OriginalAscii; }
-  ~PlainReports() { Out.OutputFormat = saved_; }
-  PlainReports(const PlainReports&) = delete;
-  PlainReports& operator=(const PlainReports&) = delete;
-
- private:
-  OutputFormats saved_;
-};
-
-void WritePreformatted(TextDest& dest, void (*report)(TextDest&, bool)) {
-  PlainReports plain;
+// A report in its plain form whatever the output format, as the report
+// writes it to a file (one empty line first), in <pre>.
+void WritePreformatted(TextDest& dest, void (*plain)(TextDest&, bool)) {
   dest.Write("<pre>");
   XmlEscapeDest text(dest);
-  report(text, false);
+  EmptyLineUnlessPaged(text, false);
+  plain(text, false);
   dest.Write("</pre>\n");
 }
 
@@ -249,15 +240,15 @@ void WriteFeedbackHtml(TextDest& dest) {
   WriteCellMeansHtml(dest);
   if (Run.ShowModel) {
     dest.Write("<h3>Model</h3>\n");
-    WritePreformatted(dest, WriteModel);
+    WritePreformatted(dest, WriteModelPlain);
   }
   if (Run.ShowEstEq) {
     dest.Write("<h3>Estimation equations</h3>\n");
-    WritePreformatted(dest, WriteEstEquations);
+    WritePreformatted(dest, WriteEstEquationsPlain);
   }
   if (Run.ShowDecomp) {
     dest.Write("<h3>Decomposition of the scores</h3>\n");
-    WritePreformatted(dest, WriteDecomposition);
+    WritePreformatted(dest, WriteDecompositionPlain);
   }
   dest.Write("<h3>ANOVA table</h3>\n" + AnovaKeyHtml());
 }

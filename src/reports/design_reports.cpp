@@ -66,8 +66,6 @@ void ContinueLine(TextDest& dest, int32_t& column, int width) {
   dest.Write(std::string(static_cast<size_t>(ContinuationBlanks(column)), ' '));
 }
 
-namespace {
-
 // The column counter follows the sum of the item widths, not the characters
 // written: on the first line it runs ahead by four (the score and the grand
 // mean are written two columns narrower than their widths), which is what
@@ -140,6 +138,8 @@ void WriteDecompositionPlain(TextDest& dest, bool paged) {
   };
   WriteRowsInOrder(dest, paged, 1, n, row_bytes, form);
 }
+
+namespace {
 
 void WriteDecompositionLatex(TextDest& dest, bool paged) {
   const int n = Model.NumObs;

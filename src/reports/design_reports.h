@@ -14,6 +14,8 @@ void WriteFactorList(TextDest& dest, bool paged);
 /// The decomposition matrix report in the current output format, with one
 /// empty line first when paged is false.
 void WriteDecomposition(TextDest& dest, bool paged);
+/// The plain form of the decomposition report, from its title on.
+void WriteDecompositionPlain(TextDest& dest, bool paged);
 /// Each score, " = " and its row of the decomposition matrix.
 void WriteEffectCodes(TextDest& dest, bool paged);
 

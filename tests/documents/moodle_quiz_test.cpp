@@ -215,6 +215,17 @@ TEST_F(MoodleQuizTest, TheFeedbackHoldsTheKey) {
             std::string::npos);
 }
 
+TEST_F(MoodleQuizTest, TheFeedbackIsPlainWhateverTheOutputFormat) {
+  StudentDataSet(1, 1, 2, {2, 3});
+  ::Run.ShowModel = ::Run.ShowEstEq = ::Run.ShowDecomp = true;
+  const std::string plain = Question();
+  EXPECT_NE(plain.find("<pre>\nModel:\n"), std::string::npos);
+  EXPECT_NE(plain.find("<pre>\nDecomposition Matrix:\n"), std::string::npos);
+  Out.OutputFormat = OutputFormats::LaTex;
+  EXPECT_EQ(Question(), plain);
+  EXPECT_EQ(Out.OutputFormat, OutputFormats::LaTex);
+}
+
 TEST(XmlTextTest, EscapesAndEncodes) {
   EXPECT_EQ(XmlEscape("a<b & \"c\">"), "a&lt;b &amp; &quot;c&quot;&gt;");
   EXPECT_EQ(CData("x]]>y"), "<![CDATA[x]]]]><![CDATA[>y]]>");
