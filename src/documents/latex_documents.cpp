@@ -269,15 +269,15 @@ std::string EquationsBlock() {
   const double right =
       kFitShare * kLatexTextWidth - left - 4 * kArrayColumnSep - SmallMathWidth("=");
   std::string text = "{\\small\n\\begin{eqnarray*}\n";
-  for (int k = 1; k <= Model.NumTerms; ++k) {
+  for (const EstEquation& equation : ComputeEstEquations()) {
+    const int k = equation.term;
     const std::string& sub_k = Model.TermSubscript[static_cast<size_t>(k)];
     text += HatName(Model.TermName[static_cast<size_t>(k)]) + BraceText(sub_k) + " &=& " +
-            LatexName(Model.TermName[0]) + BraceText(MeanPattern(k));
+            LatexName(Model.TermName[0]) + BraceText(equation.mean_pattern);
     int on_row = 0;
-    double width = TermHeadWidth(Model.TermName[0], MeanPattern(k));
-    for (int j = 1; j < k; ++j) {
+    double width = TermHeadWidth(Model.TermName[0], equation.mean_pattern);
+    for (const int j : equation.subtracted) {
       const std::string& sub_j = Model.TermSubscript[static_cast<size_t>(j)];
-      if (!IsSubscriptSubset(sub_j, sub_k)) continue;
       const double term = BinaryMinusWidth() + head(j);
       if (on_row == kTermsPerRow || (on_row > 0 && width + term > right)) {
         text += " \\\\\n&& {}";

@@ -1,6 +1,7 @@
 #include "reports/est_equations.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/model_state.h"
 #include "reports/model_equation.h"
@@ -28,6 +29,22 @@ std::string BraceText(const std::string& text) {
   return text.empty() ? std::string() : "{" + text + "}";
 }
 
+std::vector<EstEquation> ComputeEstEquations() {
+  std::vector<EstEquation> equations;
+  for (int k = 1; k <= Model.NumTerms; ++k) {
+    EstEquation equation;
+    equation.term = k;
+    equation.mean_pattern = MeanPattern(k);
+    const std::string& sub_k = Model.TermSubscript[static_cast<size_t>(k)];
+    for (int j = 1; j < k; ++j) {
+      if (IsSubscriptSubset(Model.TermSubscript[static_cast<size_t>(j)], sub_k))
+        equation.subtracted.push_back(j);
+    }
+    equations.push_back(std::move(equation));
+  }
+  return equations;
+}
+
 namespace {
 
 bool IsSubscriptLetter(char c) { return c == '.' || (c >= 'i' && c <= 't'); }
@@ -41,14 +58,13 @@ bool IsSubscriptLetter(char c) { return c == '.' || (c >= 'i' && c <= 't'); }
 void WriteEstEquationsPlain(TextDest& dest, bool /*paged*/) {
   dest.Write("Estimation Equations:");
   dest.LineEnd();
-  for (int k = 1; k <= Model.NumTerms; ++k) {
-    const std::string& sub_k = Model.TermSubscript[static_cast<size_t>(k)];
-    std::string eq =
-        Model.TermName[static_cast<size_t>(k)] + sub_k + " = " + Model.TermName[0] + MeanPattern(k);
-    for (int j = 1; j < k; ++j) {
-      const std::string& sub_j = Model.TermSubscript[static_cast<size_t>(j)];
-      if (IsSubscriptSubset(sub_j, sub_k))
-        eq += " - " + Model.TermName[static_cast<size_t>(j)] + sub_j;
+  for (const EstEquation& equation : ComputeEstEquations()) {
+    const auto k = static_cast<size_t>(equation.term);
+    std::string eq = Model.TermName[k] + Model.TermSubscript[k] + " = " + Model.TermName[0] +
+                     equation.mean_pattern;
+    for (const int j : equation.subtracted) {
+      eq += " - " + Model.TermName[static_cast<size_t>(j)] +
+            Model.TermSubscript[static_cast<size_t>(j)];
     }
     std::string top = eq;
     std::string bottom = eq;
@@ -81,16 +97,15 @@ void WriteEstEquationsLatex(TextDest& dest, bool /*paged*/) {
   dest.LineEnd();
   dest.Write("\\begin{eqnarray*}");
   dest.LineEnd();
-  for (int k = 1; k <= Model.NumTerms; ++k) {
-    const std::string& sub_k = Model.TermSubscript[static_cast<size_t>(k)];
-    dest.Write(HatName(Model.TermName[static_cast<size_t>(k)]) + BraceText(sub_k) + " &=& " +
-               LatexName(Model.TermName[0]) + BraceText(MeanPattern(k)));
-    for (int j = 1; j < k; ++j) {
-      const std::string& sub_j = Model.TermSubscript[static_cast<size_t>(j)];
-      if (IsSubscriptSubset(sub_j, sub_k))
-        dest.Write(" - " + HatName(Model.TermName[static_cast<size_t>(j)]) + BraceText(sub_j));
+  for (const EstEquation& equation : ComputeEstEquations()) {
+    const auto k = static_cast<size_t>(equation.term);
+    dest.Write(HatName(Model.TermName[k]) + BraceText(Model.TermSubscript[k]) + " &=& " +
+               LatexName(Model.TermName[0]) + BraceText(equation.mean_pattern));
+    for (const int j : equation.subtracted) {
+      dest.Write(" - " + HatName(Model.TermName[static_cast<size_t>(j)]) +
+                 BraceText(Model.TermSubscript[static_cast<size_t>(j)]));
     }
-    if (k < Model.NumTerms) dest.Write(" \\\\");
+    if (equation.term < Model.NumTerms) dest.Write(" \\\\");
     dest.LineEnd();
   }
   dest.Write("\\end{eqnarray*}");

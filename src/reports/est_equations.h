@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/text_dest.h"
 
@@ -18,6 +19,18 @@ bool IsSubscriptSubset(const std::string& a, const std::string& b);
 std::string HatName(const std::string& name);
 /// "{text}", or nothing for an empty text.
 std::string BraceText(const std::string& text);
+
+/// The estimation equation of one term as data: the term, the pattern of
+/// the mean its estimate starts from, and the earlier terms it subtracts.
+struct EstEquation {
+  int term = 0;
+  std::string mean_pattern;     ///< MeanPattern(term)
+  std::vector<int> subtracted;  ///< every earlier term whose subscript letters term carries
+};
+
+/// The equations of terms 1..NumTerms of the current thread's exercise, in
+/// order; the plain and LaTeX reports and the LaTeX key render them.
+std::vector<EstEquation> ComputeEstEquations();
 
 void WriteEstEquationsPlain(TextDest& dest, bool paged);
 void WriteEstEquationsLatex(TextDest& dest, bool paged);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "reports/report_fixture.h"
 #include "screen/paging.h"
@@ -125,4 +126,34 @@ TEST_F(EstEquationsTest, PagedEquationsAreKeptTogether) {
   EXPECT_EQ(Row(1), "Estimation Equations:");
   EXPECT_EQ(Row(3), "Type space to continue :");
   EXPECT_EQ(Row(4), "u = Y");
+}
+
+// The equations as data on three between factors: every term subtracts the
+// grand mean and, among the fixed terms, exactly the terms of its factors'
+// proper subsets (fixed term t stands for the factors of the bits of t - 1).
+TEST_F(EstEquationsTest, EachEquationSubtractsTheTermsOfItsSubsets) {
+  BuildReportDesign(0, 3, 2, {2, 3, 2});
+  const std::vector<EstEquation> equations = ComputeEstEquations();
+  ASSERT_EQ(equations.size(), static_cast<size_t>(Model.NumTerms));
+  for (const EstEquation& equation : equations) {
+    const int k = equation.term;
+    EXPECT_EQ(equation.mean_pattern, MeanPattern(k));
+    if (k == 1) {
+      EXPECT_TRUE(equation.subtracted.empty());
+      continue;
+    }
+    EXPECT_EQ(equation.subtracted.front(), 1) << k;
+    if (k > Model.NumFixedTerms) continue;
+    std::vector<int> subsets;
+    const unsigned mask = static_cast<unsigned>(k - 1);
+    for (int j = 1; j < k; ++j) {
+      const unsigned sub = static_cast<unsigned>(j - 1);
+      if ((sub & mask) == sub) subsets.push_back(j);
+    }
+    EXPECT_EQ(equation.subtracted, subsets) << Model.TermName[static_cast<size_t>(k)];
+  }
+  // The subject term S(ABC) carries every factor: it subtracts every fixed term.
+  std::vector<int> fixed;
+  for (int j = 1; j <= Model.NumFixedTerms; ++j) fixed.push_back(j);
+  EXPECT_EQ(equations.back().subtracted, fixed);
 }
