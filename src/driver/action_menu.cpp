@@ -23,6 +23,7 @@
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/fitted_message.h"
+#include "units/session.h"
 #include "units/unotepad.h"
 #include "units/user_io.h"
 #include "units/user_io_files.h"
@@ -33,17 +34,18 @@ namespace {
 // on, once more to the output file without paging.
 void ScreenThenFile(Report report) {
   WriteOnPagedScreen(report);
-  if (Out.DiskFileOn && OutputFile.IsOpen()) {
-    report(OutputFile, false);
+  TextFile& output_file = TheSession().output.file;
+  if (Out.DiskFileOn && output_file.IsOpen()) {
+    report(output_file, false);
     FlushOutputFile();
     // LaTeX reports use term macros: keep their definitions beside the file.
-    if (Out.OutputFormat == OutputFormats::LaTex) UpdateTermMacroFile(OutputFile.Name());
+    if (Out.OutputFormat == OutputFormats::LaTex) UpdateTermMacroFile(output_file.Name());
   }
 }
 
 void NotepadAction() {
-  if (Out.OutputFileOpen) {
-    NewNotesOut(OutputFile);
+  if (OutputFileIsOpen()) {
+    NewNotesOut(TheSession().output.file);
     FlushOutputFile();
   }
 }

@@ -7,6 +7,7 @@
 #include "screen/screen_header.h"
 #include "settings/output_settings.h"
 #include "units/number_format.h"
+#include "units/session.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ struct OptionRow {
 const OptionRow kOptionRows[] = {
     {'P',
      "P = decimal Places      :    ", [] { return PadLeft(std::to_string(Out.DecimalPlaces), 3); }},
-    {'F', "F = disk File           :    ",
-     [] { return std::string(Out.OutputFileOpen ? "Open  " : "Closed"); }},
+    {'F', "F = disk File           :    ", [] { return std::string(OutputFileStateWord()); }},
     {'D', "D = output Destination  :    ",
      [] { return std::string("Screen ") + (Out.DiskFileOn ? "+ File" : ""); }},
     {'W', "W = Widths of terms     :    ", [] { return std::string("variable"); }},

@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
+#include "units/session.h"
 
 int16_t TopRow = 3;
 int16_t FileNameColumn = 14;
@@ -36,7 +37,7 @@ void ScreenHeader() {
   FileNameRow = static_cast<int16_t>(TopRow - 1);
   if (Run.TeacherMode) {
     Con().GotoXY(1, TopRow);
-    Con().WriteLine("Disk File is " + Out.OutputFileStatus);
+    Con().WriteLine(std::string("Disk File is ") + OutputFileStateWord());
   }
   Con().SetColor(15);
   Con().LineEnd();

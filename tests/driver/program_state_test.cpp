@@ -16,6 +16,7 @@
 #include "settings/run_settings.h"
 #include "test_support.h"
 #include "units/progress.h"
+#include "units/session.h"
 #include "units/unotepad.h"
 
 namespace {
@@ -26,8 +27,7 @@ TEST_F(ProgramStateTest, ResetGivesEveryOwnerItsStartValues) {
   TempDir dir;
   ASSERT_TRUE(dir.Ok());
   const std::string out = dir.Path("out.txt");
-  ASSERT_TRUE(OutputFile.Open(out, TextFile::Mode::kRewrite));
-  Out.OutputFileOpen = true;
+  ASSERT_TRUE(TheSession().output.file.Open(out, TextFile::Mode::kRewrite));
   ::Run.TeacherMode = true;
   ::Run.ShowModel = false;
   Out.DecimalPlaces = 2;
@@ -44,7 +44,7 @@ TEST_F(ProgramStateTest, ResetGivesEveryOwnerItsStartValues) {
   EXPECT_FALSE(::Run.TeacherMode);
   EXPECT_TRUE(::Run.ShowModel);
   EXPECT_EQ(Out.DecimalPlaces, 0);
-  EXPECT_FALSE(Out.OutputFileOpen);
+  EXPECT_FALSE(OutputFileIsOpen());
   EXPECT_FALSE(Env.Seeds.has_value());
   EXPECT_FALSE(Env.RecordDir.has_value()) << "no test may leave the next one a record folder";
   EXPECT_EQ(TopRow, 3);
@@ -52,7 +52,7 @@ TEST_F(ProgramStateTest, ResetGivesEveryOwnerItsStartValues) {
   EXPECT_EQ(FileNameRow, 2);
   EXPECT_EQ(PageLines, 0);
   EXPECT_EQ(NotePad.NNotes, 0);
-  EXPECT_FALSE(OutputFile.IsOpen()) << "the output file is closed, its text kept";
+  EXPECT_FALSE(TheSession().output.file.IsOpen()) << "the output file is closed, its text kept";
   EXPECT_EQ(&Progress(), static_cast<ProgressReporter*>(&ProgressLines()));
 }
 

@@ -11,6 +11,7 @@
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "test_support.h"
+#include "units/session.h"
 
 using script_key::kCtrlQ;
 using script_key::kEsc;
@@ -105,9 +106,9 @@ TEST_F(OptionsDialogTest, DiskFileOpensAndClosesAndTheHeaderChangesInPlace) {
   EXPECT_EQ(Row(15), "Name of output file: " + name);
 
   RunUntilKeysEnd("f" + name + "\rfirst\r" + kEsc);
-  EXPECT_TRUE(Out.OutputFileOpen);
+  EXPECT_TRUE(OutputFileIsOpen());
   EXPECT_TRUE(Out.DiskFileOn);
-  EXPECT_EQ(Out.OutputFileStatus, "Open  ");
+  EXPECT_EQ(std::string(OutputFileStateWord()), "Open  ");
   EXPECT_EQ(Row(8), "F = disk File           :    Open");
   EXPECT_EQ(Row(9), "D = output Destination  :    Screen + File");
   EXPECT_EQ(Row(3).substr(0, 19), "Disk File is Open  ");
@@ -128,10 +129,10 @@ TEST_F(OptionsDialogTest, DiskFileOpensAndClosesAndTheHeaderChangesInPlace) {
 
   // F again closes the file and takes "+ File" away.
   RunUntilKeysEnd("f");
-  EXPECT_FALSE(Out.OutputFileOpen);
+  EXPECT_FALSE(OutputFileIsOpen());
   EXPECT_FALSE(Out.DiskFileOn);
-  EXPECT_FALSE(OutputFile.IsOpen());
-  EXPECT_EQ(Out.OutputFileStatus, "Closed");
+  EXPECT_FALSE(TheSession().output.file.IsOpen());
+  EXPECT_EQ(std::string(OutputFileStateWord()), "Closed");
   EXPECT_EQ(Row(8), "F = disk File           :    Closed");
   EXPECT_EQ(Row(9), "D = output Destination  :    Screen");
   EXPECT_EQ(Row(3).substr(0, 19), "Disk File is Closed");
@@ -147,7 +148,7 @@ TEST_F(OptionsDialogTest, DiskFileOpensAndClosesAndTheHeaderChangesInPlace) {
 
 TEST_F(OptionsDialogTest, ClosingAFileThatCouldNotBeWrittenSaysSoBelowThePrompt) {
   RunUntilKeysEnd("f!/dev/full\r" + kEsc + "f");
-  EXPECT_FALSE(Out.OutputFileOpen);
+  EXPECT_FALSE(OutputFileIsOpen());
   EXPECT_EQ(Row(14), "Output file \"/dev/full\" is incomplete: No space left on device");
   EXPECT_EQ(Row(8), "F = disk File           :    Closed");
 }
