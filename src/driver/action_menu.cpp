@@ -122,7 +122,7 @@ char TeacherStep() {
       "to select an action, type its capitalized letter, or Ctrl-Q to proceed", TeacherKeys());
   const TeacherAction* chosen = FindTeacherAction(key);
   if (chosen != nullptr && chosen->fresh_screen) ScreenHeader();
-  PageLines = 0;
+  PageLines() = 0;
   if (chosen != nullptr) {
     if (chosen->report != nullptr) {
       ScreenThenFile(chosen->report);
@@ -132,8 +132,8 @@ char TeacherStep() {
   }
   // After a long action, let the user read it before the menu comes back:
   // the lines counted since the key and the menu must fit on one screen.
-  if (PageLines + kTeacherMenuRows > 25) {
-    PageLines = static_cast<int16_t>(PageLines + kTeacherMenuRows);
+  if (PageLines() + kTeacherMenuRows > 25) {
+    PageLines() = static_cast<int16_t>(PageLines() + kTeacherMenuRows);
     CountLine();
   }
   return key;
@@ -178,7 +178,7 @@ char StudentStep() {
   const char key =
       GetLegit("Type P,S, or F to display Problem or Solution, or save to File; Ctrl-Q to Quit",
                keys + Run.ExtraKeys);
-  PageLines = 0;
+  PageLines() = 0;
   for (const auto& action : kStudentActions) {
     if (action.key == key) action.action();
   }

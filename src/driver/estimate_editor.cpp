@@ -43,8 +43,8 @@ struct EditorState {
 
 EditorState editor;
 
-int TermRow(int t) { return TopRow + 6 + (t - editor.first); }
-int PagePromptRow() { return TopRow + 10 + (editor.last - editor.first); }
+int TermRow(int t) { return TopRow() + 6 + (t - editor.first); }
+int PagePromptRow() { return TopRow() + 10 + (editor.last - editor.first); }
 
 const std::string& Name(int t) { return Model.TermName[static_cast<size_t>(t)]; }
 
@@ -271,9 +271,9 @@ void EnterTermEstimates(int t) {
 // once after them so that they can be read before the page comes back.
 void ShowCellMeans() {
   Con().LineEnd();
-  PageLines = 0;
+  PageLines() = 0;
   WriteOnPagedScreen(WriteCellMeans);
-  PageLines = 25;
+  PageLines() = 25;
   CountLine();
 }
 }  // namespace

@@ -54,7 +54,7 @@ void ToggleOutputFile() {
   Con().GotoXY(30, OptionsRowF());
   Con().Write(OutputFileStateWord());
   Con().SetColor(14);
-  Con().GotoXY(FileNameColumn, FileNameRow + 1);
+  Con().GotoXY(HeaderRows().file_name_column, HeaderRows().file_name_row + 1);
   Con().Write(OutputFileStateWord());
   Con().SetColor(15);
 }

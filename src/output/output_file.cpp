@@ -54,8 +54,6 @@ void CloseOutputFile() {
   TheSession().output.failure_reported = false;
 }
 
-void InitOutputFile() { CloseOutputFileAtExit(); }
-
 void CloseOutputFileAtExit() {
   if (File().IsOpen()) File().Close();
   TheSession().output.failure_reported = false;

@@ -21,10 +21,6 @@ bool OpenOutputFile();
 /// at the cursor. Sets no flag.
 void CloseOutputFile();
 
-/// Start state: no output file open, no failure reported (closes an open
-/// one silently).
-void InitOutputFile();
-
 /// Flushes and closes the output file if it is open, silently (exit paths).
 void CloseOutputFileAtExit();
 

@@ -38,7 +38,7 @@ constexpr int kRows = static_cast<int>(std::size(kOptionRows));
 
 int OptionsRow(char key) {
   for (int i = 0; i < kRows; ++i) {
-    if (kOptionRows[i].key == key) return TopRow + 4 + i;
+    if (kOptionRows[i].key == key) return TopRow() + 4 + i;
   }
   return OptionsPromptRow();
 }
@@ -46,7 +46,7 @@ int OptionsRow(char key) {
 int OptionsRowP() { return OptionsRow('P'); }
 int OptionsRowF() { return OptionsRow('F'); }
 int OptionsRowD() { return OptionsRow('D'); }
-int OptionsPromptRow() { return TopRow + 4 + kRows + 1; }
+int OptionsPromptRow() { return TopRow() + 4 + kRows + 1; }
 
 void ShowOutputSettings() {
   ScreenHeader();

@@ -7,16 +7,6 @@
 #include "settings/run_settings.h"
 #include "units/session.h"
 
-int16_t TopRow = 3;
-int16_t FileNameColumn = 14;
-int16_t FileNameRow = 2;
-
-void InitScreenHeader() {
-  TopRow = 3;
-  FileNameColumn = 14;
-  FileNameRow = static_cast<int16_t>(TopRow - 1);
-}
-
 const char* KestraVersion() { return KESTRA_VERSION; }
 
 void Banner() {
@@ -32,11 +22,9 @@ void ScreenHeader() {
   Con().Clear();
   Banner();
   Con().SetColor(14);
-  TopRow = 3;
-  FileNameColumn = 14;
-  FileNameRow = static_cast<int16_t>(TopRow - 1);
+  TheSession().header = ScreenHeaderRows{};
   if (Run.TeacherMode) {
-    Con().GotoXY(1, TopRow);
+    Con().GotoXY(1, TopRow());
     Con().WriteLine(std::string("Disk File is ") + OutputFileStateWord());
   }
   Con().SetColor(15);

@@ -5,3 +5,14 @@ Session& TheSession() {
   static Session session;
   return session;
 }
+
+void ResetSession() {
+  Session& s = TheSession();
+  s.output.file.Close();
+  s.output.failure_reported = false;
+  s.header = ScreenHeaderRows{};
+  s.page_lines = 0;
+  s.menu_message.clear();
+  s.term_widths_page = 1;
+  s.usage_record.Close();
+}

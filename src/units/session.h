@@ -1,11 +1,14 @@
 // The interactive session's own state, held in one value: what lives from the
 // start of the interactive program to its end across passes and exercises
-// (the output file). It is not an exercise's: `kestra make` never reads or
-// writes it, and the interactive program uses it on the main thread only.
-// Declared on this low floor so that the screens, the output dialogs and the
-// driver reach the same value through one accessor; the driver resets it
-// (ResetProgramState).
+// (the output file, the screen header's rows, paging's line count, the menu
+// message, the term-widths page, the usage record file). It is not an exercise's: `kestra make`
+// never reads or writes it, and the interactive program uses it on the main thread only. Declared
+// on this low floor so that the screens, the output dialogs and the driver reach the same value
+// through one accessor; the driver resets it (ResetProgramState).
 #pragma once
+
+#include <cstdint>
+#include <string>
 
 #include "platform/text_dest.h"
 
@@ -17,13 +20,35 @@ struct OutputFileState {
   bool failure_reported = false;  ///< a write failure was told once while open
 };
 
+/// The rows every dialog screen places itself by, as the screen header
+/// sets them (ScreenHeader, screen/screen_header.h).
+struct ScreenHeaderRows {
+  int16_t top_row = 3;            ///< the first row below the banner
+  int16_t file_name_column = 14;  ///< column of the disk-file state in the header
+  int16_t file_name_row = 2;      ///< top_row - 1: the header's disk-file row, 0-based
+};
+
 /// Everything the interactive session keeps between its screens.
 struct Session {
   OutputFileState output;
+  ScreenHeaderRows header;
+  /// Lines written to the screen since the last pause or reset (paging,
+  /// screen/paging.h; the menus reset it or force a pause).
+  int16_t page_lines = 0;
+  /// The line the next menu shows on its first row (screen/menu_message.h).
+  std::string menu_message;
+  /// The page the term-widths dialog shows (output/term_widths.h).
+  int16_t term_widths_page = 1;
+  /// The Student-mode usage record, open while it is kept (data/usage_record.h).
+  TextFile usage_record;
 };
 
 /// The session of the interactive program (one per process, main thread).
 Session& TheSession();
+
+/// Start state of the whole session: both files closed silently (their texts
+/// kept), every other part at its start value.
+void ResetSession();
 
 /// Whether the output file is open: the one answer every screen gives.
 inline bool OutputFileIsOpen() { return TheSession().output.file.IsOpen(); }

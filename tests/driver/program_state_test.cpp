@@ -33,9 +33,9 @@ TEST_F(ProgramStateTest, ResetGivesEveryOwnerItsStartValues) {
   Out.DecimalPlaces = 2;
   Env.Seeds = std::array<int, 3>{1, 2, 3};
   Env.RecordDir = dir.Path("gone");
-  TopRow = 9;
-  FileNameRow = 8;
-  PageLines = 17;
+  TheSession().header.top_row = 9;
+  TheSession().header.file_name_row = 8;
+  PageLines() = 17;
   NotePad.NNotes = 2;
   SetProgressReporter(nullptr);  // the silent reporter
 
@@ -47,10 +47,10 @@ TEST_F(ProgramStateTest, ResetGivesEveryOwnerItsStartValues) {
   EXPECT_FALSE(OutputFileIsOpen());
   EXPECT_FALSE(Env.Seeds.has_value());
   EXPECT_FALSE(Env.RecordDir.has_value()) << "no test may leave the next one a record folder";
-  EXPECT_EQ(TopRow, 3);
-  EXPECT_EQ(FileNameColumn, 14);
-  EXPECT_EQ(FileNameRow, 2);
-  EXPECT_EQ(PageLines, 0);
+  EXPECT_EQ(TopRow(), 3);
+  EXPECT_EQ(HeaderRows().file_name_column, 14);
+  EXPECT_EQ(HeaderRows().file_name_row, 2);
+  EXPECT_EQ(PageLines(), 0);
   EXPECT_EQ(NotePad.NNotes, 0);
   EXPECT_FALSE(TheSession().output.file.IsOpen()) << "the output file is closed, its text kept";
   EXPECT_EQ(&Progress(), static_cast<ProgressReporter*>(&ProgressLines()));
