@@ -1,6 +1,5 @@
 #include "driver/program_state.h"
 
-#include "driver/estimate_editor.h"
 #include "model/model_state.h"
 #include "screen/progress_lines.h"
 #include "settings/environment.h"
@@ -8,7 +7,6 @@
 #include "settings/run_settings.h"
 #include "units/random.h"
 #include "units/session.h"
-#include "units/unotepad.h"
 
 void ResetProgramState() {
   // settings/
@@ -16,14 +14,11 @@ void ResetProgramState() {
   InitOutputSettings();
   InitEnvironmentSettings();
   // units/
-  InitNotepad();
   InitRandom();
   SetProgressReporter(&ProgressLines());
   // model/ and data/
   InitModelState();
   // The interactive session: output file, header rows, paging, menu
-  // message, term-widths page, usage record.
+  // message, term-widths page, usage record, notepad, estimate editor.
   ResetSession();
-  // driver/
-  InitEstimateEditor();
 }

@@ -15,4 +15,6 @@ void ResetSession() {
   s.menu_message.clear();
   s.term_widths_page = 1;
   s.usage_record.Close();
+  s.notepad = NotepadState{};
+  s.editor = EstimateEditorState{};
 }

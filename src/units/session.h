@@ -1,7 +1,8 @@
 // The interactive session's own state, held in one value: what lives from the
 // start of the interactive program to its end across passes and exercises
 // (the output file, the screen header's rows, paging's line count, the menu
-// message, the term-widths page, the usage record file). It is not an exercise's: `kestra make`
+// message, the term-widths page, the usage record file, the notepad, the
+// estimate editor's place). It is not an exercise's: `kestra make`
 // never reads or writes it, and the interactive program uses it on the main thread only. Declared
 // on this low floor so that the screens, the output dialogs and the driver reach the same value
 // through one accessor; the driver resets it (ResetProgramState).
@@ -11,6 +12,8 @@
 #include <string>
 
 #include "platform/text_dest.h"
+#include "units/umalloc.h"
+#include "units/unotepad.h"
 
 /// The output file: the one text file that receives a copy of every report
 /// while the disk-file option is on. Whether it is open is its file's
@@ -28,6 +31,17 @@ struct ScreenHeaderRows {
   int16_t file_name_row = 2;      ///< top_row - 1: the header's disk-file row, 0-based
 };
 
+/// Where the estimate editor is (driver/estimate_editor.h): kept from one
+/// page of its terms to the next within one run of the editor.
+struct EstimateEditorState {
+  int page = 1;
+  int num_pages = 1;
+  int first = 1;
+  int last = 1;
+  std::string keys;  ///< accepted at the page's prompt (without Ctrl-Q)
+  IntArPtr typed;    ///< per term: the most parameters that are typed by hand
+};
+
 /// Everything the interactive session keeps between its screens.
 struct Session {
   OutputFileState output;
@@ -41,6 +55,10 @@ struct Session {
   int16_t term_widths_page = 1;
   /// The Student-mode usage record, open while it is kept (data/usage_record.h).
   TextFile usage_record;
+  /// The notepad's lines (units/unotepad.h).
+  NotepadState notepad;
+  /// The estimate editor's place.
+  EstimateEditorState editor;
 };
 
 /// The session of the interactive program (one per process, main thread).

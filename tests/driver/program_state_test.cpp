@@ -36,7 +36,7 @@ TEST_F(ProgramStateTest, ResetGivesEveryOwnerItsStartValues) {
   TheSession().header.top_row = 9;
   TheSession().header.file_name_row = 8;
   PageLines() = 17;
-  NotePad.NNotes = 2;
+  TheSession().notepad.NNotes = 2;
   SetProgressReporter(nullptr);  // the silent reporter
 
   ResetProgramState();
@@ -51,7 +51,7 @@ TEST_F(ProgramStateTest, ResetGivesEveryOwnerItsStartValues) {
   EXPECT_EQ(HeaderRows().file_name_column, 14);
   EXPECT_EQ(HeaderRows().file_name_row, 2);
   EXPECT_EQ(PageLines(), 0);
-  EXPECT_EQ(NotePad.NNotes, 0);
+  EXPECT_EQ(TheSession().notepad.NNotes, 0);
   EXPECT_FALSE(TheSession().output.file.IsOpen()) << "the output file is closed, its text kept";
   EXPECT_EQ(&Progress(), static_cast<ProgressReporter*>(&ProgressLines()));
 }

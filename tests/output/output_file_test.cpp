@@ -47,7 +47,7 @@ TEST_F(OutputFileTest, SessionWithTwoOpeningsCollectsNotesAndReports) {
   EXPECT_EQ(ReadFile(name),
             "* first data set\r\n \r\nMODEL\r\n"
             "* first data set\r\n*\r\n* second\r\n RAW\r\n");
-  EXPECT_EQ(NotePad.NNotes, 3);
+  EXPECT_EQ(TheSession().notepad.NNotes, 3);
 }
 
 TEST_F(OutputFileTest, WithoutNotesTheBlankIsTheFirstCharacter) {

@@ -237,8 +237,8 @@ TEST_F(ScreensTest, NotepadFirstKeyCanBeErased) {
     Keys(c.keys + kEsc);
     console().Clear();
     NewNotes();
-    ASSERT_EQ(NotePad.NNotes, 1);
-    EXPECT_EQ(NotePad.Notes[1], c.line);
+    ASSERT_EQ(TheSession().notepad.NNotes, 1);
+    EXPECT_EQ(TheSession().notepad.Notes[1], c.line);
     EXPECT_EQ(Row(3), c.row);
   }
 }
