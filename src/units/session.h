@@ -1,10 +1,11 @@
-// The interactive session's own state, held in one value: what lives from the
-// start of the interactive program to its end across passes and exercises
-// (the output file, the screen header's rows, paging's line count, the menu
-// message, the term-widths page, the usage record file, the notepad, the
-// estimate editor's place). It is not an exercise's: `kestra make`
-// never reads or writes it, and the interactive program uses it on the main thread only. Declared
-// on this low floor so that the screens, the output dialogs and the driver reach the same value
+// The interactive session's own state, held in one value: what lives from
+// the start of the interactive program to its end, across passes and
+// exercises (the output file, the screen header's rows, paging's line count,
+// the menu message, the term-widths page, the usage record file, the
+// notepad, the estimate editor's place). It is not an exercise's: `kestra
+// make` never reads or writes it, and the interactive program uses it on the
+// main thread only. Declared on this low floor so that the screens, the
+// output dialogs, data/'s usage record and the driver reach the same value
 // through one accessor; the driver resets it (ResetProgramState).
 #pragma once
 
