@@ -10,14 +10,11 @@
 #include "settings/environment.h"
 #include "settings/run_settings.h"
 #include "units/random.h"
+#include "units/session.h"
 
 namespace {
-
-TextFile RecordFile;
-
+TextFile& RecordFile() { return TheSession().usage_record; }
 }  // namespace
-
-void InitUsageRecord() { RecordFile.Close(); }
 
 std::string DrawRecordFileName() {
   std::string name = "12345678.123";
@@ -41,18 +38,20 @@ void OpenUsageRecord() {
   const std::string path = (std::filesystem::path(dir) / name).string();
   // The same seeds draw the same name: a record that already exists is
   // appended to, so that no earlier run's lines are lost.
-  if (!RecordFile.Open(path, TextFile::Mode::kAppend)) Run.RecordOn = false;
+  if (!RecordFile().Open(path, TextFile::Mode::kAppend)) Run.RecordOn = false;
 }
 
 void WriteRecordLine() {
-  if (!Run.RecordOn || Run.TeacherMode || !RecordFile.IsOpen()) return;
+  if (!Run.RecordOn || Run.TeacherMode || !RecordFile().IsOpen()) return;
   char line[64];
   std::snprintf(line, sizeof line, "%3d%3d%3d%4d", Model.NumFactors, Model.NumBetween,
                 Model.NumWithin, Model.SubjectsPerGroup);
-  RecordFile.WriteLn(line);
-  RecordFile.Flush();
+  RecordFile().WriteLn(line);
+  RecordFile().Flush();
 }
 
-void CloseUsageRecord() { RecordFile.Close(); }
+void CloseUsageRecord() { RecordFile().Close(); }
 
-std::string UsageRecordPath() { return RecordFile.IsOpen() ? RecordFile.Name() : std::string(); }
+std::string UsageRecordPath() {
+  return RecordFile().IsOpen() ? RecordFile().Name() : std::string();
+}

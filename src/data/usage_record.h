@@ -9,9 +9,6 @@
 /// The record directory used when the record-directory setting is not given.
 inline constexpr const char* kDefaultRecordDir = "X:\\Kestra\\Data\\";
 
-/// Closes any open record (start state; for tests).
-void InitUsageRecord();
-
 /// Draws the eleven letters of a record file name from the random source and
 /// returns the name ("ABCDEFGH.IJK"). A run that keeps no record but must
 /// leave the random stream where Student mode leaves it draws them too.

@@ -23,6 +23,7 @@
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/fitted_message.h"
+#include "units/session.h"
 #include "units/unotepad.h"
 #include "units/user_io.h"
 #include "units/user_io_files.h"
@@ -33,17 +34,18 @@ namespace {
 // on, once more to the output file without paging.
 void ScreenThenFile(Report report) {
   WriteOnPagedScreen(report);
-  if (Out.DiskFileOn && OutputFile.IsOpen()) {
-    report(OutputFile, false);
+  TextFile& output_file = TheSession().output.file;
+  if (Out.DiskFileOn && output_file.IsOpen()) {
+    report(output_file, false);
     FlushOutputFile();
     // LaTeX reports use term macros: keep their definitions beside the file.
-    if (Out.OutputFormat == OutputFormats::LaTex) UpdateTermMacroFile(OutputFile.Name());
+    if (Out.OutputFormat == OutputFormats::LaTex) UpdateTermMacroFile(output_file.Name());
   }
 }
 
 void NotepadAction() {
-  if (Out.OutputFileOpen) {
-    NewNotesOut(OutputFile);
+  if (OutputFileIsOpen()) {
+    NewNotesOut(TheSession().output.file);
     FlushOutputFile();
   }
 }
@@ -120,7 +122,7 @@ char TeacherStep() {
       "to select an action, type its capitalized letter, or Ctrl-Q to proceed", TeacherKeys());
   const TeacherAction* chosen = FindTeacherAction(key);
   if (chosen != nullptr && chosen->fresh_screen) ScreenHeader();
-  PageLines = 0;
+  PageLines() = 0;
   if (chosen != nullptr) {
     if (chosen->report != nullptr) {
       ScreenThenFile(chosen->report);
@@ -130,8 +132,8 @@ char TeacherStep() {
   }
   // After a long action, let the user read it before the menu comes back:
   // the lines counted since the key and the menu must fit on one screen.
-  if (PageLines + kTeacherMenuRows > 25) {
-    PageLines = static_cast<int16_t>(PageLines + kTeacherMenuRows);
+  if (PageLines() + kTeacherMenuRows > 25) {
+    PageLines() = static_cast<int16_t>(PageLines() + kTeacherMenuRows);
     CountLine();
   }
   return key;
@@ -176,7 +178,7 @@ char StudentStep() {
   const char key =
       GetLegit("Type P,S, or F to display Problem or Solution, or save to File; Ctrl-Q to Quit",
                keys + Run.ExtraKeys);
-  PageLines = 0;
+  PageLines() = 0;
   for (const auto& action : kStudentActions) {
     if (action.key == key) action.action();
   }

@@ -39,7 +39,7 @@ void ClearError(int row, bool& shown) {
 struct DesignField {
   char key;
   int16_t ModelState::*value;
-  int row_offset;   ///< 0-based row below TopRow
+  int row_offset;   ///< 0-based row below TopRow()
   DesignRule rule;  ///< the rule of this count alone, checked as it is typed
 };
 
@@ -102,11 +102,11 @@ void DesignDialog() {
   Con().WriteLine("number of Subjects per group = " + std::to_string(Model.SubjectsPerGroup));
   Con().LineEnd();
   Con().Write("Type W, B, or S, to change the corresponding number, or Ctrl-Q to proceed: ");
-  const int error_row = TopRow + 9;  // the row below the prompt
+  const int error_row = TopRow() + 9;  // the row below the prompt
   const std::string keys = std::string("BWS") + Run.ExtraKeys;
   bool error_shown = false;
   for (;;) {
-    BlankField(75, TopRow + 7, 1);
+    BlankField(75, TopRow() + 7, 1);
     char answer = GetLegit("", keys);
     if (answer == Run.QuitKey) {
       const DesignCheck check = CheckModelDesign(false);
@@ -118,7 +118,7 @@ void DesignDialog() {
     for (const auto& field : kDesignFields) {
       if (field.key != answer) continue;
       for (;;) {
-        BlankField(31, TopRow + field.row_offset, 7);
+        BlankField(31, TopRow() + field.row_offset, 7);
         Model.*(field.value) = ReadIntField("");
         const DesignCheck check = CheckModelDesign(false);
         if (check.rule != field.rule) break;
@@ -174,7 +174,7 @@ void LevelsDialog(const std::vector<int16_t>* start_levels) {
     if (answer == Run.QuitKey) break;
     const int i = FactorOfLetter(answer);
     for (;;) {
-      BlankField(29, TopRow + 2 + i, 7);
+      BlankField(29, TopRow() + 2 + i, 7);
       const int16_t old_level = Model.Levels[i];
       Model.Levels[i] = ReadIntField("");
       const DesignCheck check = CheckModelDesign(true);

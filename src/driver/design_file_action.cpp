@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/text_dest.h"
 #include "units/fitted_message.h"
+#include "units/session.h"
 #include "units/user_io_files.h"
 
 void SaveDesignFileAction() {
@@ -15,7 +16,7 @@ void SaveDesignFileAction() {
     Con().Write("Name of design file: ");
     name = Con().ReadLine(255);
     // Replacing the open output file would truncate the reports it holds.
-    if (!OutputFile.IsSameFile(name)) break;
+    if (!TheSession().output.file.IsSameFile(name)) break;
     Con().Write(MessageWithName("Cannot replace \"", name, "\": it is the open output file"));
     Con().LineEnd();
   }

@@ -21,6 +21,7 @@
 #include "settings/run_settings.h"
 #include "units/number_format.h"
 #include "units/random.h"
+#include "units/session.h"
 #include "units/umalloc.h"
 #include "units/user_io.h"
 
@@ -31,20 +32,11 @@ constexpr int kColEstimates = 47;
 constexpr int kPromptRow = 23;  // prompts of a term's entry, at column 1
 constexpr int kPromptBlank = 20;
 
-// State of one run of the editor.
-struct EditorState {
-  int page = 1;
-  int num_pages = 1;
-  int first = 1;
-  int last = 1;
-  std::string keys;  // accepted at the page's prompt (without Ctrl-Q)
-  IntArPtr typed;    // per term: the most parameters that are typed by hand
-};
+// The editor's place: the session's (units/session.h).
+EstimateEditorState& Editor() { return TheSession().editor; }
 
-EditorState editor;
-
-int TermRow(int t) { return TopRow + 6 + (t - editor.first); }
-int PagePromptRow() { return TopRow + 10 + (editor.last - editor.first); }
+int TermRow(int t) { return TopRow() + 6 + (t - Editor().first); }
+int PagePromptRow() { return TopRow() + 10 + (Editor().last - Editor().first); }
 
 const std::string& Name(int t) { return Model.TermName[static_cast<size_t>(t)]; }
 
@@ -148,31 +140,31 @@ int EstimatesColumn(int t) {
 }
 
 void ShowEstimatesPage(int p) {
-  if (p < 1 || p > editor.num_pages) return;
-  editor.page = p;
+  if (p < 1 || p > Editor().num_pages) return;
+  Editor().page = p;
   const TermPage terms = TermsOnPage(p, Model.NumTerms);
-  editor.first = terms.first;
-  editor.last = terms.last;
+  Editor().first = terms.first;
+  Editor().last = terms.last;
   // The sums of squares the page shows first: the F test of a term uses its
   // error term's, which may stand further down or on another page. Each
   // costs the size of one term's effect table; the data are not touched.
-  for (int t = editor.first; t <= editor.last; ++t) {
+  for (int t = Editor().first; t <= Editor().last; ++t) {
     ComputeTermSS(t);
     if (t <= Model.NumFixedTerms) ComputeTermSS(ErrorTerm(t));
   }
   ScreenHeader();
   Con().WriteLine(
-      PageTitle("Specification of Terms in Linear Model:            ", p, editor.num_pages));
+      PageTitle("Specification of Terms in Linear Model:            ", p, Editor().num_pages));
   Con().LineEnd();
   Con().WriteLine(" Num   Source        MS       F       ET     Estimates");
   Con().WriteLine("----   ------    -------- -------    -----   ------------------------->");
   // "=", "C", "N", "P" and the digits of the terms on the page.
-  editor.keys =
-      std::string("=CNP0123456789").substr(0, static_cast<size_t>(editor.last - editor.first + 5));
-  for (int t = editor.first; t <= editor.last; ++t) {
+  Editor().keys = std::string("=CNP0123456789")
+                      .substr(0, static_cast<size_t>(Editor().last - Editor().first + 5));
+  for (int t = Editor().first; t <= Editor().last; ++t) {
     Con().GotoXY(1, TermRow(t));
     Con().SetColor(2);
-    Con().Write("  " + std::string(1, static_cast<char>('0' + (t - editor.first))));
+    Con().Write("  " + std::string(1, static_cast<char>('0' + (t - Editor().first))));
     Con().SetColor(15);
     std::string name = Name(t);
     if (name.size() < 14) name.resize(14, ' ');
@@ -251,7 +243,7 @@ void EnterTermEstimates(int t) {
   WriteRowTail(t, false);
   Con().GotoXY(EstimatesColumn(t), row);
   const bool entered =
-      Model.TermDf[t] > editor.typed[t] ? EnterRandomEstimates(t) : EnterTypedEstimates(t);
+      Model.TermDf[t] > Editor().typed[t] ? EnterRandomEstimates(t) : EnterTypedEstimates(t);
   if (!entered) std::copy(before.begin(), before.end(), &Model.Estimates[start]);
   BlankPromptRow(kPromptBlank);
   ComputeTermSS(t);
@@ -261,7 +253,7 @@ void EnterTermEstimates(int t) {
   // narrower F moves their estimates, so the whole tail of each row is
   // written again.
   if (t > Model.NumFixedTerms) {
-    for (int u = editor.first; u <= editor.last; ++u) {
+    for (int u = Editor().first; u <= Editor().last; ++u) {
       if (u != t) WriteRowTail(u, true);
     }
   }
@@ -271,14 +263,12 @@ void EnterTermEstimates(int t) {
 // once after them so that they can be read before the page comes back.
 void ShowCellMeans() {
   Con().LineEnd();
-  PageLines = 0;
+  PageLines() = 0;
   WriteOnPagedScreen(WriteCellMeans);
-  PageLines = 25;
+  PageLines() = 25;
   CountLine();
 }
 }  // namespace
-
-void InitEstimateEditor() { editor = EditorState{}; }
 
 std::string ParameterLabel(int t, int index) {
   if (t == 1) return "u";
@@ -318,37 +308,37 @@ std::string ParameterLabel(int t, int index) {
 
 void EstimateEditor() {
   const int terms = Model.NumTerms;
-  if (!IntArAlloc(editor.typed, terms)) OutOfRam();
+  if (!IntArAlloc(Editor().typed, terms)) OutOfRam();
   for (int t = 1; t <= terms; ++t) {
-    editor.typed[t] = t <= Model.NumFixedTerms ? Model.TermDf[t] : int16_t{1};
+    Editor().typed[t] = t <= Model.NumFixedTerms ? Model.TermDf[t] : int16_t{1};
   }
-  editor.num_pages = TermPageCount(terms);
-  editor.page = 0;
+  Editor().num_pages = TermPageCount(terms);
+  Editor().page = 0;
   ShowEstimatesPage(1);
   const std::string quit(1, Run.QuitKey);
   for (;;) {
     Con().GotoXY(26, PagePromptRow());
     Con().Write(" ");
     Con().GotoXY(25, PagePromptRow());
-    const char key = GetLegit("", editor.keys + quit);
+    const char key = GetLegit("", Editor().keys + quit);
     if (key == Run.QuitKey) break;
     switch (key) {
       case 'P':
-        ShowEstimatesPage(editor.page - 1);
+        ShowEstimatesPage(Editor().page - 1);
         break;
       case 'N':
-        ShowEstimatesPage(editor.page + 1);
+        ShowEstimatesPage(Editor().page + 1);
         break;
       case 'C':
         ShowCellMeans();
-        ShowEstimatesPage(editor.page);
+        ShowEstimatesPage(Editor().page);
         break;
       case '=':
         break;
       default:
-        if (key >= '0' && key <= '9') EnterTermEstimates(editor.first + (key - '0'));
+        if (key >= '0' && key <= '9') EnterTermEstimates(Editor().first + (key - '0'));
         break;
     }
   }
-  IntArDealloc(editor.typed, terms);
+  IntArDealloc(Editor().typed, terms);
 }

@@ -11,9 +11,6 @@
 /// Maximum + 1 itself stay in the 16-bit range.
 constexpr int kMaxRandomMaximum = 32766;
 
-/// Start state of the editor (no page shown, no values typed by hand).
-void InitEstimateEditor();
-
 /// Runs the editor from page 1 until Ctrl-Q; the estimates keep the values
 /// they have then. N and P turn the pages, C shows the cell means.
 void EstimateEditor();

@@ -17,6 +17,7 @@
 #include "platform/text_dest.h"
 #include "screen/menu_message.h"
 #include "units/fitted_message.h"
+#include "units/session.h"
 #include "units/user_io.h"
 #include "units/user_io_files.h"
 
@@ -28,7 +29,7 @@ namespace {
 std::optional<std::string> AskName(const char* prompt) {
   for (;;) {
     std::optional<std::string> name = AskFileName(prompt);
-    if (!name || !OutputFile.IsSameFile(*name)) return name;
+    if (!name || !TheSession().output.file.IsSameFile(*name)) return name;
     Con().Write(MessageWithName("Cannot replace \"", *name, "\": it is the open output file"));
     Con().LineEnd();
   }
@@ -112,7 +113,7 @@ void WriteScriptWithData(const DocumentFormat& format) {
   // The program chooses the data file's name (the user names it only when
   // that is the open output file), so a question for a new name says which
   // file it is for.
-  const bool chosen = !OutputFile.IsSameFile(data_name);
+  const bool chosen = !TheSession().output.file.IsSameFile(data_name);
   const std::optional<std::string> data_choice =
       chosen ? std::optional<std::string>(data_name) : AskName(format.asked[1]);
   if (!OpenDocument(data, data_choice, chosen ? kLongCsvName : std::string_view())) {

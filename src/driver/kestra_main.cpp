@@ -24,6 +24,7 @@
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/random.h"
+#include "units/session.h"
 #include "units/unotepad.h"
 #include "units/user_io.h"
 
@@ -95,9 +96,10 @@ void MainLoop(const DesignSettings* design) {
 // told after the terminal is restored, since the screen is cleared next.
 std::string ExitSequence() {
   std::string farewell;
-  if (Out.OutputFileOpen && !OutputFile.Close()) {
+  TextFile& output_file = TheSession().output.file;
+  if (output_file.IsOpen() && !output_file.Close()) {
     farewell =
-        "kestra: output file \"" + OutputFile.Name() + "\" is incomplete: " + OutputFile.Error();
+        "kestra: output file \"" + output_file.Name() + "\" is incomplete: " + output_file.Error();
   }
   Con().Clear();
   Con().LineEnd();

@@ -67,7 +67,7 @@ void InitSettings(const std::vector<std::string>& args, const char* kestra_env,
   InitRunSettings();
   InitOutputSettings();
   InitModelState();  // the design counts start at 0, 0 and 3
-  PageLines = 0;
+  PageLines() = 0;
   if (kestra_env != nullptr && *kestra_env != '\0') {
     ParseOptionWords(std::string_view(kestra_env).substr(0, kMaxText));
   }

@@ -1,19 +1,12 @@
 #include "driver/program_state.h"
 
-#include "data/usage_record.h"
-#include "driver/estimate_editor.h"
 #include "model/model_state.h"
-#include "output/output_file.h"
-#include "output/term_widths.h"
-#include "screen/menu_message.h"
-#include "screen/paging.h"
 #include "screen/progress_lines.h"
-#include "screen/screen_header.h"
 #include "settings/environment.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/random.h"
-#include "units/unotepad.h"
+#include "units/session.h"
 
 void ResetProgramState() {
   // settings/
@@ -21,19 +14,11 @@ void ResetProgramState() {
   InitOutputSettings();
   InitEnvironmentSettings();
   // units/
-  InitNotepad();
   InitRandom();
   SetProgressReporter(&ProgressLines());
   // model/ and data/
   InitModelState();
-  InitUsageRecord();
-  // screen/
-  InitScreenHeader();
-  InitPaging();
-  ClearMenuMessage();
-  // output/
-  InitOutputFile();
-  InitTermWidthsPage();
-  // driver/
-  InitEstimateEditor();
+  // The interactive session: output file, header rows, paging, menu
+  // message, term-widths page, usage record, notepad, estimate editor.
+  ResetSession();
 }

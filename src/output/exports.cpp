@@ -12,6 +12,7 @@
 #include "screen/menu_message.h"
 #include "settings/run_settings.h"
 #include "units/fitted_message.h"
+#include "units/session.h"
 #include "units/unotepad.h"
 #include "units/user_io_files.h"
 
@@ -27,7 +28,7 @@ bool CreateExportFile(TextFile& file, const char* prompt) {
     const std::optional<std::string> typed = AskFileName(prompt);
     if (!typed) return false;
     const std::string& name = *typed;
-    if (OutputFile.IsSameFile(name)) {
+    if (TheSession().output.file.IsSameFile(name)) {
       Con().WriteLine(
           MessageWithName("Cannot create file \"", name, "\": it is the open output file"));
       continue;

@@ -9,6 +9,7 @@
 #include "screen/screen_header.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
+#include "units/session.h"
 #include "units/user_io.h"
 
 namespace {
@@ -32,7 +33,7 @@ void ShowDestination() {
 // F: closes an open output file, or opens one; then shows the new state on
 // the F row and in the screen header.
 void ToggleOutputFile() {
-  if (Out.OutputFileOpen) {
+  if (OutputFileIsOpen()) {
     Con().GotoXY(1, MessageRow());
     CloseOutputFile();
     Out.DiskFileOn = false;
@@ -50,19 +51,17 @@ void ToggleOutputFile() {
     Con().GotoXY(1, MessageRow());
     FlushOutputFile();
   }
-  Out.OutputFileOpen = !Out.OutputFileOpen;
-  Out.OutputFileStatus = Out.OutputFileOpen ? "Open  " : "Closed";
   Con().GotoXY(30, OptionsRowF());
-  Con().Write(Out.OutputFileStatus);
+  Con().Write(OutputFileStateWord());
   Con().SetColor(14);
-  Con().GotoXY(FileNameColumn, FileNameRow + 1);
-  Con().Write(Out.OutputFileStatus);
+  Con().GotoXY(HeaderRows().file_name_column, HeaderRows().file_name_row + 1);
+  Con().Write(OutputFileStateWord());
   Con().SetColor(15);
 }
 
 // D: reports go to the file too, or no longer, while the file is open.
 void ToggleDestination() {
-  if (!Out.OutputFileOpen) return;
+  if (!OutputFileIsOpen()) return;
   Out.DiskFileOn = !Out.DiskFileOn;
   ShowDestination();
 }

@@ -4,10 +4,10 @@
 // notepad, and stays open across passes until it is closed.
 #pragma once
 
-#include "platform/text_dest.h"
+#include "units/session.h"
 
-/// The output file of the run.
-extern TextFile OutputFile;
+// The file itself and whether it is open are the session's
+// (TheSession().output, units/session.h); these are what the dialogs do with it.
 
 /// Asks for the name below the options prompt, opens the file carefully
 /// (asking before an existing file is replaced), takes notepad lines, writes
@@ -20,10 +20,6 @@ bool OpenOutputFile();
 /// Closes the output file; when any write to it failed, says so in one line
 /// at the cursor. Sets no flag.
 void CloseOutputFile();
-
-/// Start state: no output file open, no failure reported (closes an open
-/// one silently).
-void InitOutputFile();
 
 /// Flushes and closes the output file if it is open, silently (exit paths).
 void CloseOutputFileAtExit();

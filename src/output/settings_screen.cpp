@@ -7,6 +7,7 @@
 #include "screen/screen_header.h"
 #include "settings/output_settings.h"
 #include "units/number_format.h"
+#include "units/session.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ struct OptionRow {
 const OptionRow kOptionRows[] = {
     {'P',
      "P = decimal Places      :    ", [] { return PadLeft(std::to_string(Out.DecimalPlaces), 3); }},
-    {'F', "F = disk File           :    ",
-     [] { return std::string(Out.OutputFileOpen ? "Open  " : "Closed"); }},
+    {'F', "F = disk File           :    ", [] { return std::string(OutputFileStateWord()); }},
     {'D', "D = output Destination  :    ",
      [] { return std::string("Screen ") + (Out.DiskFileOn ? "+ File" : ""); }},
     {'W', "W = Widths of terms     :    ", [] { return std::string("variable"); }},
@@ -38,7 +38,7 @@ constexpr int kRows = static_cast<int>(std::size(kOptionRows));
 
 int OptionsRow(char key) {
   for (int i = 0; i < kRows; ++i) {
-    if (kOptionRows[i].key == key) return TopRow + 4 + i;
+    if (kOptionRows[i].key == key) return TopRow() + 4 + i;
   }
   return OptionsPromptRow();
 }
@@ -46,7 +46,7 @@ int OptionsRow(char key) {
 int OptionsRowP() { return OptionsRow('P'); }
 int OptionsRowF() { return OptionsRow('F'); }
 int OptionsRowD() { return OptionsRow('D'); }
-int OptionsPromptRow() { return TopRow + 4 + kRows + 1; }
+int OptionsPromptRow() { return TopRow() + 4 + kRows + 1; }
 
 void ShowOutputSettings() {
   ScreenHeader();

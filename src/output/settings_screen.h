@@ -5,7 +5,7 @@
 #pragma once
 
 /// Screen row (1-based, below a fresh screen header) of the option with
-/// that key: the rows follow the title and its rule (from TopRow + 4).
+/// that key: the rows follow the title and its rule (from TopRow() + 4).
 int OptionsRow(char key);
 int OptionsRowP();       ///< "P = decimal Places"
 int OptionsRowF();       ///< "F = disk File"

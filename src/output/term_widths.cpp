@@ -11,11 +11,13 @@
 #include "screen/term_pages.h"
 #include "settings/run_settings.h"
 #include "units/number_format.h"
+#include "units/session.h"
 #include "units/user_io.h"
 
 namespace {
-// The page the dialog shows; kept between ShowWidthsPage and the key loop.
-int16_t current_page = 1;
+// The page the dialog shows (the session's); kept between ShowWidthsPage and
+// the key loop.
+int16_t& CurrentPage() { return TheSession().term_widths_page; }
 
 int NumPages() { return TermPageCount(Model.NumTerms); }
 int FirstTerm(int page) { return TermsOnPage(page, Model.NumTerms).first; }
@@ -23,12 +25,10 @@ int LastTerm(int page) { return TermsOnPage(page, Model.NumTerms).last; }
 
 }  // namespace
 
-void InitTermWidthsPage() { current_page = 1; }
-
 void ShowWidthsPage(int16_t page) {
   if (page < 1 || page > NumPages()) return;
   ScreenHeader();
-  current_page = page;
+  CurrentPage() = page;
   Con().WriteLine(PageTitle("Specification of Widths of Model Terms:        ", page, NumPages()));
   Con().LineEnd();
   Con().WriteLine("Code   Source           FieldWidth");
@@ -45,26 +45,26 @@ void ShowWidthsPage(int16_t page) {
 }
 
 void TermWidthsDialog() {
-  current_page = 1;
+  CurrentPage() = 1;
   ShowWidthsPage(1);
   for (;;) {
-    const int first = FirstTerm(current_page);
-    const int span = LastTerm(current_page) - first;
-    BlankField(25, TopRow + span + 9, 1);
+    const int first = FirstTerm(CurrentPage());
+    const int span = LastTerm(CurrentPage()) - first;
+    BlankField(25, TopRow() + span + 9, 1);
     std::string keys = "NP";
     for (int d = 0; d <= span; ++d) keys.push_back(static_cast<char>('0' + d));
     keys += Run.ExtraKeys;
     const char key = GetLegit("", keys);
     if (key == Run.QuitKey) return;
     if (key == 'P') {
-      ShowWidthsPage(static_cast<int16_t>(current_page - 1));
+      ShowWidthsPage(static_cast<int16_t>(CurrentPage() - 1));
     } else if (key == 'N') {
-      ShowWidthsPage(static_cast<int16_t>(current_page + 1));
+      ShowWidthsPage(static_cast<int16_t>(CurrentPage() + 1));
     } else if (key >= '0' && key <= '0' + span) {
       const int d = key - '0';
       // The refusal stands on the row below the last prompt line.
       Model.TermWidth[first + d] =
-          ReadFieldInRange(27, TopRow + 5 + d, 10, 1, kMaxTermWidth, TopRow + span + 11,
+          ReadFieldInRange(27, TopRow() + 5 + d, 10, 1, kMaxTermWidth, TopRow() + span + 11,
                            "A width must be from 1 to 253; type another.");
     }
   }

@@ -7,9 +7,6 @@
 /// Largest width a term column may be given.
 constexpr int kMaxTermWidth = 253;
 
-/// Start value of the page shown (1).
-void InitTermWidthsPage();
-
 /// Shows page 1 of the widths and changes a width per green digit typed;
 /// N and P turn the pages; returns on Ctrl-Q (the caller redraws its screen).
 /// A width outside 1..253 is refused and asked again.

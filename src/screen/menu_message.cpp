@@ -3,17 +3,16 @@
 #include <utility>
 
 #include "platform/console.h"
+#include "units/session.h"
 
 namespace {
-std::string pending;
+std::string& Pending() { return TheSession().menu_message; }
 }  // namespace
 
-void SetMenuMessage(std::string text) { pending = std::move(text); }
+void SetMenuMessage(std::string text) { Pending() = std::move(text); }
 
 void MenuMessageRow() {
-  if (!pending.empty()) Con().Write(pending);
+  if (!Pending().empty()) Con().Write(Pending());
   Con().LineEnd();
-  pending.clear();
+  Pending().clear();
 }
-
-void ClearMenuMessage() { pending.clear(); }

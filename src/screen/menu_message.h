@@ -13,6 +13,3 @@ void SetMenuMessage(std::string text);
 /// Ends the first row of a menu: writes the pending message (nothing when
 /// there is none), ends the line and forgets the message.
 void MenuMessageRow();
-
-/// Forgets a pending message (start state; for tests).
-void ClearMenuMessage();

@@ -6,21 +6,17 @@
 #include "platform/screen_model.h"
 #include "units/user_io.h"
 
-int16_t PageLines = 0;
-
-void InitPaging() { PageLines = 0; }
-
 void CountLine() {
-  PageLines = static_cast<int16_t>(PageLines + 1);
-  if (PageLines >= 24) {
+  PageLines() = static_cast<int16_t>(PageLines() + 1);
+  if (PageLines() >= 24) {
     GetLegit("Type space to continue", " ");
-    PageLines = 0;
+    PageLines() = 0;
   }
 }
 
 void ReserveLines(int16_t n) {
-  if (static_cast<int32_t>(PageLines) + n >= 24) {
-    PageLines = 25;
+  if (static_cast<int32_t>(PageLines()) + n >= 24) {
+    PageLines() = 25;
     CountLine();
   }
 }
@@ -39,8 +35,8 @@ void PagedDest::LineEnd() {
   const int rows = RowsOf(line_.size());
   // 24 rows of text stand above the pause prompt; a wide line that would
   // push the first of them off the screen waits for the next page.
-  if (rows > 1 && PageLines > 0 && PageLines + rows > 24) {
-    PageLines = 25;
+  if (rows > 1 && PageLines() > 0 && PageLines() + rows > 24) {
+    PageLines() = 25;
     CountLine();
   }
   screen_.Write(line_);

@@ -1,8 +1,8 @@
 // Paging of screen reports. The paged screen is a destination of its own: it
 // counts every screen row a line takes and asks "Type space to continue"
 // once 24 rows are counted, so that a report only writes text and ends
-// lines. The counter PageLines is shared with the menus that reset it or
-// force a pause.
+// lines. The counter (the session's page_lines, units/session.h) is shared with the menus that
+// reset it or force a pause.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +10,10 @@
 #include <string_view>
 
 #include "platform/text_dest.h"
+#include "units/session.h"
 
 /// Lines written to the screen since the last pause or reset.
-extern int16_t PageLines;
-
-/// Start value of the page count (0).
-void InitPaging();
+inline int16_t& PageLines() { return TheSession().page_lines; }
 /// Counts one line; pauses for the space bar once 24 are counted.
 void CountLine();
 /// Before a block of n lines that should stay together: pauses at once if

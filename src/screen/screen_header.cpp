@@ -5,16 +5,7 @@
 #include "platform/console.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
-
-int16_t TopRow = 3;
-int16_t FileNameColumn = 14;
-int16_t FileNameRow = 2;
-
-void InitScreenHeader() {
-  TopRow = 3;
-  FileNameColumn = 14;
-  FileNameRow = static_cast<int16_t>(TopRow - 1);
-}
+#include "units/session.h"
 
 const char* KestraVersion() { return KESTRA_VERSION; }
 
@@ -31,12 +22,10 @@ void ScreenHeader() {
   Con().Clear();
   Banner();
   Con().SetColor(14);
-  TopRow = 3;
-  FileNameColumn = 14;
-  FileNameRow = static_cast<int16_t>(TopRow - 1);
+  TheSession().header = ScreenHeaderRows{};
   if (Run.TeacherMode) {
-    Con().GotoXY(1, TopRow);
-    Con().WriteLine("Disk File is " + Out.OutputFileStatus);
+    Con().GotoXY(1, TopRow());
+    Con().WriteLine(std::string("Disk File is ") + OutputFileStateWord());
   }
   Con().SetColor(15);
   Con().LineEnd();

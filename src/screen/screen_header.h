@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
-extern int16_t TopRow;          ///< set to 3 by every screen header
-extern int16_t FileNameColumn;  ///< column of the disk-file state in the header (14)
-extern int16_t FileNameRow;     ///< TopRow - 1: the header's disk-file row, 0-based
+#include "units/session.h"
 
-/// Start values of the header's rows (as every screen header sets them).
-void InitScreenHeader();
+/// The header's rows, set by every screen header (the session's, units/session.h).
+inline const ScreenHeaderRows& HeaderRows() { return TheSession().header; }
+/// The first row below the banner (3), which every dialog places itself by.
+inline int16_t TopRow() { return HeaderRows().top_row; }
 
 /// The version shown in banner line 1 and by --version.
 const char* KestraVersion();

@@ -13,8 +13,6 @@ struct OutputSettings {
   double ValueDivisor = 1.0;                ///< 10^DecimalPlaces, 1.0 for 0
   double SSDivisor = 1.0;                   ///< ValueDivisor squared
   bool DiskFileOn = false;                  ///< reports are copied to the output file
-  bool OutputFileOpen = false;              ///< the output file is open
-  std::string OutputFileStatus = "Closed";  ///< "Open  " or "Closed", as in the header
   OutputFormats OutputFormat = OutputFormats::OriginalAscii;
 };
 

@@ -1,10 +1,9 @@
 #include "units/unotepad.h"
 
 #include "platform/console.h"
+#include "units/session.h"
 
-NotepadState NotePad;
-
-void InitNotepad() { NotePad = NotepadState{}; }
+void InitNotepad() { TheSession().notepad = NotepadState{}; }
 
 namespace {
 // A line holds at most 255 characters: the note character, a blank and
@@ -30,7 +29,7 @@ bool AnotherLine(std::string& s) {
     // The echoed carriage return and a line feed take the cursor to the
     // start of the next line.
     Con().Write("\r\n");
-    s = std::string(1, NotePad.NoteChar);
+    s = std::string(1, TheSession().notepad.NoteChar);
     return true;
   }
   // The first key is the start of an ordinary line entry, so Backspace can
@@ -38,7 +37,7 @@ bool AnotherLine(std::string& s) {
   const char first = static_cast<char>(key.code);
   Con().Write(std::string_view(&first, 1));
   const std::string typed = Con().ReadLine(kTypedLength, std::string(1, first));
-  s = std::string(1, NotePad.NoteChar);
+  s = std::string(1, TheSession().notepad.NoteChar);
   if (!typed.empty()) s += " " + typed;
   return true;
 }
@@ -47,11 +46,12 @@ void NewNotes() {
   NotepadHeading();
   std::string s;
   while (AnotherLine(s)) {
-    if (NotePad.NNotes < kMaxNotes) {
-      NotePad.NNotes = static_cast<int16_t>(NotePad.NNotes + 1);
-      NotePad.Notes[static_cast<size_t>(NotePad.NNotes)] = s.substr(0, kMaxNoteLength);
-    } else if (!NotePad.NoteOverflow) {
-      NotePad.NoteOverflow = true;
+    if (TheSession().notepad.NNotes < kMaxNotes) {
+      TheSession().notepad.NNotes = static_cast<int16_t>(TheSession().notepad.NNotes + 1);
+      TheSession().notepad.Notes[static_cast<size_t>(TheSession().notepad.NNotes)] =
+          s.substr(0, kMaxNoteLength);
+    } else if (!TheSession().notepad.NoteOverflow) {
+      TheSession().notepad.NoteOverflow = true;
       Con().WriteLine("Warning: Notepad line overlow.");
     }
   }
@@ -64,6 +64,7 @@ void NewNotesOut(TextDest& tf) {
 }
 
 void WriteNotes(TextDest& tf, char format_ch) {
-  for (int i = 1; i <= NotePad.NNotes; ++i) tf.WriteLn(NotePad.Notes[static_cast<size_t>(i)]);
+  for (int i = 1; i <= TheSession().notepad.NNotes; ++i)
+    tf.WriteLn(TheSession().notepad.Notes[static_cast<size_t>(i)]);
   if (format_ch != '\0') tf.Write(std::string_view(&format_ch, 1));
 }

@@ -19,9 +19,8 @@ struct NotepadState {
   bool NoteOverflow = false;  ///< the "notepad full" warning has been shown
 };
 
-extern NotepadState NotePad;
-
-/// Start values: an empty notepad, NoteChar "*", no overflow warning yet.
+/// Start values of the session's notepad (TheSession().notepad,
+/// units/session.h): an empty notepad, NoteChar "*", no overflow warning yet.
 void InitNotepad();
 
 /// Reads one notepad line from the keyboard into s: "*" for an empty line,

@@ -20,6 +20,7 @@
 #include "reports/report_fixture.h"
 #include "screen/menu_message.h"
 #include "settings/environment.h"
+#include "units/session.h"
 
 using script_key::kCtrlQ;
 
@@ -182,14 +183,14 @@ TEST_F(ExportActionTest, AnExistingFileIsReplacedOnlyAfterTheQuestion) {
 }
 
 TEST_F(ExportActionTest, TheOpenOutputFileIsRefused) {
-  ASSERT_TRUE(OutputFile.Open("out.txt", TextFile::Mode::kRewrite));
-  OutputFile.Write("report");
-  OutputFile.Flush();
+  ASSERT_TRUE(TheSession().output.file.Open("out.txt", TextFile::Mode::kRewrite));
+  TheSession().output.file.Write("report");
+  TheSession().output.file.Flush();
   Export("w" + dir.Path("./out.txt") + "\r" + "wide.csv\r");
   EXPECT_EQ(Row(3), "Cannot replace \"./out.txt\": it is the open output file");
   EXPECT_EQ(ReadFile("out.txt"), "report");
   EXPECT_NE(ReadFile("wide.csv").find("4,B2,53,49"), std::string::npos);
-  OutputFile.Close();
+  TheSession().output.file.Close();
 }
 
 TEST_F(ExportActionTest, EscapeOrAnEmptyNameWritesNothing) {

@@ -13,6 +13,7 @@
 #include "output/temp_files.h"
 #include "teacher_keys.h"
 #include "test_support.h"
+#include "units/session.h"
 
 using script_key::kCtrlQ;
 using script_key::kEsc;
@@ -159,7 +160,7 @@ TEST_F(EndOfInputTest, EveryPromptEndsTheRunWithCodeOneAndKeepsTheOutputFile) {
     EXPECT_EQ(result.message, "kestra: end of input; stopping.");
     EXPECT_EQ(console().KeysLeft(), 0u);
     EXPECT_NE(console().Text().find(c.on_screen), std::string::npos) << console().Text();
-    EXPECT_FALSE(OutputFile.IsOpen());
+    EXPECT_FALSE(TheSession().output.file.IsOpen());
     EXPECT_EQ(ReadFile("exists.txt"), "keep me\r\n");
 
     const bool exists = std::filesystem::exists("out.txt");

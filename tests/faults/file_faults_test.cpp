@@ -15,6 +15,7 @@
 #include "output/temp_files.h"
 #include "teacher_keys.h"
 #include "test_support.h"
+#include "units/session.h"
 
 using script_key::kCtrlQ;
 using script_key::kEsc;
@@ -147,7 +148,7 @@ TEST_F(FileFaultsTest, EscapeOrAnEmptyNameLeavesTheNamePrompt) {
       RunResult result = Session(d.to_prompt + leave + d.after_leave);
       EXPECT_EQ(result.code, 0) << console().Text();
       EXPECT_EQ(console().KeysLeft(), 0u);
-      EXPECT_FALSE(OutputFile.IsOpen());
+      EXPECT_FALSE(TheSession().output.file.IsOpen());
       std::vector<std::string> files;
       for (const auto& e : std::filesystem::directory_iterator(".")) {
         files.push_back(e.path().filename().string());
@@ -303,7 +304,7 @@ TEST_F(FileFaultsTest, AFailedOutputFileStillOpenAtTheEndIsToldAtExit) {
                              kEsc + kCtrlQ + "a " + kCtrlQ + kCtrlQ);
   EXPECT_EQ(result.message,
             "kestra: output file \"/dev/full\" is incomplete: No space left on device");
-  EXPECT_FALSE(OutputFile.IsOpen());
+  EXPECT_FALSE(TheSession().output.file.IsOpen());
 }
 
 }  // namespace

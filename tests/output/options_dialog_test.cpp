@@ -7,10 +7,13 @@
 
 #include "model/model_fixture.h"
 #include "output/output_file.h"
+#include "output/settings_screen.h"
 #include "output/temp_files.h"
+#include "screen/screen_header.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "test_support.h"
+#include "units/session.h"
 
 using script_key::kCtrlQ;
 using script_key::kEsc;
@@ -105,9 +108,9 @@ TEST_F(OptionsDialogTest, DiskFileOpensAndClosesAndTheHeaderChangesInPlace) {
   EXPECT_EQ(Row(15), "Name of output file: " + name);
 
   RunUntilKeysEnd("f" + name + "\rfirst\r" + kEsc);
-  EXPECT_TRUE(Out.OutputFileOpen);
+  EXPECT_TRUE(OutputFileIsOpen());
   EXPECT_TRUE(Out.DiskFileOn);
-  EXPECT_EQ(Out.OutputFileStatus, "Open  ");
+  EXPECT_EQ(std::string(OutputFileStateWord()), "Open  ");
   EXPECT_EQ(Row(8), "F = disk File           :    Open");
   EXPECT_EQ(Row(9), "D = output Destination  :    Screen + File");
   EXPECT_EQ(Row(3).substr(0, 19), "Disk File is Open  ");
@@ -128,10 +131,10 @@ TEST_F(OptionsDialogTest, DiskFileOpensAndClosesAndTheHeaderChangesInPlace) {
 
   // F again closes the file and takes "+ File" away.
   RunUntilKeysEnd("f");
-  EXPECT_FALSE(Out.OutputFileOpen);
+  EXPECT_FALSE(OutputFileIsOpen());
   EXPECT_FALSE(Out.DiskFileOn);
-  EXPECT_FALSE(OutputFile.IsOpen());
-  EXPECT_EQ(Out.OutputFileStatus, "Closed");
+  EXPECT_FALSE(TheSession().output.file.IsOpen());
+  EXPECT_EQ(std::string(OutputFileStateWord()), "Closed");
   EXPECT_EQ(Row(8), "F = disk File           :    Closed");
   EXPECT_EQ(Row(9), "D = output Destination  :    Screen");
   EXPECT_EQ(Row(3).substr(0, 19), "Disk File is Closed");
@@ -147,9 +150,41 @@ TEST_F(OptionsDialogTest, DiskFileOpensAndClosesAndTheHeaderChangesInPlace) {
 
 TEST_F(OptionsDialogTest, ClosingAFileThatCouldNotBeWrittenSaysSoBelowThePrompt) {
   RunUntilKeysEnd("f!/dev/full\r" + kEsc + "f");
-  EXPECT_FALSE(Out.OutputFileOpen);
+  EXPECT_FALSE(OutputFileIsOpen());
   EXPECT_EQ(Row(14), "Output file \"/dev/full\" is incomplete: No space left on device");
   EXPECT_EQ(Row(8), "F = disk File           :    Closed");
+}
+
+// Whether the output file is open is held once: the F row, the header's
+// disk-file cell, a settings screen and a header drawn afresh all tell the
+// file's own state, also for a file whose every write failed (it stays open
+// until F closes it).
+TEST_F(OptionsDialogTest, TheOutputFileStateIsToldTheSameEverywhere) {
+  const auto expect_told = [this](bool open, const std::string& when) {
+    const std::string word = open ? "Open  " : "Closed";
+    const std::string f_row =
+        std::string("F = disk File           :    ") + (open ? "Open" : "Closed");
+    EXPECT_EQ(OutputFileIsOpen(), open) << when;
+    EXPECT_EQ(TheSession().output.file.IsOpen(), open) << when;
+    EXPECT_EQ(Row(8), f_row) << when;
+    EXPECT_EQ(Row(3).substr(0, 19), "Disk File is " + word) << when;
+    ShowOutputSettings();
+    EXPECT_EQ(Row(8), f_row) << when << ", redrawn";
+    ScreenHeader();
+    EXPECT_EQ(Row(3).substr(0, 19), "Disk File is " + word) << when << ", new header";
+  };
+  RunUntilKeysEnd("");
+  expect_told(false, "at the start");
+  RunUntilKeysEnd("f!/dev/full\r" + kEsc);
+  EXPECT_EQ(Row(14), "Cannot write output file \"/dev/full\": No space left on device");
+  expect_told(true, "after the open and a failed write");
+  RunUntilKeysEnd("f");
+  EXPECT_EQ(Row(14), "Output file \"/dev/full\" is incomplete: No space left on device");
+  expect_told(false, "after the close");
+  const std::string name = dir.Path("good.txt");
+  RunUntilKeysEnd("f" + name + "\r" + kEsc);
+  expect_told(true, "after a second open");
+  EXPECT_EQ(Row(14), "") << "the first file's failure is not told of the second";
 }
 
 TEST_F(OptionsDialogTest, CtrlQLeavesAFreshHeader) {

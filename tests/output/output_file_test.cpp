@@ -7,6 +7,7 @@
 #include "output/temp_files.h"
 #include "settings/run_settings.h"
 #include "test_support.h"
+#include "units/session.h"
 #include "units/unotepad.h"
 
 using script_key::kEsc;
@@ -25,53 +26,53 @@ TEST_F(OutputFileTest, SessionWithTwoOpeningsCollectsNotesAndReports) {
   const std::string name = dir.Path("out.txt");
   Keys(name + "\rfirst data set\r" + kEsc);
   OpenOutputFile();
-  ASSERT_TRUE(OutputFile.IsOpen());
+  ASSERT_TRUE(TheSession().output.file.IsOpen());
   // The settings screen is drawn again at the end.
   EXPECT_EQ(Row(5), "OUTPUT OPTION:          CURRENT SETTING:");
   EXPECT_EQ(ReadFile(name), "* first data set\r\n ") << "the notes are on disk at once";
 
   // A report whose file copy begins with an empty line, flushed after it.
-  OutputFile.LineEnd();
-  OutputFile.WriteLn("MODEL");
+  TheSession().output.file.LineEnd();
+  TheSession().output.file.WriteLn("MODEL");
   FlushOutputFile();
   EXPECT_EQ(ReadFile(name), "* first data set\r\n \r\nMODEL\r\n");
   CloseOutputFile();
-  EXPECT_FALSE(OutputFile.IsOpen());
+  EXPECT_FALSE(TheSession().output.file.IsOpen());
 
   // Reopened for appending: every note of the run comes again, in order.
   Keys("+" + name + "\r\rsecond\r" + kEsc);
   OpenOutputFile();
-  OutputFile.WriteLn("RAW");
+  TheSession().output.file.WriteLn("RAW");
   CloseOutputFile();
   EXPECT_EQ(ReadFile(name),
             "* first data set\r\n \r\nMODEL\r\n"
             "* first data set\r\n*\r\n* second\r\n RAW\r\n");
-  EXPECT_EQ(NotePad.NNotes, 3);
+  EXPECT_EQ(TheSession().notepad.NNotes, 3);
 }
 
 TEST_F(OutputFileTest, WithoutNotesTheBlankIsTheFirstCharacter) {
   const std::string name = dir.Path("empty.txt");
   Keys(name + "\r" + kEsc);
   OpenOutputFile();
-  OutputFile.WriteLn("Factor list");
+  TheSession().output.file.WriteLn("Factor list");
   CloseOutputFileAtExit();
-  EXPECT_FALSE(OutputFile.IsOpen());
+  EXPECT_FALSE(TheSession().output.file.IsOpen());
   EXPECT_EQ(ReadFile(name), " Factor list\r\n");
 }
 
 TEST_F(OutputFileTest, FailedWritesAreReportedOnceAndAgainAtClose) {
   Keys("!/dev/full\r" + kEsc);
   OpenOutputFile();
-  ASSERT_TRUE(OutputFile.IsOpen());
+  ASSERT_TRUE(TheSession().output.file.IsOpen());
   console().GotoXY(1, 20);
-  OutputFile.WriteLn("ANOVA table");
+  TheSession().output.file.WriteLn("ANOVA table");
   FlushOutputFile();
   EXPECT_EQ(Row(20), "Cannot write output file \"/dev/full\": No space left on device");
   FlushOutputFile();
   EXPECT_EQ(Row(21), "") << "reported once";
   CloseOutputFile();
   EXPECT_EQ(Row(21), "Output file \"/dev/full\" is incomplete: No space left on device");
-  EXPECT_FALSE(OutputFile.IsOpen());
+  EXPECT_FALSE(TheSession().output.file.IsOpen());
 }
 
 TEST_F(OutputFileTest, ClosingAGoodFileSaysNothing) {

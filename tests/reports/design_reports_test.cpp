@@ -69,7 +69,7 @@ TEST_F(DesignReportsTest, DecompositionPlainOnScreenAndInFile) {
   PagedStringDest screen;
   WriteDecomposition(screen, true);
   EXPECT_EQ(screen.Text(), kDecompositionPlain);
-  EXPECT_EQ(PageLines, 19);
+  EXPECT_EQ(PageLines(), 19);
   StringDest file;
   WriteDecomposition(file, false);
   EXPECT_EQ(file.Text(), std::string("\n") + kDecompositionPlain);
@@ -196,7 +196,7 @@ TEST_F(DesignReportsTest, PagedEffectCodesPauseEvery24Lines) {
   Keys("  ");
   WriteOnPagedScreen(WriteEffectCodes);  // 48 lines: two pauses
   EXPECT_EQ(console().KeysLeft(), 0u);
-  EXPECT_EQ(PageLines, 0);
+  EXPECT_EQ(PageLines(), 0);
   Keys(" ");
   const ProgramEnd e = ExpectExit([] { WriteOnPagedScreen(WriteEffectCodes); });
   EXPECT_NE(e.code, 0);

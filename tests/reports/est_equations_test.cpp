@@ -57,8 +57,8 @@ TEST_F(EstEquationsTest, PlainAndLatexWorkedExample) {
             " \n"
             "AS(B)    = Y    - u - A  - B  - AB   - S(B)  \n"
             "     ijk    ijk        i    j     ij       jk\n");
-  EXPECT_EQ(PageLines, 19);
-  PageLines = 0;
+  EXPECT_EQ(PageLines(), 19);
+  PageLines() = 0;
   PagedStringDest latex;
   WriteEstEquationsLatex(latex, true);
   EXPECT_EQ(latex.Text(),
@@ -121,7 +121,7 @@ TEST_F(EstEquationsTest, PagedEquationsAreKeptTogether) {
   // Title and separator make 2 lines; the first equation's 2 lines (3 x 1 - 1
   // reserved) would cross the pause at 21 + 2 + 2, so it comes before them.
   Keys(" ");
-  PageLines = 21;
+  PageLines() = 21;
   WriteOnPagedScreen(WriteEstEquationsPlain);
   EXPECT_EQ(Row(1), "Estimation Equations:");
   EXPECT_EQ(Row(3), "Type space to continue :");

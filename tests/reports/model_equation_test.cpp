@@ -163,15 +163,15 @@ TEST_F(ModelEquationTest, PagedModelKeepsItsPiecesTogether) {
   // 22 lines counted: the 3 model lines would cross the pause, so it comes
   // first.
   Keys(" ");
-  PageLines = 22;
+  PageLines() = 22;
   WriteOnPagedScreen(WriteModelPlain);
   EXPECT_EQ(Row(1), "Type space to continue :");
   EXPECT_EQ(Row(2), "Model:");
-  EXPECT_EQ(PageLines, 3);
+  EXPECT_EQ(PageLines(), 3);
   // With 20 lines counted they fit, and no key is needed.
   Keys("");
-  PageLines = 20;
+  PageLines() = 20;
   WriteOnPagedScreen(WriteModelPlain);
   EXPECT_EQ(Row(1), "Model:");
-  EXPECT_EQ(PageLines, 23);
+  EXPECT_EQ(PageLines(), 23);
 }

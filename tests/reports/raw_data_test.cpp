@@ -105,11 +105,11 @@ TEST_F(RawDataTest, PagedListingPausesAfter24Lines) {
   Keys(" ");
   WriteOnPagedScreen(WriteRawData);
   EXPECT_EQ(console().KeysLeft(), 0u);
-  EXPECT_EQ(PageLines, 32 - 24);
+  EXPECT_EQ(PageLines(), 32 - 24);
 
   // Without the space the pause waits for it (here the script ends).
   Keys("x");
-  PageLines = 0;
+  PageLines() = 0;
   const ProgramEnd e = ExpectExit([] { WriteOnPagedScreen(WriteRawData); });
   EXPECT_NE(e.code, 0);
 }

@@ -184,7 +184,7 @@ TEST_F(ReportSwitchesTest, FormatSwitchesChooseTheFormAndLeadWithAnEmptyLineInFi
   for (const auto& c : cases) {
     Out.OutputFormat = c.format;
     PagedStringDest screen;
-    PageLines = 0;
+    PageLines() = 0;
     c.report(screen, true);
     EXPECT_EQ(screen.Text(), c.text);
     StringDest file;
@@ -206,7 +206,7 @@ TEST_F(ReportSwitchesTest, EffectSizesFollowTheAnovaTableWithEffects) {
   StringDest latex;
   WriteEffectSizesLatex(latex, false);
   StringDest screen;
-  PageLines = 0;
+  PageLines() = 0;
   Keys(std::string(10, ' '));
   WriteSolution(screen, true);
   EXPECT_EQ(
@@ -233,11 +233,11 @@ TEST_F(ReportSwitchesTest, SolutionLeavesOutWhatTheOptionWordsTurnOff) {
   // On the screen: no leading empty line, and 30 lines with one pause.
   ::Run.ShowModel = true;
   Keys(" ");
-  PageLines = 0;
+  PageLines() = 0;
   PagedStringDest screen;
   WriteSolution(screen, true);
   EXPECT_EQ(console().KeysLeft(), 0u);
-  EXPECT_EQ(PageLines, 30 - 24);
+  EXPECT_EQ(PageLines(), 30 - 24);
   EXPECT_EQ(screen.Text(),
             kFactorList + "\n" + kCellMeans + "\n" + kModelLatex + "\n" + kAnovaLatex);
 }

@@ -98,7 +98,7 @@ class ReviewReportsTest : public ConsoleTest {
   /// The report on the paged screen: its text, and the pauses it made.
   std::string OnScreen(Report write, uint64_t* pauses) {
     Keys(std::string(400, ' '));
-    PageLines = 0;
+    PageLines() = 0;
     PagedStringDest screen;
     write(screen, true);
     *pauses = console().KeysRead();
@@ -137,7 +137,7 @@ TEST_F(ReviewReportsTest, ScreenAndFileCopiesHoldTheSameLines) {
               r.keeps_blocks_together && format == OutputFormats::OriginalAscii;
           if (!may_reserve) {
             EXPECT_EQ(pauses, want.pauses);
-            EXPECT_EQ(PageLines, want.rows_left);
+            EXPECT_EQ(PageLines(), want.rows_left);
           } else {
             EXPECT_GE(pauses, want.pauses);
           }
@@ -203,7 +203,7 @@ TEST_F(ReviewReportsTest, LinesWiderThanTheScreenCountTheirRowsBeforeThePause) {
     // the pause showed it. The first line must still stand on the top row,
     // and the prompt below the last full row.
     Keys("");
-    PageLines = 0;
+    PageLines() = 0;
     const ProgramEnd e = ExpectExit([&] { WriteOnPagedScreen(c.write); });
     EXPECT_NE(e.code, 0);
     EXPECT_EQ(Row(1), c.first_line);
@@ -218,10 +218,10 @@ TEST_F(ReviewReportsTest, LinesWiderThanTheScreenCountTheirRowsBeforeThePause) {
   BuildReportDesign(3, 1, 3, {2, 2, 3, 3});
   SetParameters(std::vector<int>(static_cast<size_t>(Model.NumObs), 50));
   Keys(" ");
-  PageLines = 0;
+  PageLines() = 0;
   WriteOnPagedScreen(WriteRawData);
   EXPECT_EQ(console().KeysLeft(), 0u);
-  EXPECT_EQ(PageLines, 6);  // the last 3 subjects of two rows each
+  EXPECT_EQ(PageLines(), 6);  // the last 3 subjects of two rows each
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "settings/environment.h"
 #include "settings/output_settings.h"
 #include "test_support.h"
+#include "units/session.h"
 #include "units/unotepad.h"
 #include "units/user_io.h"
 
@@ -236,8 +237,8 @@ TEST_F(ScreensTest, NotepadFirstKeyCanBeErased) {
     Keys(c.keys + kEsc);
     console().Clear();
     NewNotes();
-    ASSERT_EQ(NotePad.NNotes, 1);
-    EXPECT_EQ(NotePad.Notes[1], c.line);
+    ASSERT_EQ(TheSession().notepad.NNotes, 1);
+    EXPECT_EQ(TheSession().notepad.Notes[1], c.line);
     EXPECT_EQ(Row(3), c.row);
   }
 }
@@ -422,7 +423,7 @@ TEST_F(ScreensTest, StudentSaveLeavesNoFileOpen) {
             "Type P,S, or F to display Problem or Solution, or save to File; Ctrl-Q to Quit :");
   EXPECT_EQ(Row(16), "Enter output file name:");
   EXPECT_EQ(test_files::ReadFile("saved.txt").size(), 2 * saved.size());
-  EXPECT_FALSE(Out.OutputFileOpen);
+  EXPECT_FALSE(OutputFileIsOpen());
   EXPECT_FALSE(Out.DiskFileOn);
   const std::string text = test_files::ReadFile("saved.txt");
   EXPECT_EQ(text.substr(0, 46), "**************** PROBLEM: ****************\r\n\r\n");

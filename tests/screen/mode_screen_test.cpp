@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "driver/mode_choice.h"
+#include "output/temp_files.h"
 #include "screen/screen_header.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "test_support.h"
+#include "units/session.h"
 
 using script_key::Ext;
 
@@ -64,9 +66,13 @@ TEST_F(ModeScreenTest, TeacherHeaderShowsDiskFileInYellow) {
   EXPECT_EQ(console().WhereX(), 1);
   EXPECT_EQ(console().WhereY(), 5);
   EXPECT_EQ(console().Screen().Color(), 15);
-  Out.OutputFileStatus = "Open  ";
+  // The header asks the session's output file whether it is open.
+  TempDir dir;
+  ASSERT_TRUE(dir.Ok());
+  ASSERT_TRUE(TheSession().output.file.Open(dir.Path("out.txt"), TextFile::Mode::kRewrite));
   ScreenHeader();
   EXPECT_EQ(Row(3).substr(0, 19), "Disk File is Open  ");
+  TheSession().output.file.Close();
 }
 
 TEST_F(ModeScreenTest, StudentHeaderHasNoDiskFileLine) {

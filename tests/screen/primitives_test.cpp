@@ -138,20 +138,20 @@ TEST_F(PrimitivesTest, CountLinePausesAfter24AndWaitsForSpaceOnly) {
   EXPECT_EQ(console().KeysRead(), 0u);
   CountLine();
   EXPECT_EQ(console().KeysRead(), 3u);
-  EXPECT_EQ(PageLines, 0);
+  EXPECT_EQ(PageLines(), 0);
   EXPECT_EQ(Row(1), "Type space to continue :");
 }
 
 TEST_F(PrimitivesTest, ReserveLinesPausesOnlyWhenBlockCrossesPage) {
   Keys(" ");
-  PageLines = 22;
+  PageLines() = 22;
   ReserveLines(1);
   EXPECT_EQ(console().KeysRead(), 0u);
-  EXPECT_EQ(PageLines, 22);
-  PageLines = 23;
+  EXPECT_EQ(PageLines(), 22);
+  PageLines() = 23;
   ReserveLines(1);
   EXPECT_EQ(console().KeysRead(), 1u);
-  EXPECT_EQ(PageLines, 0);
+  EXPECT_EQ(PageLines(), 0);
 }
 
 TEST_F(PrimitivesTest, PagedScreenCountsAndPausesInItsOwnLineEnd) {
@@ -159,7 +159,7 @@ TEST_F(PrimitivesTest, PagedScreenCountsAndPausesInItsOwnLineEnd) {
   // from the writer; a line is shown when it ends, and what was not ended
   // when the destination goes is shown then.
   Keys(" ");
-  PageLines = 0;
+  PageLines() = 0;
   {
     PagedDest screen;
     for (int i = 1; i <= 23; ++i) screen.WriteLn("line " + std::to_string(i));
@@ -173,21 +173,21 @@ TEST_F(PrimitivesTest, PagedScreenCountsAndPausesInItsOwnLineEnd) {
     screen.Write("unended");
   }
   EXPECT_EQ(Row(25), "unended");
-  EXPECT_EQ(PageLines, 0);
+  EXPECT_EQ(PageLines(), 0);
 }
 
 TEST_F(PrimitivesTest, KeepTogetherActsOnlyOnThePagedScreen) {
   // 23 lines counted and a block of two: the paged screen pauses before it,
   // any other destination ignores the request.
   Keys(" ");
-  PageLines = 23;
+  PageLines() = 23;
   StringDest text;
   text.KeepTogether(2);
   EXPECT_EQ(console().KeysRead(), 0u);
   PagedDest screen(text);
   screen.KeepTogether(2);
   EXPECT_EQ(console().KeysRead(), 1u);
-  EXPECT_EQ(PageLines, 0);
+  EXPECT_EQ(PageLines(), 0);
 }
 
 TEST_F(PrimitivesTest, HaltTextOfAnErrorAndItsExitStatus) {

@@ -6,6 +6,7 @@
 
 #include "output/temp_files.h"
 #include "test_support.h"
+#include "units/session.h"
 
 using script_key::Ext;
 using script_key::kEsc;
@@ -35,8 +36,8 @@ TEST_F(NotepadTest, LinesAreStoredWithTheNoteCharacter) {
     InitNotepad();
     Keys(c.keys + kEsc);
     NewNotes();
-    ASSERT_EQ(NotePad.NNotes, 1);
-    EXPECT_EQ(NotePad.Notes[1], c.line);
+    ASSERT_EQ(TheSession().notepad.NNotes, 1);
+    EXPECT_EQ(TheSession().notepad.Notes[1], c.line);
     EXPECT_EQ(console().KeysLeft(), 0u);
   }
 }
@@ -49,28 +50,28 @@ TEST_F(NotepadTest, ScreenShowsTheHeadingAndTheTypedLines) {
                 std::string(20, '\n'));
   EXPECT_EQ(console().WhereY(), 6);
   EXPECT_EQ(console().WhereX(), 1);
-  ASSERT_EQ(NotePad.NNotes, 3);
-  EXPECT_EQ(NotePad.Notes[2], "*");
+  ASSERT_EQ(TheSession().notepad.NNotes, 3);
+  EXPECT_EQ(TheSession().notepad.Notes[2], "*");
 }
 
 TEST_F(NotepadTest, EscFirstEndsAtOnceAndNothingIsStored) {
   Keys(kEsc);
   NewNotes();
-  EXPECT_EQ(NotePad.NNotes, 0);
+  EXPECT_EQ(TheSession().notepad.NNotes, 0);
 }
 
 TEST_F(NotepadTest, LongLinesAreCutTo120WhenStoredButWrittenWholeStraightToAFile) {
   const std::string text(130, 'x');
   Keys(text + "\r" + kEsc);
   NewNotes();
-  ASSERT_EQ(NotePad.NNotes, 1);
-  EXPECT_EQ(NotePad.Notes[1], "* " + std::string(118, 'x'));
+  ASSERT_EQ(TheSession().notepad.NNotes, 1);
+  EXPECT_EQ(TheSession().notepad.Notes[1], "* " + std::string(118, 'x'));
 
   CrLfTextDest dest;
   Keys(text + "\r" + "\r" + kEsc);
   NewNotesOut(dest);
   EXPECT_EQ(dest.Text(), "* " + text + "\r\n*\r\n");
-  EXPECT_EQ(NotePad.NNotes, 1) << "lines written straight out are not stored";
+  EXPECT_EQ(TheSession().notepad.NNotes, 1) << "lines written straight out are not stored";
 }
 
 TEST_F(NotepadTest, FullNotepadDropsLinesAndWarnsOncePerRun) {
@@ -78,9 +79,9 @@ TEST_F(NotepadTest, FullNotepadDropsLinesAndWarnsOncePerRun) {
   for (int i = 1; i <= 202; ++i) keys += std::to_string(i) + "\r";
   Keys(keys + kEsc);
   NewNotes();
-  EXPECT_EQ(NotePad.NNotes, 200);
-  EXPECT_EQ(NotePad.Notes[200], "* 200");
-  EXPECT_TRUE(NotePad.NoteOverflow);
+  EXPECT_EQ(TheSession().notepad.NNotes, 200);
+  EXPECT_EQ(TheSession().notepad.Notes[200], "* 200");
+  EXPECT_TRUE(TheSession().notepad.NoteOverflow);
   // The warning follows the 201st line; the 202nd is dropped silently.
   EXPECT_EQ(Row(22), "201");
   EXPECT_EQ(Row(23), "Warning: Notepad line overlow.");
@@ -89,7 +90,7 @@ TEST_F(NotepadTest, FullNotepadDropsLinesAndWarnsOncePerRun) {
 
   Keys("more\r" + kEsc);
   NewNotes();
-  EXPECT_EQ(NotePad.NNotes, 200);
+  EXPECT_EQ(TheSession().notepad.NNotes, 200);
   EXPECT_EQ(console().Text().find("Warning"), std::string::npos);
 }
 
