@@ -14,6 +14,16 @@ struct OutputSettings {
   double SSDivisor = 1.0;                   ///< ValueDivisor squared
   bool DiskFileOn = false;                  ///< reports are copied to the output file
   OutputFormats OutputFormat = OutputFormats::OriginalAscii;
+
+  // A destructor of its own keeps the type from being trivial, as it was
+  // while it held a string: GCC's sanitized build then reaches the
+  // thread-local Out from every file through its init function; with a
+  // trivial type it reported (and took) a null address for it in a file
+  // other than its own.
+  ~OutputSettings() {}
+  OutputSettings() = default;
+  OutputSettings(const OutputSettings&) = default;
+  OutputSettings& operator=(const OutputSettings&) = default;
 };
 
 /// The output settings of the thread's exercise (see Model).
