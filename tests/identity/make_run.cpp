@@ -7,21 +7,12 @@
 #include <stdexcept>
 
 #include "command/make_command.h"
+#include "command/make_run.h"
 #include "identity/sha256.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAndClose(std::FILE* f) {
-  std::string text;
-  std::rewind(f);
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-  std::fclose(f);
-  return text;
-}
 
 // A blank or a quote makes an argument need quotes in a shell.
 std::string ShellWord(const std::string& word) {
@@ -51,7 +42,7 @@ std::vector<IdentityItem> RunMakeCase(const MakeCase& run, std::vector<std::stri
     // which depend on the clock, are not drawn.
     const int code = RunMakeCommand(run.args, out, err, false);
     const std::string result = "exit " + std::to_string(code) + "\nstandard output:\n" +
-                               ReadAndClose(out) + "standard error:\n" + ReadAndClose(err);
+                               ReadBack(out) + "standard error:\n" + ReadBack(err);
     const std::string replay = DescribeMakeCase(run);
     items.push_back({run.name, Sha256Hex(result), replay});
     if (texts != nullptr) texts->push_back(result);
