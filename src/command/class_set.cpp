@@ -582,8 +582,9 @@ class ExerciseMakers {
   std::vector<std::thread> threads_;
 };
 
-// The row of index.csv of an exercise whose files are written.
-std::string IndexRow(const MakeExercise& exercise, const FileWriter& writer) {
+// The row of index.csv of an exercise whose files are written; with_name
+// adds the name column.
+std::string IndexRow(const MakeExercise& exercise, const FileWriter& writer, bool with_name) {
   std::string text = CsvField(exercise.id);
   for (size_t k = 0; k < 3; ++k) {
     text += ',';
@@ -594,7 +595,9 @@ std::string IndexRow(const MakeExercise& exercise, const FileWriter& writer) {
     if (!files.empty()) files += ' ';
     files += file;
   }
-  return text + ',' + CsvField(files) + "\r\n";
+  text += ',' + CsvField(files);
+  if (with_name) text += ',' + CsvField(exercise.name);
+  return text + "\r\n";
 }
 
 ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
@@ -657,7 +660,13 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   // for the class-wide files, which it lists too.
   std::unique_ptr<MakeFile> index = writer.Open(plan.out, "index.csv", "\r\n", error);
   if (!index) return failed(error);
-  index->Write("id,seed1,seed2,seed3,files\r\n");
+  // A roster that names its students adds their names as the last column;
+  // an index.csv without names stays as it was.
+  const bool with_names =
+      std::any_of(plan.exercises.begin(), plan.exercises.end(),
+                  [](const MakeExercise& exercise) { return !exercise.name.empty(); });
+  index->Write(with_names ? "id,seed1,seed2,seed3,files,name\r\n"
+                          : "id,seed1,seed2,seed3,files\r\n");
   std::vector<const MakeExercise*> in_out_folder;
   ProgressBar bar(err, show_progress, static_cast<int>(plan.exercises.size()));
   // Exercises are made one by one on this thread, straight into their
@@ -696,7 +705,7 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
     if (exercise.folder.lexically_normal() == plan.out.lexically_normal()) {
       in_out_folder.push_back(&exercise);
     } else {
-      index->Write(IndexRow(exercise, writer));
+      index->Write(IndexRow(exercise, writer, with_names));
     }
     writer.EndExercise(exercise.folder);
     if (makers) {
@@ -710,7 +719,8 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   for (MakeFormat* format : plan.formats) {
     if (error = format->End(writer); !error.empty()) return failed(error);
   }
-  for (const MakeExercise* exercise : in_out_folder) index->Write(IndexRow(*exercise, writer));
+  for (const MakeExercise* exercise : in_out_folder)
+    index->Write(IndexRow(*exercise, writer, with_names));
   if (error = index->Close(); !error.empty()) return failed(error);
   if (StopSignal() != 0) return stopped();
   if (folder.Commit(error) != ErrorCode::kNone) return Failed(error);

@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kIndexHeader[] = "id,seed1,seed2,seed3,files\r\n";
+constexpr char kIndexHeader[] = "id,seed1,seed2,seed3,files";
+// Columns that may follow the files in index.csv's header.
+constexpr const char* kLaterColumns[] = {"name"};
 // index.csv of the largest class set is a few MB; a larger file is no index.
 constexpr off_t kLargestIndex = off_t{64} << 20;
 constexpr char kStagingMark[] = ".kestra-new-";
@@ -53,7 +55,22 @@ bool IsKind(int fd, const std::string& name, mode_t kind) {
 // The rows of index.csv (after its header): id and files, fields quoted as
 // CsvField quotes them. False when the text is not such a table.
 bool ParseIndex(const std::string& text, std::map<std::string, std::string>& rows) {
-  size_t at = sizeof kIndexHeader - 1;
+  const size_t header_end = text.find("\r\n");
+  if (header_end == std::string::npos ||
+      text.compare(0, sizeof kIndexHeader - 1, kIndexHeader) != 0)
+    return false;
+  size_t columns = 5;
+  for (size_t pos = sizeof kIndexHeader - 1; pos < header_end;) {
+    if (text[pos] != ',') return false;
+    const size_t next = std::min(text.find(',', pos + 1), header_end);
+    const std::string column = text.substr(pos + 1, next - pos - 1);
+    if (std::none_of(std::begin(kLaterColumns), std::end(kLaterColumns),
+                     [&](const char* known) { return column == known; }))
+      return false;
+    ++columns;
+    pos = next;
+  }
+  size_t at = header_end + 2;
   while (at < text.size()) {
     std::vector<std::string> fields(1);
     bool quoted = false;
@@ -85,7 +102,7 @@ bool ParseIndex(const std::string& text, std::map<std::string, std::string>& row
         ++at;
       }
     }
-    if (fields.size() != 5 || !rows.emplace(fields[0], fields[4]).second) return false;
+    if (fields.size() != columns || !rows.emplace(fields[0], fields[4]).second) return false;
   }
   return true;
 }

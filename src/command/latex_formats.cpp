@@ -8,11 +8,22 @@
 #include "documents/latex_documents.h"
 #include "platform/child_process.h"
 
-namespace {
-
-LatexSheet SheetOf(const MakeExercise& exercise) {
-  return LatexSheet{exercise.id, exercise.seeds, LatexIdText(exercise.id, nullptr)};
+LatexChoice LatexChoiceOf(const MakeRequestView& request) {
+  return {request.letter_paper ? LatexPaper::kLetter : LatexPaper::kA4, request.answer_space};
 }
+
+LatexSheet LatexSheetOf(const MakeExercise& exercise, const LatexChoice& choice) {
+  LatexSheet sheet{exercise.id, exercise.seeds, LatexIdText(exercise.id, nullptr)};
+  if (!exercise.name.empty()) {
+    sheet.name_tex = LatexNameText(exercise.name, &sheet.name_t1, nullptr);
+    sheet.name = exercise.name;
+  }
+  sheet.paper = choice.paper;
+  sheet.answer_space = choice.answer_space;
+  return sheet;
+}
+
+namespace {
 
 // latex: the documents as they stand, with a copy of kestra.sty beside them
 // in every exercise folder: each folder compiles by itself (in an editor, or
@@ -20,11 +31,15 @@ LatexSheet SheetOf(const MakeExercise& exercise) {
 // relative package name to warn about.
 class LatexFormat final : public MakeFormat {
  public:
+  std::string Check(const MakeRequestView& request) override {
+    choice_ = LatexChoiceOf(request);
+    return {};
+  }
   std::vector<std::string> ExerciseFiles(const MakeExercise&) const override {
     return {"problem.tex", "key.tex", "kestra.sty"};
   }
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
-    const LatexSheet sheet = SheetOf(exercise);
+    const LatexSheet sheet = LatexSheetOf(exercise, choice_);
     std::string error = out.Write(exercise.folder, "problem.tex", "\n", [&](TextDest& tex) {
       WriteProblemTex(tex, sheet);
       return std::string();
@@ -38,12 +53,16 @@ class LatexFormat final : public MakeFormat {
     if (error.empty()) error = out.Write(exercise.folder, "kestra.sty", KestraStyText());
     return error;
   }
+
+ private:
+  LatexChoice choice_;
 };
 
 // pdf: the documents compiled by pdflatex, each in a folder of its own.
 class PdfFormat final : public MakeFormat {
  public:
-  std::string Check(const MakeRequestView&) override {
+  std::string Check(const MakeRequestView& request) override {
+    choice_ = LatexChoiceOf(request);
     if (!ProgramInPath("pdflatex"))
       return "--format pdf needs pdflatex, which is not installed (Debian: apt-get install "
              "texlive-latex-base)";
@@ -53,7 +72,7 @@ class PdfFormat final : public MakeFormat {
     return {"problem.pdf", "key.pdf"};
   }
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
-    const LatexSheet sheet = SheetOf(exercise);
+    const LatexSheet sheet = LatexSheetOf(exercise, choice_);
     const std::pair<const char*, std::string> documents[] = {{"problem", ProblemTex(sheet)},
                                                              {"key", KeyTex(sheet)}};
     for (const auto& [name, tex] : documents) {
@@ -64,6 +83,9 @@ class PdfFormat final : public MakeFormat {
     }
     return {};
   }
+
+ private:
+  LatexChoice choice_;
 };
 
 }  // namespace

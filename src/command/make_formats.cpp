@@ -1,5 +1,6 @@
 #include "command/make_formats.h"
 
+#include "command/format_booklet.h"
 #include "command/format_data.h"
 #include "command/format_moodle.h"
 #include "command/latex_formats.h"
@@ -44,7 +45,7 @@ class TextFormat final : public MakeFormat {
           if (exercise.teacher) {
             WriteRawData(problem, false);
           } else {
-            WriteProblemSheet(problem, exercise.id);
+            WriteProblemSheet(problem, exercise.id, exercise.name);
           }
           return std::string();
         });
@@ -94,6 +95,7 @@ constexpr OwnFormat kOwnFormats[] = {
     {OwnWriter::kMoodleQuiz, CreateMoodleFormat},
     {OwnWriter::kLatex, CreateLatexFormat},
     {OwnWriter::kPdf, CreatePdfFormat},
+    {OwnWriter::kBooklet, CreateBookletFormat},
     {OwnWriter::kSav, CreateSavFormat},
     {OwnWriter::kRScript, CreateRScriptFormat},
 };

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "model/model_state.h"
 #include "platform/child_process.h"
 #include "platform/text_dest.h"
+#include "reports/anova_rows.h"
 #include "reports/anova_table.h"
 #include "reports/cell_mean_rows.h"
 #include "reports/est_equations.h"
@@ -103,24 +105,11 @@ std::string IdText(const LatexSheet& sheet) {
   return sheet.id_tex.empty() ? Escape(sheet.id) : sheet.id_tex;
 }
 
+bool NeedsT1(const LatexSheet& sheet) { return !sheet.id_tex.empty() || sheet.name_t1; }
+
 std::string Preamble(const LatexSheet& sheet, const std::string& what) {
-  std::string id = sheet.id.empty() ? "" : "Student " + IdText(sheet) + " \\quad ";
-  std::string text =
-      "\\documentclass[11pt]{article}\n"
-      "\\usepackage[a4paper,margin=2.2cm]{geometry}\n";
-  // An accented id is set in the T1 encoding, which has its letters.
-  if (!sheet.id_tex.empty()) text += "\\usepackage[T1]{fontenc}\n\\usepackage{lmodern}\n";
-  text +=
-      "% kestra.sty is beside this file (or installed where LaTeX finds packages).\n"
-      "\\usepackage{kestra}\n"
-      "\\setlength{\\parindent}{0pt}\n"
-      "\\setlength{\\parskip}{0.6ex}\n"
-      "\\setlength{\\LTleft}{0pt}\n"
-      "\\pagestyle{myheadings}\n"
-      "\\markright{" +
-      id + "Exercise " + ExerciseCode() + " \\quad " + what +
-      "}\n"
-      "% The term macros of this design.\n";
+  std::string text = LatexPreambleHead(sheet.paper, NeedsT1(sheet)) + SheetMark(sheet, what) +
+                     "% The term macros of this design.\n";
   StringDest macros;
   WriteTermMacros(macros);
   text += macros.Text();
@@ -130,7 +119,9 @@ std::string Preamble(const LatexSheet& sheet, const std::string& what) {
 
 std::string TitleBlock(const LatexSheet& sheet, const std::string& title, bool seeds) {
   std::string text = "\\begin{center}\n{\\Large\\bfseries " + title + "}\\\\[1ex]\n";
+  if (!sheet.name_tex.empty()) text += "Name: " + sheet.name_tex + "\\\\[0.5ex]\n";
   if (!sheet.id.empty()) text += "Student: " + IdText(sheet) + " \\qquad ";
+
   text += "Exercise: " + ExerciseCode();
   if (seeds && sheet.seeds) {
     const auto& s = *sheet.seeds;
@@ -389,6 +380,37 @@ std::string AnovaBlock() {
   return block.Text() + "\n";
 }
 
+/// The empty ANOVA table of a problem sheet, to be filled in by hand, on a
+/// page of its own (that a long table continues on the next): a row
+/// per source of rows (the term names of term_name), its error term named
+/// where it has one, every number cell blank and tall enough to write in;
+/// the cells that take no number (F of a term without test, the total's
+/// mean square and F) hold a dash.
+template <typename Names>
+std::string AnswerTable(const std::vector<AnovaRow>& rows, const Names& term_name) {
+  std::string text =
+      "\\clearpage\n\\section*{Your ANOVA table}\n"
+      "{\\renewcommand\\arraystretch{1.0}\n"
+      "\\begin{longtable}{@{}|l|p{1.3cm}|p{2.9cm}|p{2.9cm}|p{2.1cm}|l|@{}}\n\\hline\n"
+      "Source & df & SS & MS & F & Error term \\\\\n\\hline\n\\endhead\n";
+  const std::string strut = "\\rule{0pt}{0.95cm}";
+  for (const AnovaRow& row : rows) {
+    std::string name =
+        row.term == 0 ? "Total" : std::string(term_name[static_cast<size_t>(row.term)]);
+    if (name == "u") name = "$\\mu$";
+    text += strut + name + " & & & ";
+    if (row.term == 0) {
+      text += "--- & --- & --- \\\\ \\hline\n";
+    } else if (row.tested) {
+      text +=
+          "& & " + std::string(term_name[static_cast<size_t>(row.error_term)]) + " \\\\ \\hline\n";
+    } else {
+      text += "& --- & --- \\\\ \\hline\n";
+    }
+  }
+  return text + "\\end{longtable}\n}\n";
+}
+
 std::string Questions() {
   std::string text = "\\section*{Questions}\n\\begin{enumerate}\n";
   for (const std::string& question : ExerciseQuestions(QuestionForm::kLatex))
@@ -416,14 +438,58 @@ std::string ExerciseCode() {
   return code;
 }
 
-void WriteProblemTex(TextDest& dest, const LatexSheet& sheet) {
-  std::string text = Preamble(sheet, "Problem");
-  text += TitleBlock(sheet, "ANOVA exercise", false);
+std::string LatexPreambleHead(LatexPaper paper, bool t1) {
+  std::string text = std::string("\\documentclass[11pt]{article}\n\\usepackage[") +
+                     (paper == LatexPaper::kLetter ? "letterpaper" : "a4paper") +
+                     ",margin=2.2cm]{geometry}\n";
+  // An accented id or name is set in the T1 encoding, which has its letters.
+  if (t1) text += "\\usepackage[T1]{fontenc}\n\\usepackage{lmodern}\n";
+  text +=
+      "% kestra.sty is beside this file (or installed where LaTeX finds packages).\n"
+      "\\usepackage{kestra}\n"
+      "\\setlength{\\parindent}{0pt}\n"
+      "\\setlength{\\parskip}{0.6ex}\n"
+      "\\setlength{\\LTleft}{0pt}\n"
+      "\\pagestyle{myheadings}\n";
+  return text;
+}
+
+std::string SheetMark(const LatexSheet& sheet, const std::string& what) {
+  std::string id = sheet.id.empty() ? "" : "Student " + IdText(sheet) + " \\quad ";
+  // The name stands in the head when it fits beside the rest (the title
+  // block has it always): at most 6.2pt a character (the widest letters
+  // are rare in a name), and room for the page number.
+  const auto characters = [](const std::string& text) {
+    return static_cast<double>(std::count_if(text.begin(), text.end(), [](char c) {
+      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+  };
+  const double head = 6.2 * (characters(sheet.id) + characters(sheet.name) + 34) + 4 * 11.0;
+  if (!sheet.name_tex.empty() && head < 0.9 * kLatexTextWidth) {
+    id += sheet.name_tex + " \\quad ";
+  }
+  return "\\markright{" + id + "Exercise " + ExerciseCode() + " \\quad " + what + "}\n";
+}
+
+std::string LatexDesignMacros() {
+  StringDest macros;
+  WriteTermMacros(macros);
+  return "% The term macros of this design.\n" + macros.Text() + kKeepRowsMacro;
+}
+
+void WriteProblemBody(TextDest& dest, const LatexSheet& sheet) {
+  std::string text = TitleBlock(sheet, "ANOVA exercise", false);
   text += "\\section*{Design}\n" + Escape(DesignInWords()) + ".\n\n";
   text += "\\section*{Data}\n" + RawDataTables();
   text += Questions();
-  text += "\\end{document}\n";
+  if (sheet.answer_space) text += AnswerTable(ComputeAnovaRows(Run.Corrected), Model.TermName);
   dest.Write(text);
+}
+
+void WriteProblemTex(TextDest& dest, const LatexSheet& sheet) {
+  dest.Write(Preamble(sheet, "Problem"));
+  WriteProblemBody(dest, sheet);
+  dest.Write("\\end{document}\n");
 }
 
 std::string ProblemTex(const LatexSheet& sheet) {
@@ -432,22 +498,30 @@ std::string ProblemTex(const LatexSheet& sheet) {
   return dest.Text();
 }
 
-void WriteKeyTex(TextDest& dest, const LatexSheet& sheet) {
-  std::string text = Preamble(sheet, "Key");
-  text += TitleBlock(sheet, "ANOVA exercise: key", true);
+// The key's body; with keep_rows_defined false it defines \keeprows itself
+// (a document of one key).
+void WriteKeyBodyOf(TextDest& dest, const LatexSheet& sheet, bool keep_rows_defined) {
+  std::string text = TitleBlock(sheet, "ANOVA exercise: key", true);
   text += "\\section*{Design}\n" + FactorTable();
   text += "\\section*{Cell means}\n" + CellMeansTable();
   if (Run.ShowModel) text += "\\section*{Model}\n" + ModelParagraph();
   if (Run.ShowEstEq) text += "\\section*{Estimation equations}\n" + EquationsBlock();
   if (Run.ShowDecomp) {
-    dest.Write(text + kKeepRowsMacro + KeepRows(true) +
+    dest.Write(text + (keep_rows_defined ? "" : kKeepRowsMacro) + KeepRows(true) +
                "\\section*{Decomposition of the scores}\n");
     text.clear();
     WriteDecompositionTables(dest);
   }
   text += "\\section*{ANOVA table}\n" + AnovaBlock();
-  text += "\\end{document}\n";
   dest.Write(text);
+}
+
+void WriteKeyBody(TextDest& dest, const LatexSheet& sheet) { WriteKeyBodyOf(dest, sheet, true); }
+
+void WriteKeyTex(TextDest& dest, const LatexSheet& sheet) {
+  dest.Write(Preamble(sheet, "Key"));
+  WriteKeyBodyOf(dest, sheet, false);
+  dest.Write("\\end{document}\n");
 }
 
 std::string KeyTex(const LatexSheet& sheet) {
@@ -480,24 +554,17 @@ std::string FirstErrorLine(const std::string& log) {
 
 }  // namespace
 
-std::string CompilePdf(const std::string& tex_name, const std::string& tex_text, std::string* pdf) {
+std::string CompilePdfInFolder(const std::filesystem::path& folder, const std::string& tex_name) {
   if (!ProgramInPath("pdflatex"))
     return "pdflatex is not installed (Debian: apt-get install texlive-latex-base)";
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kestra-tex-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) return "cannot make a folder for pdflatex in " + pattern;
-  const std::filesystem::path folder = pattern;
-  std::string error;
-  if (!WriteWhole(folder / "kestra.sty", KestraStyText()) ||
-      !WriteWhole(folder / tex_name, tex_text)) {
-    error = "cannot write " + tex_name + " for pdflatex in " + folder.string();
-  }
+  if (!WriteWhole(folder / "kestra.sty", KestraStyText()))
+    return "cannot write kestra.sty for pdflatex in " + folder.string();
   const std::string stem = std::filesystem::path(tex_name).stem().string();
+  std::string error;
   for (int run = 1; error.empty() && run <= 3; ++run) {
     const ChildResult r = RunChild({"pdflatex", "-interaction=nonstopmode", "-halt-on-error",
                                     "-no-shell-escape", "-output-directory=.", tex_name},
-                                   folder.string(), (folder / "run.txt").string(), 120);
+                                   folder.string(), (folder / (stem + "-run.txt")).string(), 120);
     const std::string log = ReadWhole(folder / (stem + ".log"));
     if (!r.started) {
       error = "pdflatex: " + r.error;
@@ -510,7 +577,24 @@ std::string CompilePdf(const std::string& tex_name, const std::string& tex_text,
       break;
     }
   }
+  return error;
+}
+
+std::string CompilePdf(const std::string& tex_name, const std::string& tex_text, std::string* pdf) {
+  if (!ProgramInPath("pdflatex"))
+    return "pdflatex is not installed (Debian: apt-get install texlive-latex-base)";
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kestra-tex-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) return "cannot make a folder for pdflatex in " + pattern;
+  const std::filesystem::path folder = pattern;
+  std::string error;
+  if (!WriteWhole(folder / tex_name, tex_text)) {
+    error = "cannot write " + tex_name + " for pdflatex in " + folder.string();
+  }
+  if (error.empty()) error = CompilePdfInFolder(folder, tex_name);
   if (error.empty()) {
+    const std::string stem = std::filesystem::path(tex_name).stem().string();
     *pdf = ReadWhole(folder / (stem + ".pdf"));
     if (pdf->empty()) error = "pdflatex wrote no PDF for " + tex_name;
   }

@@ -50,8 +50,9 @@ void WriteSolutionSection(TextDest& dest) {
   WriteSolution(dest, false);
 }
 
-void WriteProblemSheet(TextDest& dest, const std::string& id) {
+void WriteProblemSheet(TextDest& dest, const std::string& id, const std::string& name) {
   dest.WriteLn("ANOVA exercise");
+  if (!name.empty()) dest.WriteLn("Name: " + name);
   const std::string exercise = "Exercise: " + ExerciseCode();
   const std::string student = id.empty() ? "" : "Student: " + id;
   if (student.empty()) {

@@ -18,7 +18,8 @@ void WriteProblemSection(TextDest& dest);
 void WriteSolutionSection(TextDest& dest);
 
 /// The text problem sheet (problem.txt), as the problem PDF has it: the title
-/// with the student's id (none when id is empty) and the exercise code, the
+/// with the student's name (when given), id (none when id is empty) and the
+/// exercise code, the
 /// design in words, the problem section, and the numbered questions; lines of
 /// at most 78 columns.
-void WriteProblemSheet(TextDest& dest, const std::string& id);
+void WriteProblemSheet(TextDest& dest, const std::string& id, const std::string& name = "");

@@ -64,11 +64,12 @@ TEST_F(MakeCommandTest, RosterIdsNameTheFoldersAndTheSecretMayComeFromAFile) {
   const MakeRun run = RunMake({"--students", "roster.csv", "--secret-file", "secret.txt",
                                "--between", "1", "--out", "set"});
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(ReadFile("set/index.csv"), "id,seed1,seed2,seed3,files\r\nanna," +
+  // The names after the ids are the index's last column.
+  EXPECT_EQ(ReadFile("set/index.csv"), "id,seed1,seed2,seed3,files,name\r\nanna," +
                                            Seeds(DeriveStudentSeeds("geheim 2026", "anna")) +
-                                           ",anna/problem.txt anna/key.txt\r\nbo," +
+                                           ",anna/problem.txt anna/key.txt,Anna Berg\r\nbo," +
                                            Seeds(DeriveStudentSeeds("geheim 2026", "bo")) +
-                                           ",bo/problem.txt bo/key.txt\r\n");
+                                           ",bo/problem.txt bo/key.txt,Bo Chen\r\n");
   EXPECT_TRUE(fs::is_regular_file("set/bo/key.txt"));
 }
 

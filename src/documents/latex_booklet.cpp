@@ -1,0 +1,83 @@
+#include "documents/latex_booklet.h"
+
+#include <algorithm>
+
+#include "documents/design_words.h"
+#include "documents/latex_widths.h"
+
+namespace {
+
+/// \kestrasheet{N}{CODE}: sheet N starts here, on a new page (an odd one
+/// when \ifkestraduplex), and the class list's row N finds its code and
+/// page by the label sheetN. A page left empty before an odd page has no
+/// running head.
+constexpr const char* kSheetMacro =
+    "% \\kestrasheet{N}{CODE}: sheet N starts on a new page (an odd one for\n"
+    "% printing on both sides); \\ref{sheetN} is its code, \\pageref{sheetN} its page.\n"
+    "\\newif\\ifkestraduplex\n"
+    "\\makeatletter\n"
+    "\\newcommand\\kestrasheet[2]{\\clearpage\n"
+    "  \\ifkestraduplex\\ifodd\\value{page}\\else\n"
+    "    \\thispagestyle{empty}\\hbox{}\\clearpage\\fi\\fi\n"
+    "  \\def\\@currentlabel{#2}\\label{sheet#1}}\n"
+    "\\makeatother\n";
+
+const char* What(BookletKind kind) { return kind == BookletKind::kProblems ? "Problem" : "Key"; }
+
+}  // namespace
+
+void WriteBookletStart(TextDest& dest, BookletKind kind, const BookletLayout& layout,
+                       const std::vector<BookletStudent>& students) {
+  std::string text = LatexPreambleHead(layout.paper, layout.t1);
+  text += LatexDesignMacros();
+  text += kSheetMacro;
+  if (layout.duplex) text += "\\kestraduplextrue\n";
+  text += "\\begin{document}\n";
+  const std::string title = kind == BookletKind::kProblems ? "Problem sheets" : "Keys";
+  text += "\\markright{Class list \\quad " + title + "}\n";
+  text += "\\begin{center}\n{\\Large\\bfseries ANOVA exercises: " + title + "}\\\\[1ex]\n" +
+          std::to_string(students.size()) + (students.size() == 1 ? " student" : " students") +
+          " \\qquad " + DesignShortName() + "\n\\end{center}\n\n";
+  // The columns: number, id, name (the rest of the width, broken into lines
+  // where it must), code, page. The code and the page take widths of their
+  // own, so that the table keeps its widths when the references are filled
+  // in on the next run.
+  double id_width = TextWidth("Id");
+  bool names = false;
+  for (const BookletStudent& student : students) {
+    id_width = std::max(id_width, TextWidth(student.id));
+    names = names || !student.name_tex.empty();
+  }
+  const double number_width = TextWidth(std::to_string(students.size()) + ".");
+  constexpr double kCodeWidth = 72.0;  // "Exercise", 8 hexadecimal digits
+  constexpr double kPageWidth = 30.0;  // "Page", up to five digits
+  const double fixed = number_width + id_width + kCodeWidth + kPageWidth + 8 * kTableColumnSep;
+  const double name_width = std::max(0.2 * kLatexTextWidth, 0.95 * kLatexTextWidth - fixed);
+  text += "\\begin{longtable}{@{}rl" +
+          (names ? "p{" + std::to_string(static_cast<int>(name_width)) + "pt}" : std::string()) +
+          "p{" + std::to_string(static_cast<int>(kCodeWidth)) +
+          "pt}>{\\raggedleft\\arraybackslash}p{" + std::to_string(static_cast<int>(kPageWidth)) +
+          "pt}@{}}\n\\hline\nNo. & Id" + (names ? " & Name" : "") +
+          " & Exercise & Page \\\\\n\\hline\n\\endhead\n\\hline\n\\endfoot\n";
+  for (size_t k = 0; k < students.size(); ++k) {
+    const BookletStudent& student = students[k];
+    const std::string label = "sheet" + std::to_string(k + 1);
+    text += std::to_string(k + 1) + ". & " + student.id_tex;
+    if (names) text += " & \\raggedright " + student.name_tex;
+    text += " & \\ref{" + label + "} & \\pageref{" + label + "} \\\\\n";
+  }
+  text += "\\end{longtable}\n";
+  dest.Write(text);
+}
+
+void WriteBookletSheet(TextDest& dest, BookletKind kind, const LatexSheet& sheet, size_t index) {
+  dest.Write("\n\\kestrasheet{" + std::to_string(index + 1) + "}{" + ExerciseCode() + "}\n" +
+             SheetMark(sheet, What(kind)));
+  if (kind == BookletKind::kProblems) {
+    WriteProblemBody(dest, sheet);
+  } else {
+    WriteKeyBody(dest, sheet);
+  }
+}
+
+void WriteBookletEnd(TextDest& dest) { dest.Write("\\end{document}\n"); }
