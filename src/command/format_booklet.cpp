@@ -146,8 +146,12 @@ class BookletFormat final : public MakeFormat {
     // Both booklets at once: pdflatex is one process each.
     std::string errors[2];
     {
-      std::thread keys([&] { errors[1] = CompilePdfInFolder(folder_, "keys.tex"); });
-      errors[0] = CompilePdfInFolder(folder_, "problems.tex");
+      // The class list's codes and pages are cross references: the first
+      // run only gathers them.
+      // A booklet may take as long as its sheets do alone, and more.
+      const int limit = 120 + static_cast<int>(std::min<size_t>(students_.size(), 100000)) * 2;
+      std::thread keys([&] { errors[1] = CompilePdfInFolder(folder_, "keys.tex", true, limit); });
+      errors[0] = CompilePdfInFolder(folder_, "problems.tex", true, limit);
       keys.join();
     }
     for (const std::string& error : errors) {

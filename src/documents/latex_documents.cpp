@@ -554,25 +554,33 @@ std::string FirstErrorLine(const std::string& log) {
 
 }  // namespace
 
-std::string CompilePdfInFolder(const std::filesystem::path& folder, const std::string& tex_name) {
+std::string CompilePdfInFolder(const std::filesystem::path& folder, const std::string& tex_name,
+                               bool draft_first, int time_limit) {
   if (!ProgramInPath("pdflatex"))
     return "pdflatex is not installed (Debian: apt-get install texlive-latex-base)";
   if (!WriteWhole(folder / "kestra.sty", KestraStyText()))
     return "cannot write kestra.sty for pdflatex in " + folder.string();
   const std::string stem = std::filesystem::path(tex_name).stem().string();
   std::string error;
-  for (int run = 1; error.empty() && run <= 3; ++run) {
-    const ChildResult r = RunChild({"pdflatex", "-interaction=nonstopmode", "-halt-on-error",
-                                    "-no-shell-escape", "-output-directory=.", tex_name},
-                                   folder.string(), (folder / (stem + "-run.txt")).string(), 120);
+  const int runs = draft_first ? 4 : 3;
+  for (int run = 1; error.empty() && run <= runs; ++run) {
+    std::vector<std::string> argv = {
+        "pdflatex",         "-interaction=nonstopmode", "-halt-on-error",
+        "-no-shell-escape", "-output-directory=.",      tex_name};
+    // A first run that only gathers the cross references writes no PDF.
+    const bool draft = draft_first && run == 1;
+    if (draft) argv.insert(argv.begin() + 1, "-draftmode");
+    const ChildResult r =
+        RunChild(argv, folder.string(), (folder / (stem + "-run.txt")).string(), time_limit);
     const std::string log = ReadWhole(folder / (stem + ".log"));
     if (!r.started) {
       error = "pdflatex: " + r.error;
     } else if (r.timed_out) {
-      error = "pdflatex did not finish " + tex_name + " within 120 seconds";
+      error = "pdflatex did not finish " + tex_name + " within " + std::to_string(time_limit) +
+              " seconds";
     } else if (r.exit_code != 0) {
       error = "pdflatex could not compile " + tex_name + ": " + FirstErrorLine(log);
-    } else if (log.find("Rerun LaTeX") == std::string::npos &&
+    } else if (!draft && log.find("Rerun LaTeX") == std::string::npos &&
                log.find("Rerun to get") == std::string::npos) {
       break;
     }

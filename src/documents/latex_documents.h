@@ -86,5 +86,8 @@ std::string CompilePdf(const std::string& tex_name, const std::string& tex_text,
 
 /// Compiles tex_name, a file in folder (a temporary folder of the caller's),
 /// as CompilePdf does, kestra.sty put beside it; the PDF is left in the
-/// folder as the stem with .pdf. Returns empty or the error text.
-std::string CompilePdfInFolder(const std::filesystem::path& folder, const std::string& tex_name);
+/// folder as the stem with .pdf. With draft_first, for a document that needs
+/// a second run anyway (its cross references), the first run writes no PDF;
+/// each run may take time_limit seconds. Returns empty or the error text.
+std::string CompilePdfInFolder(const std::filesystem::path& folder, const std::string& tex_name,
+                               bool draft_first = false, int time_limit = 120);
