@@ -23,6 +23,7 @@
 #include "documents/latex_booklet.h"
 #include "documents/latex_documents.h"
 #include "platform/child_process.h"
+#include "reports/exercise.h"
 
 namespace fs = std::filesystem;
 
@@ -124,7 +125,7 @@ class BookletFormat final : public MakeFormat {
     booklets_.push_back({BookletKind::kKeys, "keys", nullptr});
     for (Booklet& booklet : booklets_) {
       booklet.tex = std::make_unique<TempFile>(folder_ / (std::string(booklet.stem) + ".tex"));
-      WriteBookletStart(*booklet.tex, booklet.kind, layout_, students_);
+      WriteBookletStart(ThreadExercise, *booklet.tex, booklet.kind, layout_, students_);
     }
     return {};
   }
@@ -134,7 +135,7 @@ class BookletFormat final : public MakeFormat {
     const auto it = index_.find(exercise.id);
     const size_t index = it == index_.end() ? 0 : it->second;
     for (const Booklet& booklet : booklets_)
-      WriteBookletSheet(out.Part(*booklet.tex), booklet.kind, sheet, index);
+      WriteBookletSheet(ThreadExercise, out.Part(*booklet.tex), booklet.kind, sheet, index);
     return {};
   }
 

@@ -10,6 +10,7 @@
 #include "documents/design_words.h"
 #include "documents/moodle_quiz.h"
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ class MoodleFormat final : public MakeFormat {
     std::string error;
     quiz_ = out.Open(out.Folder(), "quiz.xml", "\n", error);
     if (!quiz_) return error;
-    WriteQuizStart(*quiz_, category_.empty() ? DefaultQuizCategory() : category_);
+    WriteQuizStart(*quiz_, category_.empty() ? DefaultQuizCategory(ThreadExercise) : category_);
     return {};
   }
 
@@ -79,8 +80,10 @@ class MoodleFormat final : public MakeFormat {
     // The question is named after the student: the id, and the name too.
     std::string who = exercise.id.empty() ? "exercise" : exercise.id;
     if (!exercise.name.empty()) who += " (" + exercise.name + ")";
-    WriteQuizQuestion(out.Part(*quiz_), "Kestra " + who + ": " + DesignShortName(), WriteLongCsv,
-                      WriteWideCsv, options_);
+    WriteQuizQuestion(
+        ThreadExercise, out.Part(*quiz_), "Kestra " + who + ": " + DesignShortName(ThreadExercise),
+        [](TextDest& dest) { WriteLongCsv(ThreadExercise, dest); },
+        [](TextDest& dest) { WriteWideCsv(ThreadExercise, dest); }, options_);
     return {};
   }
 

@@ -7,6 +7,7 @@
 #include "documents/document_formats.h"
 #include "documents/student_sections.h"
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 #include "reports/raw_data.h"
 
 std::string MakeOutput::Write(const std::filesystem::path& folder, const std::string& name,
@@ -43,15 +44,15 @@ class TextFormat final : public MakeFormat {
     std::string error =
         out.Write(exercise.folder, ExerciseFiles(exercise)[0], "\r\n", [&](TextDest& problem) {
           if (exercise.teacher) {
-            WriteRawData(problem, false);
+            WriteRawData(ThreadExercise, problem, false);
           } else {
-            WriteProblemSheet(problem, exercise.id, exercise.name);
+            WriteProblemSheet(ThreadExercise, problem, exercise.id, exercise.name);
           }
           return std::string();
         });
     if (error.empty()) {
       error = out.Write(exercise.folder, "key.txt", "\r\n", [](TextDest& key) {
-        WriteSolutionSection(key);
+        WriteSolutionSection(ThreadExercise, key);
         return std::string();
       });
     }
@@ -69,7 +70,7 @@ class OneFileFormat final : public MakeFormat {
   }
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
     return out.Write(exercise.folder, format_.exercise_files.at(0), "\r\n", [&](TextDest& dest) {
-      format_.write(dest);
+      format_.write(ThreadExercise, dest);
       return std::string();
     });
   }
@@ -91,12 +92,9 @@ struct OwnFormat {
 };
 
 constexpr OwnFormat kOwnFormats[] = {
-    {OwnWriter::kProblemText, Create<TextFormat>},
-    {OwnWriter::kMoodleQuiz, CreateMoodleFormat},
-    {OwnWriter::kLatex, CreateLatexFormat},
-    {OwnWriter::kPdf, CreatePdfFormat},
-    {OwnWriter::kBooklet, CreateBookletFormat},
-    {OwnWriter::kSav, CreateSavFormat},
+    {OwnWriter::kProblemText, Create<TextFormat>}, {OwnWriter::kMoodleQuiz, CreateMoodleFormat},
+    {OwnWriter::kLatex, CreateLatexFormat},        {OwnWriter::kPdf, CreatePdfFormat},
+    {OwnWriter::kBooklet, CreateBookletFormat},    {OwnWriter::kSav, CreateSavFormat},
     {OwnWriter::kRScript, CreateRScriptFormat},
 };
 

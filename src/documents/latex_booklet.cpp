@@ -26,10 +26,10 @@ const char* What(BookletKind kind) { return kind == BookletKind::kProblems ? "Pr
 
 }  // namespace
 
-void WriteBookletStart(TextDest& dest, BookletKind kind, const BookletLayout& layout,
-                       const std::vector<BookletStudent>& students) {
+void WriteBookletStart(const Exercise& ex, TextDest& dest, BookletKind kind,
+                       const BookletLayout& layout, const std::vector<BookletStudent>& students) {
   std::string text = LatexPreambleHead(layout.paper, layout.t1);
-  text += LatexDesignMacros();
+  text += LatexDesignMacros(ex);
   text += kSheetMacro;
   if (layout.duplex) text += "\\kestraduplextrue\n";
   text += "\\begin{document}\n";
@@ -37,7 +37,7 @@ void WriteBookletStart(TextDest& dest, BookletKind kind, const BookletLayout& la
   text += "\\markright{Class list \\quad " + title + "}\n";
   text += "\\begin{center}\n{\\Large\\bfseries ANOVA exercises: " + title + "}\\\\[1ex]\n" +
           std::to_string(students.size()) + (students.size() == 1 ? " student" : " students") +
-          " \\qquad " + DesignShortName() + "\n\\end{center}\n\n";
+          " \\qquad " + DesignShortName(ex) + "\n\\end{center}\n\n";
   // The columns: number, id, name (the rest of the width, broken into lines
   // where it must), code, page. The code and the page take widths of their
   // own, so that the table keeps its widths when the references are filled
@@ -70,13 +70,14 @@ void WriteBookletStart(TextDest& dest, BookletKind kind, const BookletLayout& la
   dest.Write(text);
 }
 
-void WriteBookletSheet(TextDest& dest, BookletKind kind, const LatexSheet& sheet, size_t index) {
-  dest.Write("\n\\kestrasheet{" + std::to_string(index + 1) + "}{" + ExerciseCode() + "}\n" +
-             SheetMark(sheet, What(kind)));
+void WriteBookletSheet(const Exercise& ex, TextDest& dest, BookletKind kind,
+                       const LatexSheet& sheet, size_t index) {
+  dest.Write("\n\\kestrasheet{" + std::to_string(index + 1) + "}{" + ExerciseCode(ex) + "}\n" +
+             SheetMark(ex, sheet, What(kind)));
   if (kind == BookletKind::kProblems) {
-    WriteProblemBody(dest, sheet);
+    WriteProblemBody(ex, dest, sheet);
   } else {
-    WriteKeyBody(dest, sheet);
+    WriteKeyBody(ex, dest, sheet);
   }
 }
 

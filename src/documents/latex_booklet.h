@@ -28,15 +28,17 @@ struct BookletStudent {
   std::string name_tex;  ///< as LaTeX text; empty when the roster names nobody
 };
 
-/// The preamble (the design's term macros, the sheet macro) and the class
+/// The preamble (the term macros of the design, which ex has built; the
+/// sheet macro) and the class
 /// list. The list takes each sheet's exercise code and page from LaTeX's
 /// cross references, so the document is compiled until they settle.
-void WriteBookletStart(TextDest& dest, BookletKind kind, const BookletLayout& layout,
-                       const std::vector<BookletStudent>& students);
+void WriteBookletStart(const Exercise& ex, TextDest& dest, BookletKind kind,
+                       const BookletLayout& layout, const std::vector<BookletStudent>& students);
 
-/// Sheet `index` (0-based, in roster order) of the current data set: a new
-/// (odd) page, its running head, and the problem sheet's or the key's body.
-void WriteBookletSheet(TextDest& dest, BookletKind kind, const LatexSheet& sheet, size_t index);
+/// Sheet `index` (0-based, in roster order) of the exercise: a new (odd)
+/// page, its running head, and the problem sheet's or the key's body.
+void WriteBookletSheet(const Exercise& ex, TextDest& dest, BookletKind kind,
+                       const LatexSheet& sheet, size_t index);
 
 /// The end of the document.
 void WriteBookletEnd(TextDest& dest);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 /// The paper the documents are set for.
 enum class LatexPaper { kA4, kLetter };
@@ -43,33 +44,33 @@ std::string LatexPreambleHead(LatexPaper paper, bool t1);
 
 /// The running head of a sheet's pages: the student, the exercise code and
 /// what (Problem, Key), as \markright.
-std::string SheetMark(const LatexSheet& sheet, const std::string& what);
+std::string SheetMark(const Exercise& ex, const LatexSheet& sheet, const std::string& what);
 
-/// The term macros of the current design and the \keeprows macro of the
+/// The term macros of the exercise's design and the \keeprows macro of the
 /// key's decomposition tables, for a preamble.
-std::string LatexDesignMacros();
+std::string LatexDesignMacros(const Exercise& ex);
 
 /// The body of a problem sheet (from its title to its questions) and of a
 /// key, for a document that holds several sheets: the key's decomposition
 /// needs \keeprows defined in the preamble (LatexDesignMacros).
-void WriteProblemBody(TextDest& dest, const LatexSheet& sheet);
-void WriteKeyBody(TextDest& dest, const LatexSheet& sheet);
+void WriteProblemBody(const Exercise& ex, TextDest& dest, const LatexSheet& sheet);
+void WriteKeyBody(const Exercise& ex, TextDest& dest, const LatexSheet& sheet);
 
 /// A code of the current data set, the same on its problem sheet and its key
 /// (8 hexadecimal digits made from the design and the scores), so that a sheet
 /// and its key can be matched without showing the seeds.
-std::string ExerciseCode();
+std::string ExerciseCode(const Exercise& ex);
 
 /// problem.tex of the current data set (lines ended by a line feed).
-std::string ProblemTex(const LatexSheet& sheet);
+std::string ProblemTex(const Exercise& ex, const LatexSheet& sheet);
 
 /// key.tex of the current data set (lines ended by a line feed).
-std::string KeyTex(const LatexSheet& sheet);
+std::string KeyTex(const Exercise& ex, const LatexSheet& sheet);
 
 /// The same documents written into a destination as they are formed (the
 /// decomposition of the key a row at a time), for a file of any size.
-void WriteProblemTex(TextDest& dest, const LatexSheet& sheet);
-void WriteKeyTex(TextDest& dest, const LatexSheet& sheet);
+void WriteProblemTex(const Exercise& ex, TextDest& dest, const LatexSheet& sheet);
+void WriteKeyTex(const Exercise& ex, TextDest& dest, const LatexSheet& sheet);
 
 /// The text of the kestra package (latex/kestra.sty) as it was built into the
 /// program, so that a document compiles without an installed copy.
