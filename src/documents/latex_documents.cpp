@@ -394,10 +394,28 @@ std::string AnovaBlock(const Exercise& ex) {
 /// mean square and F) hold a dash.
 template <typename Names>
 std::string AnswerTable(const std::vector<AnovaRow>& rows, const Names& term_name) {
+  // The number cells share the width that the names leave, in these
+  // shares of centimetres (df, SS, MS, F) and at most so wide.
+  constexpr double kCellCm[] = {1.3, 2.9, 2.9, 2.1};
+  constexpr double kPointsPerCm = 72.27 / 2.54;
+  double source = TextWidth("Source"), error = TextWidth("Error term");
+  for (const AnovaRow& row : rows) {
+    if (row.term > 0)
+      source = std::max(source, TextWidth(term_name[static_cast<size_t>(row.term)]));
+    if (row.tested)
+      error = std::max(error, TextWidth(term_name[static_cast<size_t>(row.error_term)]));
+  }
+  const double room = kFitShare * kLatexTextWidth - source - error - 12 * kTableColumnSep - 7 * 0.4;
+  const double scale = std::min(1.0, room / ((1.3 + 2.9 + 2.9 + 2.1) * kPointsPerCm));
+  std::string columns = "@{}|l|";
+  for (const double cm : kCellCm)
+    columns += "p{" + std::to_string(static_cast<int>(cm * scale * kPointsPerCm)) + "pt}|";
   std::string text =
       "\\clearpage\n\\section*{Your ANOVA table}\n"
       "{\\renewcommand\\arraystretch{1.0}\n"
-      "\\begin{longtable}{@{}|l|p{1.3cm}|p{2.9cm}|p{2.9cm}|p{2.1cm}|l|@{}}\n\\hline\n"
+      "\\begin{longtable}{" +
+      columns +
+      "l|@{}}\n\\hline\n"
       "Source & df & SS & MS & F & Error term \\\\\n\\hline\n\\endhead\n";
   const std::string strut = "\\rule{0pt}{0.95cm}";
   for (const AnovaRow& row : rows) {

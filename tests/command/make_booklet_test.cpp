@@ -425,6 +425,13 @@ TEST_F(MakeBookletTest, AnswerSpaceIsAnEmptyAnovaTable) {
     }
   }
   EXPECT_EQ(WordsOffThePage("space/problem.pdf", 2.0), std::vector<std::string>{});
+  // The longest names of terms and error terms leave the number cells less
+  // room, and the table still fits.
+  const MakeRun wide =
+      RunMake({"--within", "4", "--between", "4", "--levels", "2,2,2,2,2,2,2,2", "--subjects", "2",
+               "--seed", "1,2,3", "--format", "pdf", "--answer-space", "--out", "wide"});
+  ASSERT_EQ(wide.code, 0) << wide.err;
+  EXPECT_EQ(WordsOffThePage("wide/problem.pdf", 2.0), std::vector<std::string>{});
   EXPECT_EQ(PdfPages("space/key.pdf"), PdfPages("plain/key.pdf"));
 }
 
