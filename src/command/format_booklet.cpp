@@ -120,6 +120,7 @@ class BookletFormat final : public MakeFormat {
     if (mkdtemp(pattern.data()) == nullptr)
       return "cannot make a folder for pdflatex in " + pattern;
     folder_ = pattern;
+    if (!WriteKestraStyInto(folder_)) return "cannot write kestra.sty for pdflatex in " + pattern;
     booklets_.clear();
     booklets_.push_back({BookletKind::kProblems, "problems", nullptr});
     booklets_.push_back({BookletKind::kKeys, "keys", nullptr});

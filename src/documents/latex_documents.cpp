@@ -585,8 +585,6 @@ std::string CompilePdfInFolder(const std::filesystem::path& folder, const std::s
                                bool draft_first, int time_limit) {
   if (!ProgramInPath("pdflatex"))
     return "pdflatex is not installed (Debian: apt-get install texlive-latex-base)";
-  if (!WriteWhole(folder / "kestra.sty", KestraStyText()))
-    return "cannot write kestra.sty for pdflatex in " + folder.string();
   const std::string stem = std::filesystem::path(tex_name).stem().string();
   std::string error;
   const int runs = draft_first ? 4 : 3;
@@ -615,6 +613,10 @@ std::string CompilePdfInFolder(const std::filesystem::path& folder, const std::s
   return error;
 }
 
+bool WriteKestraStyInto(const std::filesystem::path& folder) {
+  return WriteWhole(folder / "kestra.sty", KestraStyText());
+}
+
 std::string CompilePdf(const std::string& tex_name, const std::string& tex_text, std::string* pdf) {
   if (!ProgramInPath("pdflatex"))
     return "pdflatex is not installed (Debian: apt-get install texlive-latex-base)";
@@ -624,7 +626,8 @@ std::string CompilePdf(const std::string& tex_name, const std::string& tex_text,
   if (mkdtemp(pattern.data()) == nullptr) return "cannot make a folder for pdflatex in " + pattern;
   const std::filesystem::path folder = pattern;
   std::string error;
-  if (!WriteWhole(folder / tex_name, tex_text)) {
+  if (!WriteWhole(folder / "kestra.sty", KestraStyText()) ||
+      !WriteWhole(folder / tex_name, tex_text)) {
     error = "cannot write " + tex_name + " for pdflatex in " + folder.string();
   }
   if (error.empty()) error = CompilePdfInFolder(folder, tex_name);

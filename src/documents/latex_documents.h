@@ -85,8 +85,12 @@ const std::string& KestraStyText();
 /// the Debian package), or the first error line of the log.
 std::string CompilePdf(const std::string& tex_name, const std::string& tex_text, std::string* pdf);
 
-/// Compiles tex_name, a file in folder (a temporary folder of the caller's),
-/// as CompilePdf does, kestra.sty put beside it; the PDF is left in the
+/// Writes kestra.sty into folder; false when it cannot.
+bool WriteKestraStyInto(const std::filesystem::path& folder);
+
+/// Compiles tex_name, a file in folder (a temporary folder of the caller's,
+/// kestra.sty beside it: WriteKestraStyInto), as CompilePdf does, so that
+/// several documents of one folder may be compiled at once; the PDF is left in the
 /// folder as the stem with .pdf. With draft_first, for a document that needs
 /// a second run anyway (its cross references), the first run writes no PDF;
 /// each run may take time_limit seconds. Returns empty or the error text.
