@@ -8,6 +8,7 @@
 #include <new>
 
 #include "command/design_check.h"
+#include "command/design_names.h"
 #include "command/input_file.h"
 #include "command/shown_text.h"
 #include "command/toml_nesting.h"
@@ -66,6 +67,7 @@ TermValues ReadTerm(const std::string& name, const toml::node& node) {
 
 void ReadTable(const toml::table& root, DesignSettings& settings) {
   std::map<std::string, int> lines;
+  const toml::node* names = nullptr;  // read once the design is known
   for (auto&& [key, node] : root) {
     const std::string name(key.str());
     const int line = static_cast<int>(key.source().begin.line);
@@ -98,10 +100,12 @@ void ReadTable(const toml::table& root, DesignSettings& settings) {
       for (auto&& [term, values] : *table)
         terms.push_back(ReadTerm(std::string(term.str()), values));
       settings.estimates = std::move(terms);
+    } else if (name == "names") {
+      names = &node;
     } else {
       throw FileError{line, "unknown key \"" + name +
                                 "\" (the keys are within, between, subjects, levels, options, "
-                                "decimals and [estimates])"};
+                                "decimals, [estimates] and [names])"};
     }
   }
   const auto line_of = [&](const std::string& field) {
@@ -118,6 +122,13 @@ void ReadTable(const toml::table& root, DesignSettings& settings) {
                                            (factors == 1 ? " factor" : " factors")};
   }
   settings.estimates_line = line_of("estimates");
+  if (names != nullptr) {
+    std::vector<int> levels;
+    for (size_t k = 0; k < factors; ++k)
+      levels.push_back(k < settings.levels.size() ? settings.levels[k] : 2);
+    const NamesFault wrong = ReadDesignNames(*names, levels, settings.within, settings.names);
+    if (!wrong.text.empty()) throw FileError{wrong.line, wrong.text};
+  }
 }
 
 std::string At(const std::string& source, int line) {

@@ -11,16 +11,7 @@
 namespace {
 
 // Text files of the program end their lines with CR LF.
-template <void (*Writer)(TextDest&)>
-std::string WriteText(MakeOutput& out, const std::filesystem::path& folder,
-                      const std::string& name) {
-  return out.Write(folder, name, "\r\n", [](TextDest& dest) {
-    Writer(dest);
-    return std::string();
-  });
-}
 
-void WriteScript(TextDest& dest) { WriteAnovaScript(dest, kLongCsvName); }
 
 class SavFormat final : public MakeFormat {
  public:
@@ -30,7 +21,7 @@ class SavFormat final : public MakeFormat {
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
     // The writer never ends a line.
     return out.Write(exercise.folder, "data.sav", "\n", [&](TextDest& bytes) {
-      std::string reason = WriteSavData(bytes);
+      std::string reason = WriteSavData(bytes, exercise.Names());
       return reason.empty() ? reason : (exercise.folder / "data.sav").string() + ": " + reason;
     });
   }
@@ -42,8 +33,17 @@ class RScriptFormat final : public MakeFormat {
     return {"anova.R", kLongCsvName};
   }
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
-    std::string error = WriteText<WriteLongCsv>(out, exercise.folder, kLongCsvName);
-    if (error.empty()) error = WriteText<WriteScript>(out, exercise.folder, "anova.R");
+    const DesignNames& names = exercise.Names();
+    std::string error = out.Write(exercise.folder, kLongCsvName, "\r\n", [&](TextDest& dest) {
+      WriteLongCsv(dest, names);
+      return std::string();
+    });
+    if (error.empty()) {
+      error = out.Write(exercise.folder, "anova.R", "\r\n", [&](TextDest& dest) {
+        WriteAnovaScript(dest, kLongCsvName, names);
+        return std::string();
+      });
+    }
     return error;
   }
 };

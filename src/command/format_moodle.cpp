@@ -77,8 +77,13 @@ class MoodleFormat final : public MakeFormat {
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
     // The attached files are the data files the csv formats write.
     const std::string who = exercise.id.empty() ? "exercise" : exercise.id;
-    WriteQuizQuestion(out.Part(*quiz_), "Kestra " + who + ": " + DesignShortName(), WriteLongCsv,
-                      WriteWideCsv, options_);
+    const DesignNames& names = exercise.Names();
+    QuizOptions options = options_;
+    options.names = &names;
+    WriteQuizQuestion(
+        out.Part(*quiz_), "Kestra " + who + ": " + DesignShortName(),
+        [&names](TextDest& to) { WriteLongCsv(to, names); },
+        [&names](TextDest& to) { WriteWideCsv(to, names); }, options);
     return {};
   }
 

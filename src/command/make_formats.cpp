@@ -3,6 +3,8 @@
 #include "command/format_data.h"
 #include "command/format_moodle.h"
 #include "command/latex_formats.h"
+#include "documents/anova_csv.h"
+#include "documents/csv_data.h"
 #include "documents/document_formats.h"
 #include "documents/student_sections.h"
 #include "platform/text_dest.h"
@@ -42,14 +44,17 @@ class TextFormat final : public MakeFormat {
     std::string error =
         out.Write(exercise.folder, ExerciseFiles(exercise)[0], "\r\n", [&](TextDest& problem) {
           if (exercise.teacher) {
+            WriteNamesLegend(problem, exercise.Names());
             WriteRawData(problem, false);
           } else {
-            WriteProblemSheet(problem, exercise.id);
+            WriteProblemSheet(problem, exercise.id, exercise.Names());
           }
           return std::string();
         });
     if (error.empty()) {
-      error = out.Write(exercise.folder, "key.txt", "\r\n", [](TextDest& key) {
+      error = out.Write(exercise.folder, "key.txt", "\r\n", [&](TextDest& key) {
+        // The key keeps the letters of the solution; the legend names them.
+        WriteNamesLegend(key, exercise.Names());
         WriteSolutionSection(key);
         return std::string();
       });
@@ -58,23 +63,44 @@ class TextFormat final : public MakeFormat {
   }
 };
 
+// The writers of one-file formats that show the exercise's names, by the
+// row's writer: the command line writes the named form.
+struct NamedWriter {
+  void (*write)(TextDest&);
+  void (*named)(TextDest&, const DesignNames&);
+};
+
+constexpr NamedWriter kNamedWriters[] = {
+    {WriteAnovaCsv, WriteNamedAnovaCsv},
+    {WriteLongCsv, WriteLongCsv},
+    {WriteWideCsv, WriteWideCsv},
+};
+
 // A format that is one text file per exercise, written by its row's writer
 // (lines ended by CR LF, as every text file of the program).
 class OneFileFormat final : public MakeFormat {
  public:
-  explicit OneFileFormat(const DocumentFormat& format) : format_(format) {}
+  explicit OneFileFormat(const DocumentFormat& format) : format_(format) {
+    for (const NamedWriter& writer : kNamedWriters)
+      if (writer.write == format.write) named_ = writer.named;
+  }
   std::vector<std::string> ExerciseFiles(const MakeExercise& /*exercise*/) const override {
     return format_.exercise_files;
   }
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
     return out.Write(exercise.folder, format_.exercise_files.at(0), "\r\n", [&](TextDest& dest) {
-      format_.write(dest);
+      if (named_ != nullptr) {
+        named_(dest, exercise.Names());
+      } else {
+        format_.write(dest);
+      }
       return std::string();
     });
   }
 
  private:
   const DocumentFormat& format_;
+  void (*named_)(TextDest&, const DesignNames&) = nullptr;
 };
 
 template <typename Format>

@@ -8,13 +8,16 @@
 
 #include "data/effect_sizes.h"
 #include "data/f_tests.h"
+#include "documents/csv_data.h"
+#include "model/factor_names.h"
 #include "model/model_state.h"
 #include "reports/anova_rows.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 
 // Term names hold letters and parentheses only, and numbers are plain ASCII:
-// no field needs quoting.
+// no field needs quoting but a design's names, which are quoted where they
+// need it.
 
 namespace {
 
@@ -34,12 +37,21 @@ std::string Cell(const std::optional<double>& value) { return value ? Number(*va
 
 const std::string& Name(int t) { return Model.TermName[static_cast<size_t>(t)]; }
 
-}  // namespace
+// The name column's field of term t: a fixed term's factor names joined by
+// " x " (bit k - 1 of t - 1 stands for factor k), else the term's code.
+std::string NameField(const DesignNames& names, int t) {
+  if (t < 2 || t > Model.NumFixedTerms) return "," + CsvText(Name(t));
+  std::vector<int> factors;
+  for (int k = 1; k <= Model.NumFactors; ++k)
+    if (((t - 1) >> (k - 1)) & 1) factors.push_back(k);
+  return "," + CsvText(TermFactorNames(names, factors));
+}
 
-void WriteAnovaCsv(TextDest& dest) {
-  dest.WriteLn(
-      "term,df,SS,MS,F,p,error,error_df,eta2,partial_eta2,generalized_eta2,cohens_f,"
-      "mauchly_w,mauchly_p,gg_epsilon,hf_epsilon,p_gg,p_hf");
+// The table, with the name column after the term's code when names is set.
+void WriteTable(TextDest& dest, const DesignNames* names) {
+  dest.WriteLn(std::string("term,") + (names != nullptr ? "name," : "") +
+               "df,SS,MS,F,p,error,error_df,eta2,partial_eta2,generalized_eta2,cohens_f,"
+               "mauchly_w,mauchly_p,gg_epsilon,hf_epsilon,p_gg,p_hf");
   const double divisor = Out.SSDivisor;
   const std::vector<TermEffects> effects = ComputeEffects();
   size_t next = 0;  // the effects of the next fixed term written
@@ -47,7 +59,8 @@ void WriteAnovaCsv(TextDest& dest) {
   for (const AnovaRow& term : rows) {
     if (term.term == 0) continue;
     const int t = term.term;
-    std::string row = Name(t) + "," + std::to_string(term.df) + "," + Number(term.ss / divisor) +
+    std::string row = Name(t) + (names != nullptr ? NameField(*names, t) : "") + "," +
+                      std::to_string(term.df) + "," + Number(term.ss / divisor) +
                       "," + (term.has_ms ? Number(term.ms / divisor) : "");
     if (t <= Model.NumFixedTerms) {
       const TermEffects& r = effects[next++];
@@ -67,6 +80,13 @@ void WriteAnovaCsv(TextDest& dest) {
     dest.WriteLn(row);
   }
   const AnovaRow& total = rows.back();
-  dest.WriteLn("TOTAL," + std::to_string(total.df) + "," + Number(total.ss / divisor) +
+  dest.WriteLn(std::string("TOTAL,") + (names != nullptr ? "TOTAL," : "") +
+               std::to_string(total.df) + "," + Number(total.ss / divisor) +
                std::string(15, ','));
 }
+
+}  // namespace
+
+void WriteAnovaCsv(TextDest& dest) { WriteTable(dest, nullptr); }
+
+void WriteNamedAnovaCsv(TextDest& dest, const DesignNames& names) { WriteTable(dest, &names); }

@@ -2,6 +2,7 @@
 // every fixed term as a CSV file, for a grader to compare with any program.
 #pragma once
 
+#include "model/factor_names.h"
 #include "platform/text_dest.h"
 
 /// One header row, then one row per row of the ANOVA table (the terms in
@@ -13,3 +14,8 @@
 /// squares are in the units of the printed scores (divided by SSDivisor).
 /// Needs a computed data set.
 void WriteAnovaCsv(TextDest& dest);
+
+/// The table of kestra make: the same with a column `name` after `term`, a
+/// fixed term's factor names joined by " x " ("Cue x Age", "A x B" without
+/// names; the grand mean, the subject terms and TOTAL their codes).
+void WriteNamedAnovaCsv(TextDest& dest, const DesignNames& names);

@@ -3,6 +3,9 @@
 // two layouts that R, JASP, jamovi and SPSS open as they stand.
 #pragma once
 
+#include <string>
+
+#include "model/factor_names.h"
 #include "platform/text_dest.h"
 
 /// The long layout, one row per score: "subject", one column per between
@@ -16,3 +19,14 @@ void WriteLongCsv(TextDest& dest);
 /// the first within factor changing slowest; a single column "score" when
 /// there is no within factor. Needs a computed data set.
 void WriteWideCsv(TextDest& dest);
+
+/// The same with a design's names: the factors' names as column names, the
+/// level labels as values, the score's name for "score" (long), the within
+/// cells named by their level labels joined by "_" (wide); a field with a
+/// comma, a quote or a line break is quoted (RFC 4180).
+void WriteLongCsv(TextDest& dest, const DesignNames& names);
+void WriteWideCsv(TextDest& dest, const DesignNames& names);
+
+/// One CSV field: quoted, its quotes doubled, when it holds a comma, a quote
+/// or a line break; else as it stands.
+std::string CsvText(const std::string& text);

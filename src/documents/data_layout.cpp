@@ -10,9 +10,14 @@
 
 int32_t NumSubjects() { return int32_t{Model.NumGroups} * Model.SubjectsPerGroup; }
 
-std::vector<WideColumn> WideColumns() {
+std::vector<WideColumn> WideColumns() { return WideColumns(NoNames()); }
+
+std::vector<WideColumn> WideColumns(const DesignNames& names) {
   const int W = Model.NumWithin;
-  if (W == 0) return {{"score", "Score", 1}};
+  if (W == 0) {
+    if (names.score.empty()) return {{"score", "Score", 1}};
+    return {{names.score, names.score, 1}};
+  }
   std::vector<WideColumn> columns;
   // level[k] of within factor k; the counter runs with the last factor
   // fastest, while the observation order has the first factor fastest.
@@ -22,8 +27,10 @@ std::vector<WideColumn> WideColumns() {
     int32_t stride = 1;
     for (int k = 1; k <= W; ++k) {
       const int l = level[static_cast<size_t>(k)];
-      column.name += (k > 1 ? "_" : "") + LevelLabel(k, l);
-      column.label += (k > 1 ? ", " : "") + FactorName(k) + " at level " + std::to_string(l);
+      column.name += (k > 1 ? "_" : "") + LevelLabel(names, k, l);
+      column.label += (k > 1 ? ", " : "") +
+                      (names.Names(k) ? FactorName(names, k) + ": " + LevelLabel(names, k, l)
+                                      : FactorName(k) + " at level " + std::to_string(l));
       column.offset += (l - 1) * stride;
       stride *= Model.Levels[k];
     }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "model/factor_names.h"
+
 /// One within cell as a column of the wide layout.
 struct WideColumn {
   std::string name;   ///< "A1_B2"; "score" when there is no within factor
@@ -20,6 +22,12 @@ struct WideColumn {
 /// factor changes slowest, the last fastest. One column named "score" when
 /// the design has no within factor.
 std::vector<WideColumn> WideColumns();
+
+/// The same with a design's names: a cell's column named by its level labels
+/// joined by "_" ("valid_young"), its label "Cue: valid, Age: young" (a
+/// factor without a name as above); the one column without within factors
+/// named by the score's name.
+std::vector<WideColumn> WideColumns(const DesignNames& names);
 
 /// Number of subjects over all groups (NumGroups x S); subject n owns the
 /// observations (n - 1) x WithinCells + 1 .. n x WithinCells.

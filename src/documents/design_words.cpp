@@ -20,7 +20,44 @@ std::string FactorGroup(const char* kind, int first, int last) {
          " levels";
 }
 
+/// A group of factors with a design's names: "factors Cue (A: valid,
+/// neutral, invalid) and C (3 levels)".
+std::string NamedFactorGroup(const DesignNames& names, const char* kind, int first, int last) {
+  std::string text = std::string(kind) + (first == last ? " factor " : " factors ");
+  for (int k = first; k <= last; ++k) {
+    text += k == first ? "" : (k == last ? " and " : ", ");
+    if (names.Names(k)) {
+      text += FactorName(names, k) + " (" + FactorName(k) + ":";
+      for (int l = 1; l <= Model.Levels[k]; ++l)
+        text += (l > 1 ? ", " : " ") + LevelLabel(names, k, l);
+      text += ")";
+    } else {
+      text += FactorName(k) + " (" + std::to_string(Model.Levels[k]) + " levels)";
+    }
+  }
+  return text;
+}
+
 }  // namespace
+
+std::string DesignInWords(const DesignNames& names) {
+  if (names.Empty()) return DesignInWords();
+  const int W = Model.NumWithin, F = Model.NumFactors;
+  std::string text;
+  if (W > 0) text += NamedFactorGroup(names, "Within-subjects", 1, W) + "; ";
+  if (F > W) {
+    text +=
+        NamedFactorGroup(names, W > 0 ? "between-subjects" : "Between-subjects", W + 1, F) + "; ";
+  }
+  if (F == 0) text += "No factors; ";
+  const int S = Model.SubjectsPerGroup;
+  text += std::to_string(S) + (S == 1 ? " subject" : " subjects");
+  if (F > W) text += " in each of " + std::to_string(Model.NumGroups) + " groups";
+  text += "; " + std::to_string(Model.NumObs) + " scores";
+  if (!names.score.empty()) text += " of " + names.score;
+  if (!names.unit.empty()) text += " (" + names.unit + ")";
+  return text;
+}
 
 std::string DesignInWords() {
   const int W = Model.NumWithin, F = Model.NumFactors;

@@ -50,6 +50,22 @@ std::string DefaultQuizCategory() { return "$course$/Kestra/" + DesignShortName(
 
 namespace {
 
+// A design's text in the quiz's HTML: XML-escaped, and its braces as
+// character references, so that no name reads as a cloze blank ({1:...}).
+std::string HtmlText(const std::string& text) {
+  std::string out;
+  for (const char c : XmlEscape(text)) {
+    if (c == '{') {
+      out += "&#123;";
+    } else if (c == '}') {
+      out += "&#125;";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 // One row of the corrected ANOVA table, the layout analysis programs print:
 // every term but the grand mean, then the total corrected for the mean.
 struct KeyRow {
@@ -119,17 +135,23 @@ std::string ScoreText(int32_t obs) {
 
 // The raw data as the problem sheet lays it out: a table per group, a row
 // per subject and a column per within cell; written a row at a time.
-void WriteRawDataHtml(TextDest& dest) {
+void WriteRawDataHtml(TextDest& dest, const DesignNames& names) {
   const int W = Model.NumWithin, B = Model.NumBetween;
+  // The levels of a cell: "B1C2" by the letters, "old, high" by names.
+  const std::string sep = names.Empty() ? "" : ", ";
   std::string html;
   std::vector<int> between(static_cast<size_t>(B), 1);
   int32_t obs = 0;
   for (int g = 1; g <= Model.NumGroups; ++g) {
-    if (B > 0) html += "<p><b>Group " + CellLabel(W + 1, between, "") + "</b></p>\n";
+    if (B > 0)
+      html += "<p><b>Group " + HtmlText(CellLabel(names, W + 1, between, sep)) + "</b></p>\n";
     html += "<table border=\"1\" cellpadding=\"4\">\n<tr><th>Subject</th>";
     std::vector<int> within(static_cast<size_t>(W), 1);
     for (int c = 1; c <= Model.WithinCells; ++c) {
-      html += "<th>" + (W > 0 ? CellLabel(1, within, "") : std::string("Score")) + "</th>";
+      html += "<th>" +
+              HtmlText(W > 0 ? CellLabel(names, 1, within, sep)
+                              : (names.score.empty() ? std::string("Score") : names.score)) +
+              "</th>";
       AdvanceFirstFastest(within, 1);
     }
     html += "</tr>\n";
@@ -147,14 +169,25 @@ void WriteRawDataHtml(TextDest& dest) {
   }
 }
 
+// A row's source: its code, and a fixed term's factor names after it when
+// the design names them ("AB (Cue x Age)").
+std::string SourceText(const KeyRow& row, const DesignNames& names) {
+  if (names.Empty() || row.t < 2 || row.t > Model.NumFixedTerms) return XmlEscape(row.name);
+  std::vector<int> factors;
+  for (int k = 1; k <= Model.NumFactors; ++k)
+    if (((row.t - 1) >> (k - 1)) & 1) factors.push_back(k);
+  return HtmlText(row.name + " (" + TermFactorNames(names, factors) + ")");
+}
+
 std::string AnovaBlanks(const QuizOptions& options) {
+  const DesignNames& names = options.names != nullptr ? *options.names : NoNames();
   const int decimals = SSDecimals();
   const double half_unit = 0.5 * std::pow(10.0, -decimals);
   std::string html =
       "<table border=\"1\" cellpadding=\"4\">\n"
       "<tr><th>Source</th><th>df</th><th>SS</th><th>MS</th><th>F</th></tr>\n";
   for (const KeyRow& row : KeyRows()) {
-    html += "<tr><td>" + XmlEscape(row.name) + "</td><td>" + Blank(row.df, 0, 0.0) + "</td><td>" +
+    html += "<tr><td>" + SourceText(row, names) + "</td><td>" + Blank(row.df, 0, 0.0) + "</td><td>" +
             Blank(row.ss, decimals, half_unit) + "</td><td>";
     if (row.has_ms) {
       const double tol = options.tolerance ? options.tolerance->For(row.ms) : half_unit;
@@ -182,11 +215,25 @@ void WritePreformatted(TextDest& dest, void (*plain)(TextDest&, bool)) {
   dest.Write("</pre>\n");
 }
 
-std::string FactorListHtml() {
+std::string FactorListHtml(const DesignNames& names) {
   std::string html = "<ul>\n";
   for (int k = 1; k <= Model.NumFactors; ++k) {
-    html += "<li>Factor " + FactorName(k) + ": " + std::to_string(Model.Levels[k]) + " levels, " +
+    std::string levels = std::to_string(Model.Levels[k]) + " levels";
+    if (names.Names(k)) {
+      levels += " (";
+      for (int l = 1; l <= Model.Levels[k]; ++l)
+        levels += (l > 1 ? ", " : "") + std::to_string(l) + " " + LevelLabel(names, k, l);
+      levels += ")";
+    }
+    html += "<li>Factor " + FactorName(k) +
+            (names.Names(k) ? " (" + HtmlText(FactorName(names, k)) + ")" : "") + ": " +
+            HtmlText(levels) + ", " +
             (k <= Model.NumWithin ? "within subjects" : "between subjects") + "</li>\n";
+  }
+  if (!names.score.empty() || !names.unit.empty()) {
+    html += "<li>Score: " +
+            HtmlText(ScoreName(names) + (names.unit.empty() ? "" : " (" + names.unit + ")")) +
+            "</li>\n";
   }
   html += "<li>" + std::to_string(Model.SubjectsPerGroup) + " subjects per group</li>\n</ul>\n";
   return html;
@@ -194,10 +241,10 @@ std::string FactorListHtml() {
 
 // The cell means as a table: a row per cell, its label and its mean (u for
 // the grand mean).
-void WriteCellMeansHtml(TextDest& dest) {
+void WriteCellMeansHtml(TextDest& dest, const DesignNames& names) {
   const auto row = [&dest](const std::string& label, int64_t mean) {
     const std::string value = ValueText(mean, 2, PrintDecimals(), Out.ValueDivisor);
-    dest.Write("<tr><td>" + XmlEscape(label) + "</td><td>" + XmlEscape(value) + "</td></tr>\n");
+    dest.Write("<tr><td>" + HtmlText(label) + "</td><td>" + XmlEscape(value) + "</td></tr>\n");
   };
   dest.Write("<table border=\"1\" cellpadding=\"4\">\n<tr><th>Cell</th><th>Mean</th></tr>\n");
   const CellMeanRows rows = ComputeCellMeanRows();
@@ -205,20 +252,20 @@ void WriteCellMeansHtml(TextDest& dest) {
   for (const CellMeanTerm& term : rows.terms) {
     std::vector<int> levels = CellLevels(term);
     for (const int64_t mean : term.means) {
-      row(CellLabel(term.factors, levels, " "), mean);
+      row(CellLabel(names, term.factors, levels, names.Empty() ? " " : ", "), mean);
       NextCell(term, levels);
     }
   }
   dest.Write("</table>\n");
 }
 
-std::string AnovaKeyHtml() {
+std::string AnovaKeyHtml(const DesignNames& names) {
   const int decimals = SSDecimals();
   std::string html =
       "<table border=\"1\" cellpadding=\"4\">\n<tr><th>Source</th><th>df</th><th>SS</th>"
       "<th>MS</th><th>F</th><th>p</th><th>Error term</th></tr>\n";
   for (const KeyRow& row : KeyRows()) {
-    html += "<tr><td>" + XmlEscape(row.name) + "</td><td>" + std::to_string(row.df) + "</td><td>" +
+    html += "<tr><td>" + SourceText(row, names) + "</td><td>" + std::to_string(row.df) + "</td><td>" +
             FormatFixed(row.ss, decimals) + "</td><td>" +
             (row.has_ms ? FormatFixed(row.ms, decimals) : "") + "</td><td>";
     if (row.has_f) {
@@ -234,10 +281,10 @@ std::string AnovaKeyHtml() {
   return html + "</table>\n";
 }
 
-void WriteFeedbackHtml(TextDest& dest) {
-  dest.Write("<h3>Design</h3>\n" + FactorListHtml());
+void WriteFeedbackHtml(TextDest& dest, const DesignNames& names) {
+  dest.Write("<h3>Design</h3>\n" + FactorListHtml(names));
   dest.Write("<h3>Cell means</h3>\n");
-  WriteCellMeansHtml(dest);
+  WriteCellMeansHtml(dest, names);
   if (Run.ShowModel) {
     dest.Write("<h3>Model</h3>\n");
     WritePreformatted(dest, WriteModelPlain);
@@ -250,7 +297,7 @@ void WriteFeedbackHtml(TextDest& dest) {
     dest.Write("<h3>Decomposition of the scores</h3>\n");
     WritePreformatted(dest, WriteDecompositionPlain);
   }
-  dest.Write("<h3>ANOVA table</h3>\n" + AnovaKeyHtml());
+  dest.Write("<h3>ANOVA table</h3>\n" + AnovaKeyHtml(names));
 }
 
 void WriteFileElement(TextDest& dest, const char* name, const QuizFileWriter& content) {
@@ -281,14 +328,16 @@ void WriteQuizQuestion(TextDest& dest, const std::string& name, std::string_view
 void WriteQuizQuestion(TextDest& dest, const std::string& name, const QuizFileWriter& data_long,
                        const QuizFileWriter& data_wide, const QuizOptions& options) {
   const int decimals = SSDecimals();
+  const DesignNames& names = options.names != nullptr ? *options.names : NoNames();
   dest.WriteLn("  <question type=\"cloze\">");
   dest.WriteLn("    <name><text>" + XmlEscape(name) + "</text></name>");
   dest.WriteLn("    <questiontext format=\"html\">");
   dest.Write("      <text>");
   CDataDest question(dest);
-  question.Write("<p><b>Design:</b> " + XmlEscape(DesignInWords()) + ".</p>\n");
+  if (!names.scenario.empty()) question.Write("<p>" + HtmlText(names.scenario) + "</p>\n");
+  question.Write("<p><b>Design:</b> " + HtmlText(DesignInWords(names)) + ".</p>\n");
   question.Write("<p>The scores:</p>\n");
-  WriteRawDataHtml(question);
+  WriteRawDataHtml(question, names);
   std::string text =
       "<p>The same data as files: <a href=\"@@PLUGINFILE@@/data-long.csv\">data-long.csv</a> "
       "(one row per score) and <a href=\"@@PLUGINFILE@@/data-wide.csv\">data-wide.csv</a> (one "
@@ -308,7 +357,7 @@ void WriteQuizQuestion(TextDest& dest, const std::string& name, const QuizFileWr
   dest.WriteLn("    <generalfeedback format=\"html\">");
   dest.Write("      <text>");
   CDataDest feedback(dest);
-  WriteFeedbackHtml(feedback);
+  WriteFeedbackHtml(feedback, names);
   feedback.Close();
   dest.WriteLn("</text>");
   dest.WriteLn("    </generalfeedback>");

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/factor_names.h"
 #include "platform/text_dest.h"
 
 /// How far an answer may lie from the key: an amount in the value's units,
@@ -31,6 +32,9 @@ struct QuizOptions {
   /// Tolerance of the F and MS blanks; without it F has 0.01 and MS half a
   /// unit of its last shown decimal.
   std::optional<Tolerance> tolerance;
+  /// The design's names, shown in the question and its feedback; none when
+  /// null.
+  const DesignNames* names = nullptr;
 };
 
 /// The category of a class set of the current design when none is given:

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "model/factor_names.h"
 #include "platform/text_dest.h"
 
 /// The name of the long CSV that the script reads unless told otherwise.
@@ -20,3 +21,9 @@ inline constexpr const char* kLongCsvName = "data-long.csv";
 /// whether the key was reproduced; run by Rscript it exits with status 1 when
 /// it was not.
 void WriteAnovaScript(TextDest& dest, const std::string& data_file = kLongCsvName);
+
+/// The same with a design's names: the CSV's columns (named as the names
+/// are) are read as they stand and given R names (RVariableNames, listed in
+/// a comment with the names), the factors take their level labels as levels,
+/// and the model, the strata and the key's rows use the R names.
+void WriteAnovaScript(TextDest& dest, const std::string& data_file, const DesignNames& names);

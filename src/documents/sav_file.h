@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "model/factor_names.h"
 #include "platform/text_dest.h"
 
 /// Writes the file's bytes for the current data set (after ComputeData) to
@@ -14,6 +15,12 @@
 /// the format F8.P (P the printed decimal places, at most 16 shown; wider when
 /// needed). Returns an empty text on success, otherwise ReadStat's reason.
 std::string WriteSavData(TextDest& dest);
+
+/// The same with a design's names: valid SPSS variable names made from the
+/// names (SpssVariableNames: the between factors', the within cells' level
+/// labels joined by "_", the score's without within factors), the full names
+/// as variable labels and the level labels as value labels.
+std::string WriteSavData(TextDest& dest, const DesignNames& names);
 
 /// Empty when this build writes SPSS files; otherwise the one line that
 /// says why it cannot (a build without ReadStat, as the browser build).

@@ -7,6 +7,7 @@
 #include "documents/design_words.h"
 #include "documents/exercise_questions.h"
 #include "documents/latex_documents.h"
+#include "model/model_state.h"
 #include "reports/report_switches.h"
 
 namespace {
@@ -50,7 +51,13 @@ void WriteSolutionSection(TextDest& dest) {
   WriteSolution(dest, false);
 }
 
-void WriteProblemSheet(TextDest& dest, const std::string& id) {
+void WriteNamesLegend(TextDest& dest, const DesignNames& names) {
+  const std::vector<std::string> lines = NamesLegend(names, Model.NumFactors);
+  for (const std::string& line : lines) WriteWrapped(dest, "", "    ", line);
+  if (!lines.empty()) dest.LineEnd();
+}
+
+void WriteProblemSheet(TextDest& dest, const std::string& id, const DesignNames& names) {
   dest.WriteLn("ANOVA exercise");
   const std::string exercise = "Exercise: " + ExerciseCode();
   const std::string student = id.empty() ? "" : "Student: " + id;
@@ -63,8 +70,13 @@ void WriteProblemSheet(TextDest& dest, const std::string& id) {
     dest.WriteLn(exercise);
   }
   dest.LineEnd();
-  WriteWrapped(dest, "Design: ", "", DesignInWords() + ".");
+  if (!names.scenario.empty()) {
+    WriteWrapped(dest, "", "", names.scenario);
+    dest.LineEnd();
+  }
+  WriteWrapped(dest, "Design: ", "", DesignInWords(names) + ".");
   dest.LineEnd();
+  WriteNamesLegend(dest, names);
   WriteProblemSection(dest);
   dest.WriteLn("Questions:");
   const std::vector<std::string> questions = ExerciseQuestions(QuestionForm::kText);

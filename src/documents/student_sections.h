@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "model/factor_names.h"
 #include "platform/text_dest.h"
 
 /// The line "**************** PROBLEM: ****************", the raw data listing
@@ -20,5 +21,12 @@ void WriteSolutionSection(TextDest& dest);
 /// The text problem sheet (problem.txt), as the problem PDF has it: the title
 /// with the student's id (none when id is empty) and the exercise code, the
 /// design in words, the problem section, and the numbered questions; lines of
-/// at most 78 columns.
-void WriteProblemSheet(TextDest& dest, const std::string& id);
+/// at most 78 columns. With a design's names the scenario follows the title,
+/// the design is said in the names and the legend of the letters
+/// (WriteNamesLegend) follows it.
+void WriteProblemSheet(TextDest& dest, const std::string& id,
+                       const DesignNames& names = NoNames());
+
+/// The legend of the letters the plain reports keep (NamesLegend), a line
+/// each and an empty line after them; nothing without names.
+void WriteNamesLegend(TextDest& dest, const DesignNames& names);
