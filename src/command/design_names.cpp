@@ -65,8 +65,9 @@ std::string NameText(const toml::node& node, const std::string& field, size_t lo
   for (const char32_t c : characters) {
     const Kind kind = KindOf(c, paragraph);
     if (kind == Kind::kRefused) {
-      throw Fault{LineOf(node), field + " holds the character " + Hex(c) +
-                                    (paragraph ? "" : " (a name is one line of characters that show)")};
+      throw Fault{LineOf(node),
+                  field + " holds the character " + Hex(c) +
+                      (paragraph ? "" : " (a name is one line of characters that show)")};
     }
     if (kind == Kind::kBlank) {
       blank = count > 0;
@@ -92,11 +93,10 @@ std::string NameText(const toml::node& node, const std::string& field, size_t lo
 // character outside ASCII a blank.
 std::string AsciiOf(const std::string& text) {
   utf8proc_uint8_t* mapped = nullptr;
-  const utf8proc_ssize_t length =
-      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.c_str()), 0, &mapped,
-                   static_cast<utf8proc_option_t>(UTF8PROC_NULLTERM | UTF8PROC_STABLE |
-                                                  UTF8PROC_COMPAT | UTF8PROC_DECOMPOSE |
-                                                  UTF8PROC_STRIPMARK));
+  const utf8proc_ssize_t length = utf8proc_map(
+      reinterpret_cast<const utf8proc_uint8_t*>(text.c_str()), 0, &mapped,
+      static_cast<utf8proc_option_t>(UTF8PROC_NULLTERM | UTF8PROC_STABLE | UTF8PROC_COMPAT |
+                                     UTF8PROC_DECOMPOSE | UTF8PROC_STRIPMARK));
   std::string folded = length < 0 ? text : std::string(reinterpret_cast<char*>(mapped));
   std::free(mapped);
   std::string ascii;
@@ -138,8 +138,8 @@ FactorNaming ReadFactor(const toml::node& node, const std::string& letter, int l
       }
       std::map<std::string, size_t> seen;
       for (size_t l = 0; l < array->size(); ++l) {
-        const std::string label = NameText((*array)[l], field + "[" + std::to_string(l + 1) + "]",
-                                           kLongestName, false);
+        const std::string label =
+            NameText((*array)[l], field + "[" + std::to_string(l + 1) + "]", kLongestName, false);
         const auto [at, fresh] = seen.emplace(SameTextKey(label), l + 1);
         if (!fresh) {
           throw Fault{LineOf((*array)[l]), field + ": levels " + std::to_string(at->second) +
@@ -165,12 +165,12 @@ FactorNaming ReadFactor(const toml::node& node, const std::string& letter, int l
 }
 
 // Two columns of the data files with one name.
-void CheckColumns(const DesignNames& names, const std::vector<int>& levels, int within,
-                  int line) {
+void CheckColumns(const DesignNames& names, const std::vector<int>& levels, int within, int line) {
   const int factors = static_cast<int>(levels.size());
-  std::map<std::string, std::string> columns;  // key: what the column is
+  // Column names are compared as they are (R and CSV tell "B" from "b").
+  std::map<std::string, std::string> columns;  // name: what the column is
   const auto add = [&](const std::string& name, const std::string& what) {
-    const auto [at, fresh] = columns.emplace(SameTextKey(name), what);
+    const auto [at, fresh] = columns.emplace(name, what);
     if (!fresh) {
       throw Fault{line, "[names]: " + what + " and " + at->second + " would both be the column " +
                             Quoted(name) + " of the data files"};
@@ -182,7 +182,7 @@ void CheckColumns(const DesignNames& names, const std::vector<int>& levels, int 
   if (within == 0) return;
   // The wide layout's within cells, the labels joined by "_"; the score
   // gets no column of its own there.
-  columns.erase(SameTextKey(ScoreName(names)));
+  columns.erase(ScoreName(names));
   std::vector<int> level(static_cast<size_t>(within), 1);
   for (;;) {
     std::string cell, code;
@@ -226,7 +226,8 @@ NamesFault ReadDesignNames(const toml::node& node, const std::vector<int>& level
                           (factors == 0 ? " (it has no factors)"
                                         : " (its factors are A to " + FactorName(factors) + ")")};
         }
-        if (names.factors.size() < static_cast<size_t>(k)) names.factors.resize(static_cast<size_t>(k));
+        if (names.factors.size() < static_cast<size_t>(k))
+          names.factors.resize(static_cast<size_t>(k));
         names.factors[static_cast<size_t>(k - 1)] =
             ReadFactor(value, word, levels[static_cast<size_t>(k - 1)]);
       } else {

@@ -21,9 +21,9 @@
 #include "model/factor_names.h"
 
 /// Limits of the names, in characters (code points, after NFC).
-constexpr size_t kLongestName = 40;       ///< a factor, a level, the score
-constexpr size_t kLongestUnit = 20;       ///< the score's unit
-constexpr size_t kLongestScenario = 2000; ///< the scenario
+constexpr size_t kLongestName = 40;        ///< a factor, a level, the score
+constexpr size_t kLongestUnit = 20;        ///< the score's unit
+constexpr size_t kLongestScenario = 2000;  ///< the scenario
 
 /// What is wrong with a [names] table: its line in the file (0: none) and
 /// the words, naming the field ("[names] A.levels[2]: ...").
@@ -40,10 +40,11 @@ struct NamesFault {
 /// longer than its limit, or holding a control, format, private-use or
 /// unassigned character; an unknown key or a letter of no factor of the
 /// design; a count of level labels other than the factor's levels; two
-/// factors, or two levels of one factor, with the same name (compared as ids
-/// are: NFKC with case folded); a factor named "subject" or like the score;
-/// and names whose data files would hold one column twice (a within cell's
-/// labels joined by "_" like another's, or like a factor's name). The fault,
+/// levels of one factor with the same label (compared as ids are: NFKC with
+/// case folded); and names whose data files would hold one column twice
+/// (two factors of one name, a factor named "subject" or like the score, a
+/// within cell's labels joined by "_" like another's or like a factor's
+/// name; compared as they are). The fault,
 /// or an empty text.
 NamesFault ReadDesignNames(const toml::node& node, const std::vector<int>& levels, int within,
                            DesignNames& names);

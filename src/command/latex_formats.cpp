@@ -5,13 +5,22 @@
 #include <vector>
 
 #include "command/latex_id.h"
+#include "command/latex_names.h"
 #include "documents/latex_documents.h"
 #include "platform/child_process.h"
 
 namespace {
 
-LatexSheet SheetOf(const MakeExercise& exercise) {
-  return LatexSheet{exercise.id, exercise.seeds, LatexIdText(exercise.id, nullptr)};
+// The sheet of an exercise; tex holds its names as LaTeX text (the command
+// line refused names that LaTeX cannot set before anything was written).
+LatexSheet SheetOf(const MakeExercise& exercise, DesignNames& tex) {
+  LatexSheet sheet{exercise.id, exercise.seeds, LatexIdText(exercise.id, nullptr)};
+  if (!exercise.Names().Empty()) {
+    std::string error;
+    tex = LatexNames(exercise.Names(), error);
+    sheet.names = &tex;
+  }
+  return sheet;
 }
 
 // latex: the documents as they stand, with a copy of kestra.sty beside them
@@ -24,7 +33,8 @@ class LatexFormat final : public MakeFormat {
     return {"problem.tex", "key.tex", "kestra.sty"};
   }
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
-    const LatexSheet sheet = SheetOf(exercise);
+    DesignNames names_tex;
+    const LatexSheet sheet = SheetOf(exercise, names_tex);
     std::string error = out.Write(exercise.folder, "problem.tex", "\n", [&](TextDest& tex) {
       WriteProblemTex(tex, sheet);
       return std::string();
@@ -53,7 +63,8 @@ class PdfFormat final : public MakeFormat {
     return {"problem.pdf", "key.pdf"};
   }
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
-    const LatexSheet sheet = SheetOf(exercise);
+    DesignNames names_tex;
+    const LatexSheet sheet = SheetOf(exercise, names_tex);
     const std::pair<const char*, std::string> documents[] = {{"problem", ProblemTex(sheet)},
                                                              {"key", KeyTex(sheet)}};
     for (const auto& [name, tex] : documents) {
