@@ -12,7 +12,6 @@ namespace {
 
 // Text files of the program end their lines with CR LF.
 
-
 class SavFormat final : public MakeFormat {
  public:
   std::vector<std::string> ExerciseFiles(const MakeExercise& /*exercise*/) const override {

@@ -60,8 +60,8 @@ void WriteTable(TextDest& dest, const DesignNames* names) {
     if (term.term == 0) continue;
     const int t = term.term;
     std::string row = Name(t) + (names != nullptr ? NameField(*names, t) : "") + "," +
-                      std::to_string(term.df) + "," + Number(term.ss / divisor) +
-                      "," + (term.has_ms ? Number(term.ms / divisor) : "");
+                      std::to_string(term.df) + "," + Number(term.ss / divisor) + "," +
+                      (term.has_ms ? Number(term.ms / divisor) : "");
     if (t <= Model.NumFixedTerms) {
       const TermEffects& r = effects[next++];
       row += "," + Cell(r.F) + "," + Cell(r.p) + "," + Name(r.e) + "," +
@@ -81,8 +81,7 @@ void WriteTable(TextDest& dest, const DesignNames* names) {
   }
   const AnovaRow& total = rows.back();
   dest.WriteLn(std::string("TOTAL,") + (names != nullptr ? "TOTAL," : "") +
-               std::to_string(total.df) + "," + Number(total.ss / divisor) +
-               std::string(15, ','));
+               std::to_string(total.df) + "," + Number(total.ss / divisor) + std::string(15, ','));
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ void WriteRawDataHtml(TextDest& dest, const DesignNames& names) {
     for (int c = 1; c <= Model.WithinCells; ++c) {
       html += "<th>" +
               HtmlText(W > 0 ? CellLabel(names, 1, within, sep)
-                              : (names.score.empty() ? std::string("Score") : names.score)) +
+                             : (names.score.empty() ? std::string("Score") : names.score)) +
               "</th>";
       AdvanceFirstFastest(within, 1);
     }
@@ -187,8 +187,8 @@ std::string AnovaBlanks(const QuizOptions& options) {
       "<table border=\"1\" cellpadding=\"4\">\n"
       "<tr><th>Source</th><th>df</th><th>SS</th><th>MS</th><th>F</th></tr>\n";
   for (const KeyRow& row : KeyRows()) {
-    html += "<tr><td>" + SourceText(row, names) + "</td><td>" + Blank(row.df, 0, 0.0) + "</td><td>" +
-            Blank(row.ss, decimals, half_unit) + "</td><td>";
+    html += "<tr><td>" + SourceText(row, names) + "</td><td>" + Blank(row.df, 0, 0.0) +
+            "</td><td>" + Blank(row.ss, decimals, half_unit) + "</td><td>";
     if (row.has_ms) {
       const double tol = options.tolerance ? options.tolerance->For(row.ms) : half_unit;
       html += Blank(row.ms, decimals, tol);
@@ -265,8 +265,8 @@ std::string AnovaKeyHtml(const DesignNames& names) {
       "<table border=\"1\" cellpadding=\"4\">\n<tr><th>Source</th><th>df</th><th>SS</th>"
       "<th>MS</th><th>F</th><th>p</th><th>Error term</th></tr>\n";
   for (const KeyRow& row : KeyRows()) {
-    html += "<tr><td>" + SourceText(row, names) + "</td><td>" + std::to_string(row.df) + "</td><td>" +
-            FormatFixed(row.ss, decimals) + "</td><td>" +
+    html += "<tr><td>" + SourceText(row, names) + "</td><td>" + std::to_string(row.df) +
+            "</td><td>" + FormatFixed(row.ss, decimals) + "</td><td>" +
             (row.has_ms ? FormatFixed(row.ms, decimals) : "") + "</td><td>";
     if (row.has_f) {
       html += FormatFixed(row.f, kFDecimals) + "</td><td>" +

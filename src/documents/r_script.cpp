@@ -75,8 +75,7 @@ std::string RUnicodeString(const std::string& text) {
       c = (c << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3Fu);
     at += length;
     char code[16];
-    std::snprintf(code, sizeof code, c > 0xFFFF ? "\\U{%X}" : "\\u{%X}",
-                  static_cast<unsigned>(c));
+    std::snprintf(code, sizeof code, c > 0xFFFF ? "\\U{%X}" : "\\u{%X}", static_cast<unsigned>(c));
     out += code;
   }
   return out + "\"";

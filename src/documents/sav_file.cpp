@@ -152,9 +152,8 @@ std::string WriteSavData(TextDest& dest, const DesignNames& names) {
     for (int l = 1; l <= Model.Levels[k]; ++l)
       readstat_label_double_value(levels, l,
                                   CutUtf8(LevelLabel(names, k, l), kValueLabelBytes).c_str());
-    const std::string label = names.Names(k)
-                                  ? CutUtf8(FactorName(names, k), kVariableLabelBytes)
-                                  : "Factor " + FactorName(k) + " (between subjects)";
+    const std::string label = names.Names(k) ? CutUtf8(FactorName(names, k), kVariableLabelBytes)
+                                             : "Factor " + FactorName(k) + " (between subjects)";
     readstat_variable_t* variable =
         AddNumber(writer, name, label, "F8.0", READSTAT_MEASURE_NOMINAL);
     if (variable != nullptr) readstat_variable_set_label_set(variable, levels);

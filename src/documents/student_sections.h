@@ -24,8 +24,7 @@ void WriteSolutionSection(TextDest& dest);
 /// at most 78 columns. With a design's names the scenario follows the title,
 /// the design is said in the names and the legend of the letters
 /// (WriteNamesLegend) follows it.
-void WriteProblemSheet(TextDest& dest, const std::string& id,
-                       const DesignNames& names = NoNames());
+void WriteProblemSheet(TextDest& dest, const std::string& id, const DesignNames& names = NoNames());
 
 /// The legend of the letters the plain reports keep (NamesLegend), a line
 /// each and an empty line after them; nothing without names.

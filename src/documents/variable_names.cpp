@@ -35,9 +35,9 @@ std::string Upper(std::string text) {
 
 std::vector<std::string> RVariableNames(const std::vector<std::string>& texts) {
   static const std::set<std::string> kReserved = {
-      "if",  "else", "repeat", "while", "function", "for", "next", "break", "TRUE", "FALSE",
-      "NULL", "Inf", "NaN",   "NA",    "NA_integer_", "NA_real_", "NA_complex_",
-      "NA_character_", "in"};
+      "if",          "else",     "repeat",      "while",         "function", "for", "next",
+      "break",       "TRUE",     "FALSE",       "NULL",          "Inf",      "NaN", "NA",
+      "NA_integer_", "NA_real_", "NA_complex_", "NA_character_", "in"};
   std::vector<std::string> names;
   std::set<std::string> taken;
   for (const std::string& text : texts) {
@@ -54,7 +54,7 @@ std::vector<std::string> RVariableNames(const std::vector<std::string>& texts) {
 
 std::vector<std::string> SpssVariableNames(const std::vector<std::string>& texts) {
   constexpr size_t kMostBytes = 64;
-  static const std::set<std::string> kReserved = {"ALL", "AND", "BY", "EQ",  "GE",  "GT",  "LE",
+  static const std::set<std::string> kReserved = {"ALL", "AND", "BY",  "EQ", "GE", "GT",  "LE",
                                                   "LT",  "NE",  "NOT", "OR", "TO", "WITH"};
   std::vector<std::string> names;
   std::set<std::string> taken;  // upper case: SPSS compares names in any case

@@ -103,8 +103,7 @@ std::string AsciiFactorName(const DesignNames& names, int k) {
 
 std::string AsciiLevelLabel(const DesignNames& names, int k, int level) {
   if (names.Names(k)) {
-    const std::vector<std::string>& labels =
-        names.factors[static_cast<size_t>(k - 1)].ascii_levels;
+    const std::vector<std::string>& labels = names.factors[static_cast<size_t>(k - 1)].ascii_levels;
     if (level >= 1 && static_cast<size_t>(level) <= labels.size())
       return labels[static_cast<size_t>(level - 1)];
   }

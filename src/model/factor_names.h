@@ -32,9 +32,9 @@ struct FactorNaming {
 /// (the design file's reader checks them).
 struct DesignNames {
   std::vector<FactorNaming> factors;
-  std::string score;     ///< "Reaction time", or empty
-  std::string unit;      ///< "ms", or empty
-  std::string scenario;  ///< a paragraph, or empty
+  std::string score;        ///< "Reaction time", or empty
+  std::string unit;         ///< "ms", or empty
+  std::string scenario;     ///< a paragraph, or empty
   std::string ascii_score;  ///< the score's name in ASCII (as FactorNaming's)
 
   /// Whether nothing is named: the design reads as one without names.
