@@ -223,8 +223,9 @@ NamesFault ReadDesignNames(const toml::node& node, const std::vector<int>& level
         if (k > factors) {
           throw Fault{static_cast<int>(key.source().begin.line),
                       "[names] " + word + ": the design has no factor " + word +
-                          (factors == 0 ? " (it has no factors)"
-                                        : " (its factors are A to " + FactorName(factors) + ")")};
+                          (factors == 0   ? std::string(" (it has no factors)")
+                           : factors == 1 ? std::string(" (its one factor is A)")
+                                          : " (its factors are A to " + FactorName(factors) + ")")};
         }
         if (names.factors.size() < static_cast<size_t>(k))
           names.factors.resize(static_cast<size_t>(k));
