@@ -198,11 +198,11 @@ ClassSetResult ComputeExercise(const ClassSetPlan& plan, const MakeExercise& exe
   const auto where = [&] { return exercise.id.empty() ? std::string() : exercise.id + ": "; };
   if (exercise.seeds) {
     const auto& s = *exercise.seeds;
-    SetRandomSeeds(s[0], s[1], s[2]);
+    SetRandomSeeds(Seeds, s[0], s[1], s[2]);
   }
   if (exercise.teacher) {
     LoadDesignEstimates(plan.design);
-    if (!ComputeData()) {
+    if (!ComputeData(Model, Run)) {
       return Refused(
           "the scores of this data set do not fit in the range -32768 to 32767; "
           "choose smaller estimates");
@@ -211,10 +211,10 @@ ClassSetResult ComputeExercise(const ClassSetPlan& plan, const MakeExercise& exe
   }
   // Student mode draws the eleven letters of its record file's name before
   // the first data set, whether or not the record can be kept.
-  DrawRecordFileName();
+  DrawRecordFileName(Seeds);
   for (int draw = 0; draw < kMostDraws; ++draw) {
-    ChooseRandomEstimates();
-    if (ComputeData()) return {};
+    ChooseRandomEstimates(Model, Seeds);
+    if (ComputeData(Model, Run)) return {};
   }
   return Failed(where() +
                 "the scores of this design do not fit in the range -32768 to 32767; "

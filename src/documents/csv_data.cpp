@@ -48,7 +48,7 @@ void WriteLongCsv(TextDest& dest, const DesignNames& names) {
   for (int k = 1; k <= Model.NumWithin; ++k) header += "," + CsvText(FactorName(names, k));
   dest.WriteLn(header + "," + CsvText(ScoreName(names)));
   for (int32_t obs = 1; obs <= Model.NumObs; ++obs) {
-    const ObservationLevels at = LevelsOfObservation(obs);
+    const ObservationLevels at = LevelsOfObservation(Model, obs);
     std::string row = RowStart(names, at);
     for (int k = 1; k <= Model.NumWithin; ++k)
       row += "," + CsvText(LevelLabel(names, k, at.level[k]));
@@ -63,7 +63,7 @@ void WriteWideCsv(TextDest& dest, const DesignNames& names) {
   dest.WriteLn(header);
   for (int32_t n = 1; n <= NumSubjects(); ++n) {
     const int32_t first = (n - 1) * Model.WithinCells;
-    std::string row = RowStart(names, LevelsOfObservation(first + 1));
+    std::string row = RowStart(names, LevelsOfObservation(Model, first + 1));
     for (const WideColumn& column : columns) row += "," + ScoreText(first + column.offset);
     dest.WriteLn(row);
   }
