@@ -56,6 +56,11 @@ if ! (cd "$work/named" && Rscript anova.R >"$work/anova.out" 2>&1); then
   cat "$work/anova.out"
   status=1
 fi
-Rscript "$here/check_names.R" "$work/named" || status=1
+# foreign re-encodes the file's UTF-8 labels into the session's encoding, so
+# the checks run in a UTF-8 locale (anova.R above runs in any).
+if ! LC_ALL=C.UTF-8 Rscript "$here/check_names.R" "$work/named" >"$work/check.out" 2>&1; then
+  status=1
+fi
+grep -v '^re-encoding from' "$work/check.out"
 if [ $status = 0 ]; then echo "every file read back with the names as given"; fi
 exit $status
