@@ -32,7 +32,7 @@ std::string RowStart(const DesignNames& names, const ObservationLevels& at) {
 
 }  // namespace
 
-std::string CsvText(const std::string& text) {
+std::string CsvText(std::string text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
   for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);

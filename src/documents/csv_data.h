@@ -29,4 +29,4 @@ void WriteWideCsv(TextDest& dest, const DesignNames& names);
 
 /// One CSV field: quoted, its quotes doubled, when it holds a comma, a quote
 /// or a line break; else as it stands.
-std::string CsvText(const std::string& text);
+std::string CsvText(std::string text);
