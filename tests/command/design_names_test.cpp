@@ -196,4 +196,16 @@ TEST_F(DesignNamesTest, NamesReachEveryTextFileOfMake) {
             std::string::npos);
 }
 
+TEST_F(DesignNamesTest, ATeacherDataSetKeepsItsLettersWithALegend) {
+  WriteFile("data.toml", std::string(kDesign) +
+                             "[names]\nA = { name = \"Cue\", levels = [\"v\", \"n\", \"i\"] }\n"
+                             "[estimates]\nu = [60]\nA = [4, -1]\nB = [2]\nAB = [1, 0]\n"
+                             "\"S(B)\" = [3, -1]\n\"AS(B)\" = [1, 0, 0, -1]\n");
+  const MakeRun run = RunMake({"--design", "data.toml", "--format", "text", "--out", "d"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(ReadFile("d/data.txt").rfind("A = Cue: 1 v, 2 n, 3 i\r\n\r\n", 0), 0u);
+  EXPECT_NE(ReadFile("d/data.txt").find("A1  A2  A3"), std::string::npos);
+  EXPECT_EQ(ReadFile("d/key.txt").rfind("A = Cue: 1 v, 2 n, 3 i\r\n\r\n****", 0), 0u);
+}
+
 }  // namespace
