@@ -14,9 +14,9 @@ struct Symbol {
   const char* tex;
 };
 
-// Characters of ASCII that LaTeX reads as commands, or that would start an
-// optional argument after a line break of a table (the brackets), or join
-// into a dash (the hyphen).
+// Characters of ASCII that LaTeX reads as commands, or that would be read as
+// the star or the optional argument of a table's line break before a row
+// (the asterisk, the brackets), or join into a dash (the hyphen).
 constexpr Symbol kAscii[] = {
     {'\\', "\\textbackslash{}"},
     {'{', "\\{"},
@@ -35,6 +35,7 @@ constexpr Symbol kAscii[] = {
     {'[', "{[}"},
     {']', "{]}"},
     {'-', "-{}"},
+    {'*', "{*}"},
 };
 
 // Symbols outside ASCII that names of studies and units use.

@@ -9,7 +9,7 @@
 
 #include "model/factor_names.h"
 
-/// text as LaTeX text: \ { } $ & # ^ _ % ~ < > | " [ ] - as characters that
+/// text as LaTeX text: \ { } $ & # ^ _ % ~ < > | " [ ] * - as characters that
 /// print as themselves; a letter outside ASCII as LatexIdText writes it; the
 /// symbols µ ° – — ‘ ’ “ ” … × ± € § « » · ² ³ ½ ¿ ¡ ÷ by their commands.
 /// Empty with *unsettable set to the first character it cannot set.

@@ -124,6 +124,7 @@ TEST_F(DesignNamesTest, LatexTextEscapesSpecialsAndSetsAccentsOrRefuses) {
       "50\\% \\& \\$5\\_\\{x\\}\\textasciicircum{}\\textasciitilde{}\\textbackslash{} \\#1 "
       "\\textless{}a\\textgreater{} {[}b{]} \\textquotedbl{}q\\textquotedbl{} \\textbar{}-{}-{}");
   EXPECT_EQ(LatexText("caf\u00e9 \u00b5s 20\u00b0", &c), "caf\\'{e} \\textmu{}s 20\\textdegree{}");
+  EXPECT_EQ(LatexText("*old", &c), "{*}old");
   EXPECT_EQ(LatexText("\u4e2d", &c), "");
   EXPECT_EQ(c, U'\u4e2d');
   DesignNames names;

@@ -14,7 +14,7 @@ csv <- function(name) read.csv(file.path(dir, name), check.names = FALSE,
 A <- "Gr\u00f6\u00dfe, \"x\""
 A_levels <- c("a,b", "c\"d")
 B_levels <- c("$100 & 50%", "#1_{x}^~\\")
-C_levels <- c("<i>\u00e9</i>", "]]> {1:NUMERICAL:=3}")
+C_levels <- c("*<i>\u00e9</i>", "]]> {1:NUMERICAL:=3}")
 score <- "Score, \"final\" <b>&</b>"
 
 long <- csv("data-long.csv")
