@@ -282,8 +282,11 @@ void WriteAnovaScript(TextDest& dest, const std::string& data_file, const Design
   if (named) {
     // The file's columns carry the design's names as they are; the script
     // gives them R names of its own and the factors their level labels.
+    // Every column is read as text, so that no label reads as a number, a
+    // truth value or NA ("007", "TRUE", "NA"); the score is made a number.
     dest.WriteLn("d <- read.csv(file.path(script_folder(), " + RString(data_file) +
-                 "), stringsAsFactors = FALSE, check.names = FALSE, encoding = \"UTF-8\")");
+                 "), colClasses = \"character\", na.strings = character(0),");
+    dest.WriteLn("              check.names = FALSE, encoding = \"UTF-8\")");
     std::string columns = "\"subject\"";
     for (int k = W + 1; k <= F; ++k) columns += ", \"" + rn.factors[static_cast<size_t>(k)] + "\"";
     for (int k = 1; k <= W; ++k) columns += ", \"" + rn.factors[static_cast<size_t>(k)] + "\"";
@@ -295,6 +298,7 @@ void WriteAnovaScript(TextDest& dest, const std::string& data_file, const Design
     dest.WriteLn("#   " + rn.score + ": " + ScoreName(names) +
                  (names.unit.empty() ? "" : " (" + names.unit + ")"));
     dest.WriteLn("names(d) <- c(" + columns + ", \"" + rn.score + "\")");
+    dest.WriteLn("d$" + rn.score + " <- as.numeric(d$" + rn.score + ")");
   } else {
     dest.WriteLn("d <- read.csv(file.path(script_folder(), " + RString(data_file) +
                  "), stringsAsFactors = FALSE)");

@@ -10,10 +10,11 @@ check <- function(ok, what) {
   }
 }
 csv <- function(name) read.csv(file.path(dir, name), check.names = FALSE,
-                               stringsAsFactors = FALSE, encoding = "UTF-8")
+                               stringsAsFactors = FALSE, encoding = "UTF-8",
+                               colClasses = "character", na.strings = character(0))
 A <- "Gr\u00f6\u00dfe, \"x\""
-A_levels <- c("a,b", "c\"d")
-B_levels <- c("$100 & 50%", "#1_{x}^~\\")
+A_levels <- c("a,b $100 & 50%", "c\"d #1_{x}^~\\")
+B_levels <- c("007", "NA")
 C_levels <- c("*<i>\u00e9</i>", "]]> {1:NUMERICAL:=3}")
 score <- "Score, \"final\" <b>&</b>"
 
@@ -32,7 +33,7 @@ check(identical(names(wide), c("subject", "TO", cells)),
 for (i in seq_len(nrow(long))) {
   row <- wide[wide$subject == long$subject[i], ]
   cell <- paste(long[[A]][i], long[["if"]][i], sep = "_")
-  check(nrow(row) == 1 && row[[cell]] == long[[score]][i] && row$TO == long$TO[i],
+  check(nrow(row) == 1 && identical(row[[cell]], long[[score]][i]) && row$TO == long$TO[i],
         paste("score", i, "of data-long.csv in data-wide.csv"))
 }
 
@@ -57,7 +58,8 @@ labels <- vapply(sav[3:6], function(v) attr(v, "label"), "")
 check(identical(unname(labels),
                 c(outer(B_levels, A_levels, function(b, a) paste0(A, ": ", a, ", if: ", b)))),
       paste("data.sav's cell labels:", paste(labels, collapse = " | ")))
-check(all(as.matrix(sav[3:6]) == as.matrix(wide[cells])), "data.sav's scores are data-wide.csv's")
+check(all(as.matrix(sav[3:6]) == as.numeric(as.matrix(wide[cells]))),
+      "data.sav's scores are data-wide.csv's")
 spss <- read.spss(file.path(dir, "data.sav"), to.data.frame = TRUE, reencode = "UTF-8")
 check(identical(names(spss), names(sav)), "foreign reads the same variables")
 check(identical(levels(spss[[2]]), C_levels), "foreign reads the level labels")
