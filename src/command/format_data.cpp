@@ -7,10 +7,21 @@
 #include "documents/r_script.h"
 #include "documents/sav_file.h"
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 namespace {
 
 // Text files of the program end their lines with CR LF.
+template <void (*Writer)(const Exercise&, TextDest&)>
+std::string WriteText(MakeOutput& out, const std::filesystem::path& folder,
+                      const std::string& name) {
+  return out.Write(folder, name, "\r\n", [](TextDest& dest) {
+    Writer(ThreadExercise, dest);
+    return std::string();
+  });
+}
+
+void WriteScript(const Exercise& ex, TextDest& dest) { WriteAnovaScript(ex, dest, kLongCsvName); }
 
 class SavFormat final : public MakeFormat {
  public:
@@ -20,7 +31,7 @@ class SavFormat final : public MakeFormat {
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
     // The writer never ends a line.
     return out.Write(exercise.folder, "data.sav", "\n", [&](TextDest& bytes) {
-      std::string reason = WriteSavData(bytes, exercise.Names());
+      std::string reason = WriteSavData(ThreadExercise, bytes);
       return reason.empty() ? reason : (exercise.folder / "data.sav").string() + ": " + reason;
     });
   }
@@ -32,17 +43,8 @@ class RScriptFormat final : public MakeFormat {
     return {"anova.R", kLongCsvName};
   }
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
-    const DesignNames& names = exercise.Names();
-    std::string error = out.Write(exercise.folder, kLongCsvName, "\r\n", [&](TextDest& dest) {
-      WriteLongCsv(dest, names);
-      return std::string();
-    });
-    if (error.empty()) {
-      error = out.Write(exercise.folder, "anova.R", "\r\n", [&](TextDest& dest) {
-        WriteAnovaScript(dest, kLongCsvName, names);
-        return std::string();
-      });
-    }
+    std::string error = WriteText<WriteLongCsv>(out, exercise.folder, kLongCsvName);
+    if (error.empty()) error = WriteText<WriteScript>(out, exercise.folder, "anova.R");
     return error;
   }
 };

@@ -8,16 +8,18 @@
 #include "command/latex_names.h"
 #include "documents/latex_documents.h"
 #include "platform/child_process.h"
+#include "reports/exercise.h"
 
 namespace {
 
-// The sheet of an exercise; tex holds its names as LaTeX text (the command
-// line refused names that LaTeX cannot set before anything was written).
-LatexSheet SheetOf(const MakeExercise& exercise, DesignNames& tex) {
+// The sheet of an exercise; tex holds the exercise's names as LaTeX text
+// (the command line refused names that LaTeX cannot set before anything was
+// written).
+LatexSheet SheetOf(const MakeExercise& exercise, const DesignNames& names, DesignNames& tex) {
   LatexSheet sheet{exercise.id, exercise.seeds, LatexIdText(exercise.id, nullptr)};
-  if (!exercise.Names().Empty()) {
+  if (!names.Empty()) {
     std::string error;
-    tex = LatexNames(exercise.Names(), error);
+    tex = LatexNames(names, error);
     sheet.names = &tex;
   }
   return sheet;
@@ -34,14 +36,14 @@ class LatexFormat final : public MakeFormat {
   }
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
     DesignNames names_tex;
-    const LatexSheet sheet = SheetOf(exercise, names_tex);
+    const LatexSheet sheet = SheetOf(exercise, ThreadExercise.names, names_tex);
     std::string error = out.Write(exercise.folder, "problem.tex", "\n", [&](TextDest& tex) {
-      WriteProblemTex(tex, sheet);
+      WriteProblemTex(ThreadExercise, tex, sheet);
       return std::string();
     });
     if (error.empty()) {
       error = out.Write(exercise.folder, "key.tex", "\n", [&](TextDest& tex) {
-        WriteKeyTex(tex, sheet);
+        WriteKeyTex(ThreadExercise, tex, sheet);
         return std::string();
       });
     }
@@ -64,9 +66,9 @@ class PdfFormat final : public MakeFormat {
   }
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
     DesignNames names_tex;
-    const LatexSheet sheet = SheetOf(exercise, names_tex);
-    const std::pair<const char*, std::string> documents[] = {{"problem", ProblemTex(sheet)},
-                                                             {"key", KeyTex(sheet)}};
+    const LatexSheet sheet = SheetOf(exercise, ThreadExercise.names, names_tex);
+    const std::pair<const char*, std::string> documents[] = {
+        {"problem", ProblemTex(ThreadExercise, sheet)}, {"key", KeyTex(ThreadExercise, sheet)}};
     for (const auto& [name, tex] : documents) {
       std::string pdf;
       std::string error = CompilePdf(std::string(name) + ".tex", tex, &pdf);

@@ -563,11 +563,6 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     plan.jobs = DefaultJobs();
   }
 
-  if (!plan.design.names.Empty()) {
-    const auto names = std::make_shared<const DesignNames>(plan.design.names);
-    for (MakeExercise& exercise : plan.exercises) exercise.names = names;
-  }
-
   ClassSetResult result = MakeClassSet(plan, err, err_is_terminal);
   if (!result.Done()) PrintError(err, result.error);
   return result.code;

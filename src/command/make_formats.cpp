@@ -4,10 +4,10 @@
 #include "command/format_moodle.h"
 #include "command/latex_formats.h"
 #include "documents/anova_csv.h"
-#include "documents/csv_data.h"
 #include "documents/document_formats.h"
 #include "documents/student_sections.h"
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 #include "reports/raw_data.h"
 
 std::string MakeOutput::Write(const std::filesystem::path& folder, const std::string& name,
@@ -44,18 +44,18 @@ class TextFormat final : public MakeFormat {
     std::string error =
         out.Write(exercise.folder, ExerciseFiles(exercise)[0], "\r\n", [&](TextDest& problem) {
           if (exercise.teacher) {
-            WriteNamesLegend(problem, exercise.Names());
-            WriteRawData(problem, false);
+            WriteNamesLegend(ThreadExercise, problem);
+            WriteRawData(ThreadExercise, problem, false);
           } else {
-            WriteProblemSheet(problem, exercise.id, exercise.Names());
+            WriteProblemSheet(ThreadExercise, problem, exercise.id);
           }
           return std::string();
         });
     if (error.empty()) {
-      error = out.Write(exercise.folder, "key.txt", "\r\n", [&](TextDest& key) {
+      error = out.Write(exercise.folder, "key.txt", "\r\n", [](TextDest& key) {
         // The key keeps the letters of the solution; the legend names them.
-        WriteNamesLegend(key, exercise.Names());
-        WriteSolutionSection(key);
+        WriteNamesLegend(ThreadExercise, key);
+        WriteSolutionSection(ThreadExercise, key);
         return std::string();
       });
     }
@@ -63,44 +63,38 @@ class TextFormat final : public MakeFormat {
   }
 };
 
-// The writers of one-file formats that show the exercise's names, by the
-// row's writer: the command line writes the named form.
-struct NamedWriter {
-  void (*write)(TextDest&);
-  void (*named)(TextDest&, const DesignNames&);
+// The command line's own forms of one-file formats, by the row's writer:
+// its anova.csv has the name column.
+struct MakeWriter {
+  void (*write)(const Exercise&, TextDest&);
+  void (*make_write)(const Exercise&, TextDest&);
 };
 
-constexpr NamedWriter kNamedWriters[] = {
+constexpr MakeWriter kMakeWriters[] = {
     {WriteAnovaCsv, WriteNamedAnovaCsv},
-    {WriteLongCsv, WriteLongCsv},
-    {WriteWideCsv, WriteWideCsv},
 };
 
 // A format that is one text file per exercise, written by its row's writer
 // (lines ended by CR LF, as every text file of the program).
 class OneFileFormat final : public MakeFormat {
  public:
-  explicit OneFileFormat(const DocumentFormat& format) : format_(format) {
-    for (const NamedWriter& writer : kNamedWriters)
-      if (writer.write == format.write) named_ = writer.named;
+  explicit OneFileFormat(const DocumentFormat& format) : format_(format), write_(format.write) {
+    for (const MakeWriter& writer : kMakeWriters)
+      if (writer.write == format.write) write_ = writer.make_write;
   }
   std::vector<std::string> ExerciseFiles(const MakeExercise& /*exercise*/) const override {
     return format_.exercise_files;
   }
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
     return out.Write(exercise.folder, format_.exercise_files.at(0), "\r\n", [&](TextDest& dest) {
-      if (named_ != nullptr) {
-        named_(dest, exercise.Names());
-      } else {
-        format_.write(dest);
-      }
+      write_(ThreadExercise, dest);
       return std::string();
     });
   }
 
  private:
   const DocumentFormat& format_;
-  void (*named_)(TextDest&, const DesignNames&) = nullptr;
+  void (*write_)(const ::Exercise&, TextDest&);  ///< the row's writer, or make's own form
 };
 
 template <typename Format>

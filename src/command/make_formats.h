@@ -42,7 +42,6 @@
 #include <string_view>
 #include <vector>
 
-#include "model/factor_names.h"
 #include "platform/text_dest.h"
 
 /// One exercise of a class set.
@@ -53,10 +52,6 @@ struct MakeExercise {
   std::optional<std::array<int, 3>> seeds;
   std::filesystem::path folder;  ///< where its files go (--out itself for a single exercise)
   bool teacher = false;          ///< the values come from a design file
-  /// The names its design gives (a design file's [names]); none when unset.
-  std::shared_ptr<const DesignNames> names = {};
-  /// Its names, or NoNames().
-  const DesignNames& Names() const { return names ? *names : NoNames(); }
 };
 
 /// A file being written: its text goes to the file as it comes.

@@ -35,38 +35,40 @@ std::string Number(double value) {
 
 std::string Cell(const std::optional<double>& value) { return value ? Number(*value) : ""; }
 
-const std::string& Name(int t) { return Model.TermName[static_cast<size_t>(t)]; }
+const std::string& Name(const Exercise& ex, int t) {
+  return ex.model.TermName[static_cast<size_t>(t)];
+}
 
 // The name column's field of term t: a fixed term's factor names joined by
 // " x " (bit k - 1 of t - 1 stands for factor k), else the term's code.
-std::string NameField(const DesignNames& names, int t) {
-  if (t < 2 || t > Model.NumFixedTerms) return "," + CsvText(Name(t));
+std::string NameField(const Exercise& ex, int t) {
+  if (t < 2 || t > ex.model.NumFixedTerms) return "," + CsvText(Name(ex, t));
   std::vector<int> factors;
-  for (int k = 1; k <= Model.NumFactors; ++k)
+  for (int k = 1; k <= ex.model.NumFactors; ++k)
     if (((t - 1) >> (k - 1)) & 1) factors.push_back(k);
-  return "," + CsvText(TermFactorNames(names, factors));
+  return "," + CsvText(TermFactorNames(ex.names, factors));
 }
 
-// The table, with the name column after the term's code when names is set.
-void WriteTable(TextDest& dest, const DesignNames* names) {
-  dest.WriteLn(std::string("term,") + (names != nullptr ? "name," : "") +
+// The table, with the name column after the term's code when named is set.
+void WriteTable(const Exercise& ex, TextDest& dest, bool named) {
+  dest.WriteLn(std::string("term,") + (named ? "name," : "") +
                "df,SS,MS,F,p,error,error_df,eta2,partial_eta2,generalized_eta2,cohens_f,"
                "mauchly_w,mauchly_p,gg_epsilon,hf_epsilon,p_gg,p_hf");
-  const double divisor = Out.SSDivisor;
-  const std::vector<TermEffects> effects = ComputeEffects(Model, Run.Corrected);
+  const double divisor = ex.out.SSDivisor;
+  const std::vector<TermEffects> effects = ComputeEffects(ex.model, ex.run.Corrected);
   size_t next = 0;  // the effects of the next fixed term written
-  const std::vector<AnovaRow> rows = ComputeAnovaRows(Run.Corrected);
+  const std::vector<AnovaRow>& rows = ex.Anova(ex.run.Corrected);
   for (const AnovaRow& term : rows) {
     if (term.term == 0) continue;
     const int t = term.term;
-    std::string row = Name(t) + (names != nullptr ? NameField(*names, t) : "") + "," +
+    std::string row = Name(ex, t) + (named ? NameField(ex, t) : "") + "," +
                       std::to_string(term.df) + "," + Number(term.ss / divisor) + "," +
                       (term.has_ms ? Number(term.ms / divisor) : "");
-    if (t <= Model.NumFixedTerms) {
+    if (t <= ex.model.NumFixedTerms) {
       const TermEffects& r = effects[next++];
-      row += "," + Cell(r.F) + "," + Cell(r.p) + "," + Name(r.e) + "," +
-             std::to_string(Model.TermDf[r.e]) + "," + Cell(r.eta2) + "," + Cell(r.partial_eta2) +
-             "," + Cell(r.generalized_eta2) + "," + Cell(r.cohens_f);
+      row += "," + Cell(r.F) + "," + Cell(r.p) + "," + Name(ex, r.e) + "," +
+             std::to_string(ex.model.TermDf[r.e]) + "," + Cell(r.eta2) + "," +
+             Cell(r.partial_eta2) + "," + Cell(r.generalized_eta2) + "," + Cell(r.cohens_f);
       const Sphericity& s = r.sphericity;
       if (s.status == SphericityCase::kTested) {
         row += "," + Number(s.mauchly_w) + "," + Number(s.mauchly_p) + "," + Number(s.gg_epsilon) +
@@ -80,12 +82,12 @@ void WriteTable(TextDest& dest, const DesignNames* names) {
     dest.WriteLn(row);
   }
   const AnovaRow& total = rows.back();
-  dest.WriteLn(std::string("TOTAL,") + (names != nullptr ? "TOTAL," : "") +
-               std::to_string(total.df) + "," + Number(total.ss / divisor) + std::string(15, ','));
+  dest.WriteLn(std::string("TOTAL,") + (named ? "TOTAL," : "") + std::to_string(total.df) + "," +
+               Number(total.ss / divisor) + std::string(15, ','));
 }
 
 }  // namespace
 
-void WriteAnovaCsv(TextDest& dest) { WriteTable(dest, nullptr); }
+void WriteAnovaCsv(const Exercise& ex, TextDest& dest) { WriteTable(ex, dest, false); }
 
-void WriteNamedAnovaCsv(TextDest& dest, const DesignNames& names) { WriteTable(dest, &names); }
+void WriteNamedAnovaCsv(const Exercise& ex, TextDest& dest) { WriteTable(ex, dest, true); }

@@ -2,8 +2,8 @@
 // every fixed term as a CSV file, for a grader to compare with any program.
 #pragma once
 
-#include "model/factor_names.h"
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 /// One header row, then one row per row of the ANOVA table (the terms in
 /// term order, the grand mean left out with CORRECTED, then TOTAL), with the
@@ -13,9 +13,10 @@
 /// 15 to 17 significant digits, the fewest that read back as the same double. Sums of
 /// squares are in the units of the printed scores (divided by SSDivisor).
 /// Needs a computed data set.
-void WriteAnovaCsv(TextDest& dest);
+void WriteAnovaCsv(const Exercise& ex, TextDest& dest);
 
 /// The table of kestra make: the same with a column `name` after `term`, a
-/// fixed term's factor names joined by " x " ("Cue x Age", "A x B" without
-/// names; the grand mean, the subject terms and TOTAL their codes).
-void WriteNamedAnovaCsv(TextDest& dest, const DesignNames& names);
+/// fixed term's factor names joined by " x " ("Cue x Age" with the
+/// exercise's names, "A x B" without; the grand mean, the subject terms and
+/// TOTAL their codes).
+void WriteNamedAnovaCsv(const Exercise& ex, TextDest& dest);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/factor_names.h"
+#include "reports/exercise.h"
 
 /// One within cell as a column of the wide layout.
 struct WideColumn {
@@ -20,24 +20,21 @@ struct WideColumn {
 
 /// The within cells of the current model in wide order: the first within
 /// factor changes slowest, the last fastest. One column named "score" when
-/// the design has no within factor.
-std::vector<WideColumn> WideColumns();
-
-/// The same with a design's names: a cell's column named by its level labels
-/// joined by "_" ("valid_young"), its label "Cue: valid, Age: young" (a
-/// factor without a name as above); the one column without within factors
-/// named by the score's name.
-std::vector<WideColumn> WideColumns(const DesignNames& names);
+/// the design has no within factor. With the exercise's names a cell's
+/// column is named by its level labels joined by "_" ("valid_young") and
+/// labelled "Cue: valid, Age: young" (a factor without a name as above), the
+/// one column without within factors by the score's name.
+std::vector<WideColumn> WideColumns(const Exercise& ex);
 
 /// Number of subjects over all groups (NumGroups x S); subject n owns the
 /// observations (n - 1) x WithinCells + 1 .. n x WithinCells.
-int32_t NumSubjects();
+int32_t NumSubjects(const Exercise& ex);
 
 /// The score of observation obs as the reports print it: the stored integer
 /// over 10^P with exactly P decimals (P = the printed decimal places), in
 /// plain digits with a '.' and a leading '-' when negative, exact for every
 /// P and independent of any locale.
-std::string ScoreText(int32_t obs);
+std::string ScoreText(const Exercise& ex, int32_t obs);
 
 /// The same value as a double: the double nearest to ScoreText(obs).
-double ScoreValue(int32_t obs);
+double ScoreValue(const Exercise& ex, int32_t obs);

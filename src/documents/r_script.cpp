@@ -88,26 +88,27 @@ struct RNames {
   std::string score = "score";
 };
 
-RNames RNamesOf(const DesignNames& names) {
+RNames RNamesOf(const Exercise& ex) {
+  const DesignNames& names = ex.names;
   RNames r;
   r.factors.push_back("");
   if (names.Empty()) {
-    for (int k = 1; k <= Model.NumFactors; ++k) r.factors.push_back(FactorName(k));
+    for (int k = 1; k <= ex.model.NumFactors; ++k) r.factors.push_back(FactorName(k));
     return r;
   }
   std::vector<std::string> wanted = {"subject"};
-  for (int k = 1; k <= Model.NumFactors; ++k) wanted.push_back(AsciiFactorName(names, k));
+  for (int k = 1; k <= ex.model.NumFactors; ++k) wanted.push_back(AsciiFactorName(names, k));
   wanted.push_back(AsciiScoreName(names));
   const std::vector<std::string> given = RVariableNames(wanted);
-  for (int k = 1; k <= Model.NumFactors; ++k) r.factors.push_back(given[static_cast<size_t>(k)]);
+  for (int k = 1; k <= ex.model.NumFactors; ++k) r.factors.push_back(given[static_cast<size_t>(k)]);
   r.score = given.back();
   return r;
 }
 
 // The factors of fixed term t (bit k - 1 of t - 1 stands for factor k).
-std::vector<int> FactorsOf(int t) {
+std::vector<int> FactorsOf(const Exercise& ex, int t) {
   std::vector<int> factors;
-  for (int k = 1; k <= Model.NumFactors; ++k)
+  for (int k = 1; k <= ex.model.NumFactors; ++k)
     if (((t - 1) >> (k - 1)) & 1) factors.push_back(k);
   return factors;
 }
@@ -121,12 +122,14 @@ std::string Joined(const RNames& names, const std::vector<int>& factors, const c
 
 // The aov model has error strata only with within factors and more than one
 // subject per group.
-bool HasStrata() { return Model.NumWithin > 0 && Model.SubjectsPerGroup > 1; }
+bool HasStrata(const Exercise& ex) {
+  return ex.model.NumWithin > 0 && ex.model.SubjectsPerGroup > 1;
+}
 
 // The stratum of the within set of fixed term c (1..NumSubjectTerms).
-std::string StratumOf(const RNames& r, int c) {
-  if (!HasStrata()) return "";
-  const std::string within = Joined(r, FactorsOf(c), ":");
+std::string StratumOf(const Exercise& ex, const RNames& r, int c) {
+  if (!HasStrata(ex)) return "";
+  const std::string within = Joined(r, FactorsOf(ex, c), ":");
   return within.empty() ? "subject" : "subject:" + within;
 }
 
@@ -140,23 +143,27 @@ struct KeyRow {
 };
 
 // The key from the rows of the ANOVA table (reports/anova_rows.h).
-std::vector<KeyRow> KeyRows(const RNames& r) {
+std::vector<KeyRow> KeyRows(const Exercise& ex, const RNames& r) {
   std::vector<KeyRow> rows;
-  const int fixed = Model.NumFixedTerms;
-  for (const AnovaRow& from : ComputeAnovaRows(Run.Corrected)) {
+  const int fixed = ex.model.NumFixedTerms;
+  for (const AnovaRow& from : ex.Anova(ex.run.Corrected)) {
     const int t = from.term;
     if (t == 0) {
-      rows.push_back({"TOTAL", from.df, from.ss / Out.SSDivisor, "NA", "", ""});
+      rows.push_back({"TOTAL", from.df, from.ss / ex.out.SSDivisor, "NA", "", ""});
       continue;
     }
-    KeyRow row{
-        Model.TermName[static_cast<size_t>(t)], from.df, from.ss / Out.SSDivisor, "NA", "", ""};
+    KeyRow row{ex.model.TermName[static_cast<size_t>(t)],
+               from.df,
+               from.ss / ex.out.SSDivisor,
+               "NA",
+               "",
+               ""};
     if (from.tested) {
       if (from.error_varies) row.f = Number(from.f);
-      row.stratum = StratumOf(r, from.error_term - fixed);
-      row.row = t == 1 ? "(Intercept)" : Joined(r, FactorsOf(t), ":");
+      row.stratum = StratumOf(ex, r, from.error_term - fixed);
+      row.row = t == 1 ? "(Intercept)" : Joined(r, FactorsOf(ex, t), ":");
     } else {
-      row.stratum = StratumOf(r, t - fixed);
+      row.stratum = StratumOf(ex, r, t - fixed);
       row.row = "Residuals";
     }
     rows.push_back(row);
@@ -252,18 +259,15 @@ void WriteLines(TextDest& dest, std::string_view text) {
 
 }  // namespace
 
-void WriteAnovaScript(TextDest& dest, const std::string& data_file) {
-  WriteAnovaScript(dest, data_file, NoNames());
-}
-
-void WriteAnovaScript(TextDest& dest, const std::string& data_file, const DesignNames& names) {
-  const int W = Model.NumWithin, F = Model.NumFactors;
+void WriteAnovaScript(const Exercise& ex, TextDest& dest, const std::string& data_file) {
+  const int W = ex.model.NumWithin, F = ex.model.NumFactors;
+  const DesignNames& names = ex.names;
   const bool named = !names.Empty();
-  const RNames rn = RNamesOf(names);
+  const RNames rn = RNamesOf(ex);
   dest.WriteLn("# Kestra's ANOVA key, reproduced with R's aov.");
-  dest.WriteLn("# Design: " + DesignShortName() + ".");
+  dest.WriteLn("# Design: " + DesignShortName(ex) + ".");
   // A comment ends at the line's end, and the names are one line each.
-  dest.WriteLn("# " + DesignInWords(names) + ".");
+  dest.WriteLn("# " + DesignInWords(ex) + ".");
   dest.WriteLn("# Run it with Rscript, or source() it in R: it reads " + data_file);
   dest.WriteLn("# from its own folder and needs base R only. The last line says whether");
   dest.WriteLn("# every df, SS and F of Kestra's key was reproduced.");
@@ -308,12 +312,12 @@ void WriteAnovaScript(TextDest& dest, const std::string& data_file, const Design
     const std::string x = "d$" + rn.factors[static_cast<size_t>(k)];
     if (named) {
       std::string levels;
-      for (int l = 1; l <= Model.Levels[k]; ++l)
+      for (int l = 1; l <= ex.model.Levels[k]; ++l)
         levels += (l > 1 ? ", " : "") + RUnicodeString(LevelLabel(names, k, l));
       dest.WriteLn(x + " <- factor(" + x + ", levels = c(" + levels + "))");
     } else {
       dest.WriteLn(x + " <- factor(" + x + ", levels = paste0(\"" + FactorName(k) +
-                   "\", 1:" + std::to_string(Model.Levels[k]) + "))");
+                   "\", 1:" + std::to_string(ex.model.Levels[k]) + "))");
     }
   }
   dest.LineEnd();
@@ -322,7 +326,7 @@ void WriteAnovaScript(TextDest& dest, const std::string& data_file, const Design
   for (int k = 1; k <= F; ++k) all.push_back(k);
   for (int k = 1; k <= W; ++k) within.push_back(k);
   std::string formula = rn.score + " ~ " + (F > 0 ? Joined(rn, all, " * ") : std::string("1"));
-  if (HasStrata()) {
+  if (HasStrata(ex)) {
     formula += " + Error(subject/" +
                (W > 1 ? "(" + Joined(rn, within, " * ") + ")" : Joined(rn, within, "")) + ")";
   }
@@ -333,9 +337,9 @@ void WriteAnovaScript(TextDest& dest, const std::string& data_file, const Design
   dest.WriteLn("print(fitted_table)");
   dest.LineEnd();
 
-  const std::vector<KeyRow> rows = KeyRows(rn);
+  const std::vector<KeyRow> rows = KeyRows(ex, rn);
   dest.WriteLn("# Kestra's key: every row of its ANOVA table, and where aov shows it.");
-  dest.WriteLn(std::string("corrected <- ") + (Run.Corrected ? "TRUE" : "FALSE") +
+  dest.WriteLn(std::string("corrected <- ") + (ex.run.Corrected ? "TRUE" : "FALSE") +
                "  # the total corrected for the grand mean");
   dest.WriteLn("key <- data.frame(");
   dest.WriteLn("  source = " + Column(rows, [](const KeyRow& r) { return RString(r.source); }) +

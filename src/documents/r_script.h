@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "model/factor_names.h"
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 /// The name of the long CSV that the script reads unless told otherwise.
 inline constexpr const char* kLongCsvName = "data-long.csv";
@@ -19,11 +19,9 @@ inline constexpr const char* kLongCsvName = "data-long.csv";
 /// table prints (sums of squares over SSDivisor). data_file names the long CSV
 /// relative to the script's folder. The script ends with one line that says
 /// whether the key was reproduced; run by Rscript it exits with status 1 when
-/// it was not.
-void WriteAnovaScript(TextDest& dest, const std::string& data_file = kLongCsvName);
-
-/// The same with a design's names: the CSV's columns (named as the names
-/// are) are read as they stand and given R names (RVariableNames, listed in
+/// it was not. With the exercise's names the CSV's columns (named as the
+/// names are) are read as text and given R names (RVariableNames, listed in
 /// a comment with the names), the factors take their level labels as levels,
 /// and the model, the strata and the key's rows use the R names.
-void WriteAnovaScript(TextDest& dest, const std::string& data_file, const DesignNames& names);
+void WriteAnovaScript(const Exercise& ex, TextDest& dest,
+                      const std::string& data_file = kLongCsvName);

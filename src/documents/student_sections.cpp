@@ -7,7 +7,6 @@
 #include "documents/design_words.h"
 #include "documents/exercise_questions.h"
 #include "documents/latex_documents.h"
-#include "model/model_state.h"
 #include "reports/report_switches.h"
 
 namespace {
@@ -40,26 +39,26 @@ void WriteWrapped(TextDest& dest, const std::string& first, const std::string& i
 
 }  // namespace
 
-void WriteProblemSection(TextDest& dest) {
+void WriteProblemSection(const Exercise& ex, TextDest& dest) {
   dest.WriteLn("**************** PROBLEM: ****************");
-  WriteProblem(dest, false);
+  WriteProblem(ex, dest, false);
   dest.LineEnd();
 }
 
-void WriteSolutionSection(TextDest& dest) {
+void WriteSolutionSection(const Exercise& ex, TextDest& dest) {
   dest.WriteLn("**************** SOLUTION: ****************");
-  WriteSolution(dest, false);
+  WriteSolution(ex, dest, false);
 }
 
-void WriteNamesLegend(TextDest& dest, const DesignNames& names) {
-  const std::vector<std::string> lines = NamesLegend(names, Model.NumFactors);
+void WriteNamesLegend(const Exercise& ex, TextDest& dest) {
+  const std::vector<std::string> lines = NamesLegend(ex.names, ex.model.NumFactors);
   for (const std::string& line : lines) WriteWrapped(dest, "", "    ", line);
   if (!lines.empty()) dest.LineEnd();
 }
 
-void WriteProblemSheet(TextDest& dest, const std::string& id, const DesignNames& names) {
+void WriteProblemSheet(const Exercise& ex, TextDest& dest, const std::string& id) {
   dest.WriteLn("ANOVA exercise");
-  const std::string exercise = "Exercise: " + ExerciseCode();
+  const std::string exercise = "Exercise: " + ExerciseCode(ex);
   const std::string student = id.empty() ? "" : "Student: " + id;
   if (student.empty()) {
     dest.WriteLn(exercise);
@@ -70,16 +69,16 @@ void WriteProblemSheet(TextDest& dest, const std::string& id, const DesignNames&
     dest.WriteLn(exercise);
   }
   dest.LineEnd();
-  if (!names.scenario.empty()) {
-    WriteWrapped(dest, "", "", names.scenario);
+  if (!ex.names.scenario.empty()) {
+    WriteWrapped(dest, "", "", ex.names.scenario);
     dest.LineEnd();
   }
-  WriteWrapped(dest, "Design: ", "", DesignInWords(names) + ".");
+  WriteWrapped(dest, "Design: ", "", DesignInWords(ex) + ".");
   dest.LineEnd();
-  WriteNamesLegend(dest, names);
-  WriteProblemSection(dest);
+  WriteNamesLegend(ex, dest);
+  WriteProblemSection(ex, dest);
   dest.WriteLn("Questions:");
-  const std::vector<std::string> questions = ExerciseQuestions(QuestionForm::kText);
+  const std::vector<std::string> questions = ExerciseQuestions(ex, QuestionForm::kText);
   for (size_t q = 0; q < questions.size(); ++q) {
     const std::string number = std::to_string(q + 1) + ". ";
     WriteWrapped(dest, number, std::string(number.size(), ' '), questions[q]);

@@ -7,25 +7,26 @@
 
 #include <string>
 
-#include "model/factor_names.h"
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 /// The line "**************** PROBLEM: ****************", the raw data listing
 /// with its leading empty line, and the empty line that ends the section.
-void WriteProblemSection(TextDest& dest);
+void WriteProblemSection(const Exercise& ex, TextDest& dest);
 
 /// The line "**************** SOLUTION: ****************" and the solution
 /// reports as the current option words choose them.
-void WriteSolutionSection(TextDest& dest);
+void WriteSolutionSection(const Exercise& ex, TextDest& dest);
 
 /// The text problem sheet (problem.txt), as the problem PDF has it: the title
 /// with the student's id (none when id is empty) and the exercise code, the
 /// design in words, the problem section, and the numbered questions; lines of
-/// at most 78 columns. With a design's names the scenario follows the title,
-/// the design is said in the names and the legend of the letters
+/// at most 78 columns. With the exercise's names the scenario follows the
+/// title, the design is said in the names and the legend of the letters
 /// (WriteNamesLegend) follows it.
-void WriteProblemSheet(TextDest& dest, const std::string& id, const DesignNames& names = NoNames());
+void WriteProblemSheet(const Exercise& ex, TextDest& dest, const std::string& id);
 
-/// The legend of the letters the plain reports keep (NamesLegend), a line
-/// each and an empty line after them; nothing without names.
-void WriteNamesLegend(TextDest& dest, const DesignNames& names);
+/// The legend of the letters the plain reports keep (NamesLegend of the
+/// exercise's names), a line each and an empty line after them; nothing
+/// without names.
+void WriteNamesLegend(const Exercise& ex, TextDest& dest);
