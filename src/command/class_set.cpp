@@ -174,8 +174,9 @@ void ApplySettings(const ClassSetPlan& plan) {
   InitRunSettings();
   InitOutputSettings();
   InitModelState();
-  Run.RecordOn = false;                      // a class set keeps no usage record
-  ThreadExercise.names = plan.design.names;  // the documents write them
+  Run.RecordOn = false;  // a class set keeps no usage record
+  // The design's names, which the documents write.
+  ThreadExercise.names = plan.design.names;
   if (plan.design.options) ParseOptionWords(*plan.design.options);
   if (!plan.option_words.empty()) ParseOptionWords(plan.option_words);
   if (plan.decimals) {
