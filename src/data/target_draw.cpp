@@ -458,14 +458,25 @@ TargetDrawResult DrawToTargets(ModelState& model, const ExerciseGoals& goals) {
               " of " + name + " has no variation" + in_range;
       break;
     case Miss::kTarget:
-      text += name + " could not be made " +
+      text += name + " could not be drawn to its target, " +
               TargetText(AsTarget(result.terms[static_cast<size_t>(term)]), goals.alpha) +
-              " with whole-number scores" + in_range;
+              ", with whole-number scores" + in_range + " (the values are too coarse for it)";
       break;
-    case Miss::kRange:
-      text += "the scores and their effects do not fit" + in_range +
-              (goals.mean_lo ? std::string(" with the mean asked for") : std::string());
+    case Miss::kRange: {
+      // The targets' effects and an error to test them against need the
+      // room: they are named.
+      std::string wanted;
+      for (int t = 2; t <= fixed; ++t) {
+        const TermGoal& goal = result.terms[static_cast<size_t>(t)];
+        if (goal.kind == TargetKind::kAny) continue;
+        wanted += std::string(wanted.empty() ? " with " : ", ") +
+                  model.TermName[static_cast<size_t>(t)] + " " +
+                  TargetText(AsTarget(goal), goals.alpha);
+      }
+      text += "the scores do not fit" + in_range +
+              (goals.mean_lo ? std::string(" and the mean's interval") : std::string()) + wanted;
       break;
+    }
     case Miss::kFit:
       text += "the scores do not fit" + in_range;
       break;
