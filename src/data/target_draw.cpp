@@ -10,21 +10,21 @@
 //      gets an aim inside its interval (one step each), and the draw a
 //      share of the range its scores may fill (one step).
 //   2. sizes: at a noise scale s every subject term takes the values
-//      round(z s / 1000). A fixed term with a target takes round(z k / 1000)
-//      with k the integer found by bisection (at most 15 steps) where its p
+//      round(z s / 16000). A fixed term with a target takes round(z k / 16000)
+//      with k the integer found by bisection (at most 20 steps) where its p
 //      (or partial eta squared) crosses its aim, against the SS of its error
 //      term at s; of k and k - 1 the one inside the target's interval and
 //      nearest the aim. A term with target any takes k = 2 s, the ratio of
 //      the fixed to the subject values of a draw without targets.
 //   3. range: the scores without the grand mean scale with s (every k is
-//      proportional to s), so one pilot at s = 100 gives the largest s
+//      proportional to s), so one pilot (values up to 100) gives the largest s
 //      whose scores fit the range with a grand mean inside the mean's
 //      interval; the draw takes that times its share (0.75 to 0.95) and, if
 //      rounding makes the scores miss, shrinks s by a fifth (at most 8
 //      times). The grand mean is then drawn uniformly among the integers
 //      that keep every score in the range and the mean in its interval.
-//      Without a range, s = 10 (the subject values of a draw without
-//      targets), doubled up to three times when its values are too coarse
+//      Without a range, the subject values of a draw without targets
+//      (-10..10), their scale doubled up to three times when its values are too coarse
 //      for a target, and the grand mean as without targets (51..100) unless
 //      a mean is given.
 //   4. check: the data set is computed from the integer values and every
@@ -52,14 +52,17 @@
 
 namespace {
 
-constexpr int32_t kShapeUnit = 1000;   // shapes lie in -kShapeUnit..kShapeUnit
-constexpr int32_t kMostScale = 32767;  // a value round(z k / 1000) stays 16 bits
-constexpr int32_t kPilotNoise = 100;   // the noise scale of the range's pilot
-constexpr int32_t kTodayNoise = 10;    // subject values of a draw without targets
-constexpr int32_t kAnyRatio = 2;       // fixed values of target any: 2 s
-constexpr int kMostShrinks = 8;        // range misses before the draw is given up
-constexpr int kMostDoublings = 3;      // coarse noise doublings without a range
-constexpr double kLeastFill = 0.75;    // the share of the range a draw may fill
+constexpr int32_t kShapeUnit = 1000;  // shapes lie in -kShapeUnit..kShapeUnit
+// Scales count sixteenths of a value, so that a narrow range can take noise
+// finer than -1, 0, 1 in every value (mostly 0, a few +-1).
+constexpr int32_t kScaleUnit = 16;
+constexpr int32_t kMostScale = 32767 * kScaleUnit;  // a value stays 16 bits
+constexpr int32_t kPilotNoise = 100 * kScaleUnit;   // the noise scale of the range's pilot
+constexpr int32_t kTodayNoise = 10 * kScaleUnit;    // subject values of a draw without targets
+constexpr int32_t kAnyRatio = 2;                    // fixed values of target any: 2 s
+constexpr int kMostShrinks = 8;                     // range misses before the draw is given up
+constexpr int kMostDoublings = 3;                   // coarse noise doublings without a range
+constexpr double kLeastFill = 0.75;                 // the share of the range a draw may fill
 constexpr double kMostFill = 0.95;
 
 // Why a draw missed, per term (term 0: the scores' range).
@@ -75,11 +78,12 @@ bool Decompose(ModelState& /*model*/) { return DecomposeScores(false); }
 int16_t DrawInt(int16_t n) { return RandomInt(n); }
 double DrawReal(double lo, double hi) { return RandomReal(lo, hi); }
 
-// round(z k / 1000), halves away from zero; |z| <= 1000 and k <= 32767
-// keep it within 16 bits.
+// round(z k / (1000 x 16)), halves away from zero; |z| <= 1000 and
+// k <= kMostScale keep it within 16 bits.
 int16_t Scaled(int32_t z, int32_t k) {
   const int64_t product = int64_t{z} * k;
-  const int64_t size = (std::llabs(product) + kShapeUnit / 2) / kShapeUnit;
+  constexpr int64_t kDivisor = int64_t{kShapeUnit} * kScaleUnit;
+  const int64_t size = (std::llabs(product) + kDivisor / 2) / kDivisor;
   return static_cast<int16_t>(product < 0 ? -size : size);
 }
 
@@ -455,7 +459,7 @@ TargetDrawResult DrawToTargets(ModelState& model, const ExerciseGoals& goals) {
   switch (why) {
     case Miss::kNoNoise:
       text += "the error term " + model.TermName[static_cast<size_t>(ErrorOf(model, term))] +
-              " of " + name + " has no variation" + in_range;
+              " of " + name + " keeps no variation" + in_range + " beside the effects asked for";
       break;
     case Miss::kTarget:
       text += name + " could not be drawn to its target, " +

@@ -53,6 +53,7 @@ make alpha01 --within 1 --between 1 --levels 3,2 --subjects 6 --alpha 0.01 \
   --targets "A=sig,B=ns,AB=sig" --range 0,100
 make random --within 1 --between 1 --levels 3,2 --subjects 4 --pattern random \
   --range 1,7 --decimals 1
+make whole7 --within 1 --between 1 --levels 3,2 --subjects 4 --pattern random --range 1,7
 make random3 --within 2 --between 1 --levels 3,4,2 --subjects 5 --pattern random \
   --range 200,2000
 make plain --within 1 --between 1 --levels 3,2 --subjects 4
@@ -60,5 +61,6 @@ Rscript "$here/check_targets.R" \
   "$work/study|A=sig;B=ns;AB=p:0.001:0.05;C=eta:0.06:0.14;AC=ns;BC=sig|0.05|200:2000|500:700" \
   "$work/alpha01|A=sig;B=ns;AB=sig|0.01|0:100|none" \
   "$work/random|random|0.05|1:7|none" \
+  "$work/whole7|random|0.05|1:7|none" \
   "$work/random3|random|0.05|200:2000|none" \
   "$work/plain|none|0.05|none|none"
