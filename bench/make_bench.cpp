@@ -63,10 +63,10 @@ void BM_ExerciseTextsOf300(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 1; i <= 300; ++i) {
       const auto seeds = DeriveStudentSeeds("bench", std::to_string(i));
-      SetRandomSeeds(seeds[0], seeds[1], seeds[2]);
-      DrawRecordFileName();
-      ChooseRandomEstimates();
-      ComputeData();
+      SetRandomSeeds(Seeds, seeds[0], seeds[1], seeds[2]);
+      DrawRecordFileName(Seeds);
+      ChooseRandomEstimates(Model, Seeds);
+      ComputeData(Model, Run);
       StringDest text("\r\n");
       WriteProblemSection(text);
       WriteSolutionSection(text);

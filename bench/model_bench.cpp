@@ -117,7 +117,7 @@ bool Build(const Design& d) {
     Model.Levels[static_cast<int64_t>(k + 1)] = d.levels[k];
   }
   try {
-    BuildModel();
+    BuildModel(Model);
   } catch (const Error&) {
     return false;
   }
@@ -142,11 +142,11 @@ void MatrixProduct(bool store) {
     }
   }
   for (int32_t obs = 1; obs <= N; ++obs) {
-    FormDecompRow(obs, row.data());
+    FormDecompRow(Model, obs, row.data());
     int32_t digit[kMaxFactors + 1] = {};
     for (int p = 0, rest = obs - 1; p <= Model.NumFactors; ++p) {
-      digit[p] = rest % ObservationRadix(p);
-      rest /= ObservationRadix(p);
+      digit[p] = rest % ObservationRadix(Model, p);
+      rest /= ObservationRadix(Model, p);
     }
     int64_t score = 0;
     for (int t = 1; t <= T; ++t) {
@@ -160,7 +160,8 @@ void MatrixProduct(bool store) {
       if (store) {
         const auto& stride = Model.TermCodes[static_cast<size_t>(t)].digit_stride;
         int64_t index = 0;
-        for (int p = 0; p <= Model.NumFactors; ++p) index += int64_t{digit[p]} * stride[static_cast<size_t>(p)];
+        for (int p = 0; p <= Model.NumFactors; ++p)
+          index += int64_t{digit[p]} * stride[static_cast<size_t>(p)];
         Model.DataEffects[static_cast<size_t>(t)][static_cast<size_t>(index)] = c;
       }
     }
@@ -221,9 +222,9 @@ void NextScreen(benchmark::State& state) {
       if (teacher) {
         EstimateEditor();  // page 1, then Ctrl-Q
       } else {
-        SetRandomSeeds(1234, 5678, 9012);
-        ChooseRandomEstimates();
-        if (!ComputeData()) {
+        SetRandomSeeds(Seeds, 1234, 5678, 9012);
+        ChooseRandomEstimates(Model, Seeds);
+        if (!ComputeData(Model, Run)) {
           state.SkipWithError("the data set does not fit");
           return;
         }
@@ -261,8 +262,8 @@ void PageFlip(benchmark::State& state) {
       state.SkipWithError("the model build halted");
       return;
     }
-    SetRandomSeeds(1234, 5678, 9012);
-    ChooseRandomEstimates();
+    SetRandomSeeds(Seeds, 1234, 5678, 9012);
+    ChooseRandomEstimates(Model, Seeds);
     ResetPeak();
     const auto t0 = Clock::now();
     EstimateEditor();  // page 1, the flips, Ctrl-Q
@@ -323,9 +324,9 @@ void StudentSolution(benchmark::State& state) {
       state.SkipWithError("the model build halted");
       return;
     }
-    SetRandomSeeds(1234, 5678, 9012);
-    ChooseRandomEstimates();
-    if (!ComputeData()) {
+    SetRandomSeeds(Seeds, 1234, 5678, 9012);
+    ChooseRandomEstimates(Model, Seeds);
+    if (!ComputeData(Model, Run)) {
       state.SkipWithError("the data set does not fit");
       return;
     }
@@ -340,8 +341,8 @@ void StudentSolution(benchmark::State& state) {
     // The same file from a data set made by the matrix product.
     const auto t2 = Clock::now();
     if (!Build(kMidSize)) return;
-    SetRandomSeeds(1234, 5678, 9012);
-    ChooseRandomEstimates();
+    SetRandomSeeds(Seeds, 1234, 5678, 9012);
+    ChooseRandomEstimates(Model, Seeds);
     MatrixProduct(true);
     Model.DataReady = true;
     const double write_again = WriteStudentFile(name + ".ref");

@@ -36,10 +36,10 @@ int main(int argc, char** argv) {
   Model.SubjectsPerGroup = 16;
   IntArAlloc(Model.Levels, 8);
   for (int k = 1; k <= 8; ++k) Model.Levels[k] = 2;
-  BuildModel();
-  SetRandomSeeds(1234, 5678, 9012);
-  ChooseRandomEstimates();
-  if (!ComputeData()) return 1;
+  BuildModel(Model);
+  SetRandomSeeds(Seeds, 1234, 5678, 9012);
+  ChooseRandomEstimates(Model, Seeds);
+  if (!ComputeData(Model, Run)) return 1;
   TextFile csv, script;
   if (!csv.Open(folder + "/" + kLongCsvName, TextFile::Mode::kRewrite)) return 1;
   WriteLongCsv(csv);

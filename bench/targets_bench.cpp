@@ -109,14 +109,14 @@ void BM_DrawStatistics(benchmark::State& state) {
     significant.clear();
     for (const std::string& id : ids) {
       const auto seeds = DeriveStudentSeeds("bench", id);
-      SetRandomSeeds(seeds[0], seeds[1], seeds[2]);
-      DrawRecordFileName();
-      const TargetDrawResult every_draw = DrawToTargets(Model, every_goals);
+      SetRandomSeeds(Seeds, seeds[0], seeds[1], seeds[2]);
+      DrawRecordFileName(Seeds);
+      const TargetDrawResult every_draw = DrawToTargets(Model, Seeds, every_goals);
       if (!every_draw.met) state.SkipWithError("targets not met");
       draws.push_back(every_draw.draws);
-      SetRandomSeeds(seeds[0], seeds[1], seeds[2]);
-      DrawRecordFileName();
-      if (!DrawToTargets(Model, random_goals).met || !ComputeData()) {
+      SetRandomSeeds(Seeds, seeds[0], seeds[1], seeds[2]);
+      DrawRecordFileName(Seeds);
+      if (!DrawToTargets(Model, Seeds, random_goals).met || !ComputeData(Model, Run)) {
         state.SkipWithError("pattern not met");
       }
       std::stringstream listed(SignificantTerms(Model, random_goals.alpha));

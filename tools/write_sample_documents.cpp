@@ -83,14 +83,14 @@ int main(int argc, char** argv) {
   IntArAlloc(Model.Levels, W + B);
   for (int k = 1; k <= W + B; ++k)
     Model.Levels[k] = static_cast<int16_t>(numbers[2 + static_cast<size_t>(k)]);
-  BuildModel();
-  SetRandomSeeds(seeds[0], seeds[1], seeds[2]);
-  ChooseRandomEstimates();
+  BuildModel(Model);
+  SetRandomSeeds(Seeds, seeds[0], seeds[1], seeds[2]);
+  ChooseRandomEstimates(Model, Seeds);
   if (zero_subjects) {
     const int first = Model.TermStart[Model.NumFixedTerms + 1];
     for (int j = first; j <= Model.NumObs; ++j) Model.Estimates[j] = 0;
   }
-  if (!ComputeData()) {
+  if (!ComputeData(Model, Run)) {
     std::fprintf(stderr, "the data set does not fit 16 bits\n");
     return 1;
   }

@@ -201,11 +201,11 @@ ClassSetResult ComputeExercise(const ClassSetPlan& plan, const ExerciseGoals* go
   const auto where = [&] { return exercise.id.empty() ? std::string() : exercise.id + ": "; };
   if (exercise.seeds) {
     const auto& s = *exercise.seeds;
-    SetRandomSeeds(s[0], s[1], s[2]);
+    SetRandomSeeds(Seeds, s[0], s[1], s[2]);
   }
   if (exercise.teacher) {
     LoadDesignEstimates(plan.design);
-    if (!ComputeData()) {
+    if (!ComputeData(Model, Run)) {
       return Refused(
           "the scores of this data set do not fit in the range -32768 to 32767; "
           "choose smaller estimates");
@@ -214,19 +214,20 @@ ClassSetResult ComputeExercise(const ClassSetPlan& plan, const ExerciseGoals* go
   }
   // Student mode draws the eleven letters of its record file's name before
   // the first data set, whether or not the record can be kept.
-  DrawRecordFileName();
+  DrawRecordFileName(Seeds);
   if (goals != nullptr) {
-    const TargetDrawResult draw = DrawToTargets(Model, *goals);
+    const TargetDrawResult draw = DrawToTargets(Model, Seeds, *goals);
     if (!draw.met) return Refused(where() + draw.error);
-    if (!ComputeData()) return Failed(where() + "the scores of this draw do not fit 16 bits");
+    if (!ComputeData(Model, Run))
+      return Failed(where() + "the scores of this draw do not fit 16 bits");
     // Every target is checked on the data set the files are made from.
     if (std::string missed = MissedGoal(Model, *goals, draw.terms); !missed.empty())
       return Failed(where() + "the data set misses its targets: " + missed);
     return {};
   }
   for (int draw = 0; draw < kMostDraws; ++draw) {
-    ChooseRandomEstimates();
-    if (ComputeData()) return {};
+    ChooseRandomEstimates(Model, Seeds);
+    if (ComputeData(Model, Run)) return {};
   }
   return Failed(where() +
                 "the scores of this design do not fit in the range -32768 to 32767; "

@@ -68,15 +68,10 @@ constexpr double kMostFill = 0.95;
 // Why a draw missed, per term (term 0: the scores' range).
 enum class Miss : uint8_t { kNoNoise, kTarget, kRange, kFit };
 
-// The thread's exercise is model: the model functions below read it.
-std::vector<int32_t> EffectsOf(const ModelState& /*model*/, int t) { return TermEffects(t); }
+std::vector<int32_t> EffectsOf(const ModelState& model, int t) { return TermEffects(model, t); }
 double SumOfSquares(const ModelState& model, int t) {
-  return TermSumOfSquares(t, EffectsOf(model, t));
+  return TermSumOfSquares(model, t, EffectsOf(model, t));
 }
-int ErrorOf(const ModelState& /*model*/, int t) { return ErrorTerm(t); }
-bool Decompose(ModelState& /*model*/) { return DecomposeScores(false); }
-int16_t DrawInt(int16_t n) { return RandomInt(n); }
-double DrawReal(double lo, double hi) { return RandomReal(lo, hi); }
 
 // round(z k / (1000 x 16)), halves away from zero; |z| <= 1000 and
 // k <= kMostScale keep it within 16 bits.
@@ -183,7 +178,7 @@ std::optional<Missed> SizeTerms(ModelState& model, const Shapes& shapes,
       SetTerm(model, shapes, t, std::min(kMostScale, kAnyRatio * s));
       continue;
     }
-    const int e = ErrorOf(model, t);
+    const int e = ErrorTerm(model, t);
     const double ss_e = ss[static_cast<size_t>(e)];
     if (!(ss_e > 0.0)) return Missed{t, Miss::kNoNoise};
     if (!PlaceTerm(model, shapes, t, goal, ss_e, model.TermDf[e])) return Missed{t, Miss::kTarget};
@@ -195,7 +190,7 @@ std::optional<Missed> SizeTerms(ModelState& model, const Shapes& shapes,
 // not fit 16 bits.
 bool ComponentSpan(ModelState& model, int32_t& least, int32_t& most) {
   model.Estimates[1] = 0;
-  if (!Decompose(model)) return false;
+  if (!DecomposeScores(model, false)) return false;
   least = INT16_MAX;
   most = INT16_MIN;
   for (int32_t obs = 1; obs <= model.NumObs; ++obs) {
@@ -229,8 +224,8 @@ double RoomFactor(const ExerciseGoals& goals, int32_t least, int32_t most) {
 
 // One draw's sizes and grand mean: empty when the data set was computed
 // from them, else the miss.
-std::optional<Missed> SizeDraw(ModelState& model, const ExerciseGoals& goals, const Shapes& shapes,
-                               const std::vector<TermGoal>& terms) {
+std::optional<Missed> SizeDraw(ModelState& model, RandomState& random, const ExerciseGoals& goals,
+                               const Shapes& shapes, const std::vector<TermGoal>& terms) {
   int32_t s = kTodayNoise;
   int32_t least = 0, most = 0;
   if (goals.has_range) {
@@ -265,20 +260,20 @@ std::optional<Missed> SizeDraw(ModelState& model, const ExerciseGoals& goals, co
   int32_t mean = 0;
   if (goals.has_range || goals.mean_lo) {
     const double span = static_cast<double>(hi) - lo + 1.0;
-    mean = lo + std::min(hi - lo, static_cast<int32_t>(std::floor(DrawReal(0.0, span))));
+    mean = lo + std::min(hi - lo, static_cast<int32_t>(std::floor(RandomReal(random, 0.0, span))));
   } else {
-    mean = DrawInt(50) + 50;  // as a draw without targets
+    mean = RandomInt(random, 50) + 50;  // as a draw without targets
     if (mean < lo || mean > hi) return Missed{0, Miss::kFit};
   }
   model.Estimates[1] = static_cast<int16_t>(mean);
-  if (!Decompose(model)) return Missed{0, Miss::kFit};
+  if (!DecomposeScores(model, false)) return Missed{0, Miss::kFit};
   return std::nullopt;
 }
 
 // The goal's p or partial eta squared in the computed data set; empty when
 // the term has no F (its error term has no df or no variation).
 std::optional<double> DataValue(const ModelState& model, int t, const TermGoal& goal) {
-  const int e = ErrorOf(model, t);
+  const int e = ErrorTerm(model, t);
   const double ss_e = model.TermSS[e];
   const int df_e = model.TermDf[e];
   if (df_e <= 0 || !(ss_e > 0.0)) return std::nullopt;
@@ -352,7 +347,7 @@ std::string ResolveTargets(const ModelState& model, const ExerciseTargets& targe
   for (int t = 2; t <= fixed; ++t) {
     const TermGoal& goal = goals.terms[static_cast<size_t>(t)];
     if (goal.kind == TargetKind::kAny && !goals.random_pattern) continue;
-    const int e = ErrorOf(model, t);
+    const int e = ErrorTerm(model, t);
     if (model.TermDf[e] <= 0) {
       return "the term " + model.TermName[static_cast<size_t>(t)] +
              " cannot meet a target: its error term " + model.TermName[static_cast<size_t>(e)] +
@@ -409,14 +404,14 @@ std::string ResolveTargets(const ModelState& model, const ExerciseTargets& targe
   return {};
 }
 
-TargetDrawResult DrawToTargets(ModelState& model, const ExerciseGoals& goals) {
+TargetDrawResult DrawToTargets(ModelState& model, RandomState& random, const ExerciseGoals& goals) {
   TargetDrawResult result;
   result.terms = goals.terms;
   const int fixed = model.NumFixedTerms;
   if (goals.random_pattern) {
     for (int t = 2; t <= fixed; ++t) {
       TermGoal& goal = result.terms[static_cast<size_t>(t)];
-      const bool significant = DrawInt(2) == 2;
+      const bool significant = RandomInt(random, 2) == 2;
       goal.kind = significant ? TargetKind::kSignificant : TargetKind::kNotSignificant;
       goal.lo = significant ? 0.0 : kNotSignificantP;
       goal.hi = significant ? goals.alpha : 1.0;
@@ -429,16 +424,16 @@ TargetDrawResult DrawToTargets(ModelState& model, const ExerciseGoals& goals) {
   shapes.aim.assign(static_cast<size_t>(fixed) + 1, 0.0);
   for (result.draws = 1; result.draws <= kMostTargetDraws; ++result.draws) {
     for (int32_t j = 2; j <= model.NumObs; ++j) {
-      shapes.z[static_cast<size_t>(j)] = DrawInt(2 * kShapeUnit + 1) - (kShapeUnit + 1);
+      shapes.z[static_cast<size_t>(j)] = RandomInt(random, 2 * kShapeUnit + 1) - (kShapeUnit + 1);
     }
     for (int t = 2; t <= fixed; ++t) {
       const TermGoal& goal = result.terms[static_cast<size_t>(t)];
       if (goal.kind != TargetKind::kAny) {
-        shapes.aim[static_cast<size_t>(t)] = Aim(goal, DrawReal(0.0, 1.0));
+        shapes.aim[static_cast<size_t>(t)] = Aim(goal, RandomReal(random, 0.0, 1.0));
       }
     }
-    shapes.fill = DrawReal(kLeastFill, kMostFill);
-    std::optional<Missed> missed = SizeDraw(model, goals, shapes, result.terms);
+    shapes.fill = RandomReal(random, kLeastFill, kMostFill);
+    std::optional<Missed> missed = SizeDraw(model, random, goals, shapes, result.terms);
     if (!missed && !MissedGoal(model, goals, result.terms).empty()) missed = Missed{0, Miss::kFit};
     if (!missed) {
       result.met = true;
@@ -458,7 +453,7 @@ TargetDrawResult DrawToTargets(ModelState& model, const ExerciseGoals& goals) {
   std::string text = "no draw of " + std::to_string(kMostTargetDraws) + " met the targets: ";
   switch (why) {
     case Miss::kNoNoise:
-      text += "the error term " + model.TermName[static_cast<size_t>(ErrorOf(model, term))] +
+      text += "the error term " + model.TermName[static_cast<size_t>(ErrorTerm(model, term))] +
               " of " + name + " keeps no variation" + in_range + " beside the effects asked for";
       break;
     case Miss::kTarget:

@@ -12,6 +12,7 @@
 
 #include "data/exercise_targets.h"
 #include "model/model_state.h"
+#include "units/random.h"
 
 /// The goal of one fixed term, an interval of its p (every kind but
 /// kPartialEta2) or of its partial eta squared.
@@ -59,14 +60,13 @@ struct TargetDrawResult {
   std::string error;            ///< why no draw met them, naming the term
 };
 
-/// Draws the parameter values of model (a built model, the thread's own:
-/// the model functions used here read the thread's exercise) from the
-/// random source so that the data set meets goals: with a random pattern
-/// the pattern first, then at most kMostTargetDraws draws. A met draw
-/// leaves its values in model.Estimates (the data set is computed again by
-/// ComputeData); otherwise the error names the term most often missed and
-/// why.
-TargetDrawResult DrawToTargets(ModelState& model, const ExerciseGoals& goals);
+/// Draws the parameter values of model (a built model) from random so that
+/// the data set meets goals: with a random pattern the pattern first, then
+/// at most kMostTargetDraws draws. A met draw leaves its values in
+/// model.Estimates and its data set computed (ComputeData makes it again
+/// with the usage record's line); otherwise the error names the term most
+/// often missed and why.
+TargetDrawResult DrawToTargets(ModelState& model, RandomState& random, const ExerciseGoals& goals);
 
 /// The first goal that the computed data set of model misses ("AB: p =
 /// 0.31, not significant (p >= 0.2) wanted"), a score outside the range, or

@@ -41,7 +41,7 @@ void WriteAnovaCsv(TextDest& dest) {
       "term,df,SS,MS,F,p,error,error_df,eta2,partial_eta2,generalized_eta2,cohens_f,"
       "mauchly_w,mauchly_p,gg_epsilon,hf_epsilon,p_gg,p_hf");
   const double divisor = Out.SSDivisor;
-  const std::vector<TermEffects> effects = ComputeEffects();
+  const std::vector<TermEffects> effects = ComputeEffects(Model, Run.Corrected);
   size_t next = 0;  // the effects of the next fixed term written
   const std::vector<AnovaRow> rows = ComputeAnovaRows(Run.Corrected);
   for (const AnovaRow& term : rows) {

@@ -36,7 +36,7 @@ void WriteLongCsv(TextDest& dest) {
   for (int k = 1; k <= Model.NumWithin; ++k) header += "," + FactorName(k);
   dest.WriteLn(header + ",score");
   for (int32_t obs = 1; obs <= Model.NumObs; ++obs) {
-    const ObservationLevels at = LevelsOfObservation(obs);
+    const ObservationLevels at = LevelsOfObservation(Model, obs);
     std::string row = RowStart(at);
     for (int k = 1; k <= Model.NumWithin; ++k) row += "," + LevelLabel(k, at.level[k]);
     dest.WriteLn(row + "," + ScoreText(obs));
@@ -50,7 +50,7 @@ void WriteWideCsv(TextDest& dest) {
   dest.WriteLn(header);
   for (int32_t n = 1; n <= NumSubjects(); ++n) {
     const int32_t first = (n - 1) * Model.WithinCells;
-    std::string row = RowStart(LevelsOfObservation(first + 1));
+    std::string row = RowStart(LevelsOfObservation(Model, first + 1));
     for (const WideColumn& column : columns) row += "," + ScoreText(first + column.offset);
     dest.WriteLn(row);
   }

@@ -37,7 +37,7 @@ std::vector<WideColumn> WideColumns() {
 }
 
 std::string ScoreText(int32_t obs) {
-  const int32_t score = DataScore(obs);
+  const int32_t score = DataScore(Model, obs);
   const auto places = static_cast<size_t>(PrintDecimals());
   std::string digits = std::to_string(std::abs(score));
   if (places > 0) {

@@ -102,7 +102,7 @@ void BuildDesignModel(const DesignSettings& settings) {
     const size_t k = static_cast<size_t>(i - 1);
     Model.Levels[i] = k < settings.levels.size() ? settings.levels[k] : int16_t{2};
   }
-  BuildModel();
+  BuildModel(Model);
 }
 
 bool DesignMatchesModel(const DesignSettings& settings) {
@@ -126,7 +126,7 @@ void LoadDesignEstimates(const DesignSettings& settings) {
     const int start = Model.TermStart[t];
     for (int k = 0; k < Model.TermDf[t]; ++k) {
       if (term.random) {
-        const int r = RandomInt(static_cast<int16_t>(*term.random + 1));
+        const int r = RandomInt(Seeds, static_cast<int16_t>(*term.random + 1));
         Model.Estimates[start + k] = static_cast<int16_t>(2 * r - 2 - *term.random);
       } else if (static_cast<size_t>(k) < term.values.size()) {
         Model.Estimates[start + k] = term.values[static_cast<size_t>(k)];

@@ -96,7 +96,7 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-int16_t Score(int obs) { return DataScore(obs); }
+int16_t Score(int obs) { return DataScore(Model, obs); }
 
 /// The student's id as LaTeX text.
 std::string IdText(const LatexSheet& sheet) {
@@ -306,7 +306,7 @@ std::vector<std::pair<int, int>> DecompositionParts() {
   const int T = Model.NumTerms;
   std::vector<double> widths(static_cast<size_t>(T));
   for (int t = 1; t <= T; ++t) {
-    const ComponentRange range = DataComponentRange(t);
+    const ComponentRange range = DataComponentRange(Model, t);
     double w = TermHeadWidth(Model.TermName[static_cast<size_t>(t)],
                              t == 1 ? "" : Model.TermSubscript[static_cast<size_t>(t)]);
     for (const int16_t c : {range.least, range.most})
@@ -369,7 +369,7 @@ void WriteDecompositionTables(TextDest& dest) {
     for (int obs = 1; obs <= N; ++obs) {
       text += Value(Score(obs)) + " & " + (from == 1 ? "=" : "=\\cdots");
       for (int t = from; t <= to; ++t) {
-        const int64_t c = DataComponent(t, obs);
+        const int64_t c = DataComponent(Model, t, obs);
         text += " & " + (t == 1 ? Value(c) : Signed(c));
       }
       text += " \\\\\n";

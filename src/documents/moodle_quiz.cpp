@@ -114,7 +114,7 @@ std::string Blank(double value, int shown_decimals, double tolerance) {
 
 // A score as the raw data listing prints it, without the field's blanks.
 std::string ScoreText(int32_t obs) {
-  return ValueText(DataScore(obs), 2, PrintDecimals(), Out.ValueDivisor);
+  return ValueText(DataScore(Model, obs), 2, PrintDecimals(), Out.ValueDivisor);
 }
 
 // The raw data as the problem sheet lays it out: a table per group, a row

@@ -132,7 +132,7 @@ std::string WriteSavData(TextDest& dest) {
       return Reason(e);
   for (int32_t n = 1; n <= NumSubjects(); ++n) {
     const int32_t first = (n - 1) * Model.WithinCells;
-    const ObservationLevels at = LevelsOfObservation(first + 1);
+    const ObservationLevels at = LevelsOfObservation(Model, first + 1);
     std::vector<double> row;
     row.push_back(n);
     for (int k = W + 1; k <= F; ++k) row.push_back(at.level[k]);

@@ -79,7 +79,7 @@ class PieceText final : public TextDest {
 // nothing for a subject term.
 std::string FTestText(int t) {
   PieceText piece;
-  WriteFTest(piece, t);
+  WriteFTest(piece, Model, t);
   return piece.Text();
 }
 
@@ -149,8 +149,8 @@ void ShowEstimatesPage(int p) {
   // error term's, which may stand further down or on another page. Each
   // costs the size of one term's effect table; the data are not touched.
   for (int t = Editor().first; t <= Editor().last; ++t) {
-    ComputeTermSS(t);
-    if (t <= Model.NumFixedTerms) ComputeTermSS(ErrorTerm(t));
+    ComputeTermSS(Model, t);
+    if (t <= Model.NumFixedTerms) ComputeTermSS(Model, ErrorTerm(Model, t));
   }
   ScreenHeader();
   Con().WriteLine(
@@ -205,7 +205,7 @@ bool EnterRandomEstimates(int t) {
   if (refused) BlankField(0, kPromptRow, static_cast<int>(refusal.size()));
   const int start = Model.TermStart[t];
   for (int j = start; j < start + Model.TermDf[t]; ++j) {
-    const int r = RandomInt(static_cast<int16_t>(maximum + 1));
+    const int r = RandomInt(Seeds, static_cast<int16_t>(maximum + 1));
     Model.Estimates[j] = static_cast<int16_t>(2 * r - 2 - maximum);
   }
   return true;
@@ -246,7 +246,7 @@ void EnterTermEstimates(int t) {
       Model.TermDf[t] > Editor().typed[t] ? EnterRandomEstimates(t) : EnterTypedEstimates(t);
   if (!entered) std::copy(before.begin(), before.end(), &Model.Estimates[start]);
   BlankPromptRow(kPromptBlank);
-  ComputeTermSS(t);
+  ComputeTermSS(Model, t);
   WriteMeanSquare(t);
   WriteRowTail(t, true);
   // Fixed terms may use a subject term as their error term; a wider or

@@ -75,9 +75,9 @@ void MainLoop(const DesignSettings* design) {
       if (Run.TeacherMode) {
         EstimateEditor();
       } else {
-        ChooseRandomEstimates();
+        ChooseRandomEstimates(Model, Seeds);
       }
-      if (!ComputeData()) {
+      if (!ComputeData(Model, Run)) {
         ShowDataTooLarge();
         restart = Run.TeacherMode ? '3' : '1';
         continue;
@@ -127,7 +127,7 @@ RunResult RunKestra(const std::vector<std::string>& args, const char* kestra_env
   try {
     SetProgressReporter(&ProgressLines());
     InitNotepad();
-    SeedRandom();
+    SeedRandom(Seeds);
     if (design == nullptr) {
       InitSettings(args, kestra_env);
       ChooseMode();
@@ -139,7 +139,7 @@ RunResult RunKestra(const std::vector<std::string>& args, const char* kestra_env
       Model.NumBetween = design->between;
       Model.SubjectsPerGroup = design->subjects;
     }
-    if (Run.RecordOn && !Run.TeacherMode) OpenUsageRecord();
+    if (Run.RecordOn && !Run.TeacherMode) OpenUsageRecord(Run, Seeds);
     MainLoop(design);
     const std::string farewell = ExitSequence();
     result =

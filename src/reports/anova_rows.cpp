@@ -12,13 +12,13 @@ std::vector<AnovaRow> ComputeAnovaRows(bool corrected) {
     row.df = Model.TermDf[t];
     row.ss = Model.TermSS[t];
     row.has_ms = row.df > 0;
-    row.ms = MeanSquare(t);
+    row.ms = MeanSquare(Model, t);
     if (t <= Model.NumFixedTerms) {
-      const FTestResult test = ComputeFTest(t);
+      const FTestResult test = ComputeFTest(Model, t);
       row.tested = true;
       row.f = test.F;
       row.p = test.p;
-      row.error_term = ErrorTerm(t);
+      row.error_term = ErrorTerm(Model, t);
       row.error_df = Model.TermDf[row.error_term];
       row.error_varies = row.error_df > 0 && Model.TermSS[row.error_term] > 0.0;
     }

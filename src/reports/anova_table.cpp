@@ -63,7 +63,7 @@ void WriteAnovaPlainRows(TextDest& dest, const std::vector<AnovaRow>& rows) {
     if (row.term > 0) {
       // A term without df has no mean square: its cell stays blank.
       dest.Write(row.has_ms ? Apart(Number(row.ms, w)) : std::string(static_cast<size_t>(w), ' '));
-      if (row.tested) WriteFTestOf(dest, {row.f, row.p}, row.error_term);
+      if (row.tested) WriteFTestOf(dest, Model, {row.f, row.p}, row.error_term);
     }
     dest.LineEnd();
   }

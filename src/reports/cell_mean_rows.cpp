@@ -46,7 +46,7 @@ std::vector<std::vector<int64_t>> SubsetSums() {
   std::vector<std::vector<int64_t>> sums(masks);
   sums[0].assign(1, 0);
   for (uint32_t m = 1; m < masks; ++m) {
-    const std::vector<int32_t> effects = TermEffects(static_cast<int>(m) + 1);
+    const std::vector<int32_t> effects = TermEffects(Model, static_cast<int>(m) + 1);
     sums[m].assign(effects.begin(), effects.end());
   }
   for (int k = 1; k <= F; ++k) {

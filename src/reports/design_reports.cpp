@@ -195,8 +195,8 @@ void WriteEffectCodes(TextDest& dest, bool /*paged*/) {
   std::vector<int16_t> row(static_cast<size_t>(n) + 1);
   LineText line;
   for (int obs = 1; obs <= n; ++obs) {
-    FormDecompRow(obs, row.data());
-    line.AppendValue(DataScore(obs), Model.TermWidth[0] - 3, decimals, divisor);
+    FormDecompRow(Model, obs, row.data());
+    line.AppendValue(DataScore(Model, obs), Model.TermWidth[0] - 3, decimals, divisor);
     line.Append(" = ");
     line.AppendInteger(row[1], 3);
     int32_t column = Model.TermWidth[0] + 3;

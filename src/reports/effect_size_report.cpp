@@ -6,6 +6,7 @@
 
 #include "data/effect_sizes.h"
 #include "model/model_state.h"
+#include "settings/run_settings.h"
 #include "units/number_format.h"
 
 namespace {
@@ -106,7 +107,7 @@ std::string PValueText(double p) {
 }
 
 void WriteEffectSizesPlain(TextDest& dest, bool /*paged*/) {
-  const std::vector<TermEffects> all = ComputeEffects();
+  const std::vector<TermEffects> all = ComputeEffects(Model, Run.Corrected);
   dest.Write("EFFECT SIZES:");
   dest.LineEnd();
   WriteLines(dest, kPlainHead);
@@ -141,7 +142,7 @@ void WriteEffectSizesPlain(TextDest& dest, bool /*paged*/) {
 }
 
 void WriteEffectSizesLatex(TextDest& dest, bool /*paged*/) {
-  const std::vector<TermEffects> all = ComputeEffects();
+  const std::vector<TermEffects> all = ComputeEffects(Model, Run.Corrected);
   dest.Write("EFFECT SIZES:");
   dest.LineEnd();
   WriteLines(dest, kLatexHead);

@@ -72,7 +72,7 @@ void WriteRawData(TextDest& dest, bool /*paged*/) {
         // A value that fills its field would run into the one before it
         // ("50755075"); one blank keeps the scores apart.
         value.Clear();
-        value.AppendValue(DataScore(obs), width, decimals, Out.ValueDivisor);
+        value.AppendValue(DataScore(Model, obs), width, decimals, Out.ValueDivisor);
         const std::string_view text = value.View();
         if (c > 1 && text.size() >= static_cast<size_t>(width - 2) && text.front() != ' ') {
           line.AppendChar(' ');

@@ -32,11 +32,11 @@ struct Files {
 Files ExpectedFiles() {
   ResetProgramState();
   BuildReportDesign(1, 1, 3, {3, 2});
-  SetRandomSeeds(1, 2, 3);
-  DrawRecordFileName();  // as Student mode does before its first data set
-  ChooseRandomEstimates();
+  SetRandomSeeds(Seeds, 1, 2, 3);
+  DrawRecordFileName(Seeds);  // as Student mode does before its first data set
+  ChooseRandomEstimates(Model, Seeds);
   Files f;
-  if (!ComputeData()) return f;
+  if (!ComputeData(Model, ::Run)) return f;
   StringDest long_csv("\r\n"), wide_csv("\r\n"), script("\r\n"), sav;
   WriteLongCsv(long_csv);
   WriteWideCsv(wide_csv);

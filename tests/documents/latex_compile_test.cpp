@@ -288,7 +288,7 @@ std::vector<std::string> ExpectedDataNumbers(const std::string& tex) {
       numbers.push_back(std::to_string((s - 1) % Model.SubjectsPerGroup + 1));
       for (int c = from; c < from + n; ++c) {
         const std::string v =
-            ValueText(DataScore(obs_start + c - 1), 2, PrintDecimals(), Out.ValueDivisor);
+            ValueText(DataScore(Model, obs_start + c - 1), 2, PrintDecimals(), Out.ValueDivisor);
         numbers.push_back(v.substr(v.find_first_not_of(' ')));
       }
     }

@@ -64,9 +64,9 @@ class MoodleQuizTest : public ConsoleTest {
   // A Student data set of the design from fixed seeds.
   void StudentDataSet(int16_t W, int16_t B, int16_t S, const std::vector<int16_t>& levels) {
     BuildReportDesign(W, B, S, levels);
-    SetRandomSeeds(11, 22, 33);
-    ChooseRandomEstimates();
-    ASSERT_TRUE(ComputeData());
+    SetRandomSeeds(Seeds, 11, 22, 33);
+    ChooseRandomEstimates(Model, Seeds);
+    ASSERT_TRUE(ComputeData(Model, ::Run));
   }
 
   std::string Question(const QuizOptions& options = {}) {

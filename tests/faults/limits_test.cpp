@@ -160,14 +160,14 @@ class LimitsTest : public ConsoleTest {
   void RunDesign(const LargeDesign& d) {
     SCOPED_TRACE(d.what);
     ASSERT_TRUE(dir_.Ok());
-    SetRandomSeeds(101, 202, 303);
+    SetRandomSeeds(Seeds, 101, 202, 303);
     Keys("");
     BuildDesign(d.W, d.B, d.S, d.levels);
     ASSERT_TRUE(Model.Built);
     ASSERT_EQ(Model.NumObs, d.n);
     ASSERT_EQ(Model.NumTerms, d.terms);
-    ChooseRandomEstimates();
-    ASSERT_TRUE(ComputeData());
+    ChooseRandomEstimates(Model, Seeds);
+    ASSERT_TRUE(ComputeData(Model, ::Run));
     // The components are orthogonal: the terms' sums of squares add up to
     // the total.
     double sum = 0.0;

@@ -55,8 +55,8 @@ TEST_F(AnovaRowsTest, TheRowsAddUpToTheScores) {
   BuildThreeFactors();
   double squares = 0.0, sum = 0.0;
   for (int obs = 1; obs <= Model.NumObs; ++obs) {
-    squares += DataScore(obs) * DataScore(obs);
-    sum += DataScore(obs);
+    squares += DataScore(Model, obs) * DataScore(Model, obs);
+    sum += DataScore(Model, obs);
   }
   for (const bool corrected : {false, true}) {
     const std::vector<AnovaRow> rows = ComputeAnovaRows(corrected);

@@ -48,7 +48,7 @@ int64_t MeanOfScores(const std::vector<int>& factors, const std::vector<int>& le
     bool in = true;
     for (size_t h = 0; h < factors.size(); ++h) in = in && LevelAt(obs, factors[h]) == levels[h];
     if (in) {
-      sum += DataScore(obs);
+      sum += DataScore(Model, obs);
       ++count;
     }
   }

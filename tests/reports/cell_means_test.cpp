@@ -98,7 +98,7 @@ TEST_F(CellMeansTest, EveryPrintedMeanIsTheMeanOfItsScores) {
       bool in = true;
       for (auto [k, level] : cell) in = in && LevelAt(obs, k) == level;
       if (in) {
-        sum += DataScore(obs);
+        sum += DataScore(Model, obs);
         ++count;
       }
     }
@@ -148,6 +148,6 @@ TEST_F(CellMeansTest, ElevenFactorInteractionKeepsAllItsFactors) {
       }
     }
     ASSERT_EQ(factor, 11) << lines[i];
-    EXPECT_EQ(printed, DataScore(obs)) << lines[i];
+    EXPECT_EQ(printed, DataScore(Model, obs)) << lines[i];
   }
 }

@@ -245,9 +245,9 @@ std::string DecompositionByPieces(bool latex) {
   const int decimals = PrintDecimals();
   const double divisor = Out.ValueDivisor;
   for (int obs = 1; obs <= Model.NumObs; ++obs) {
-    WriteValue(dest, DataScore(obs), Model.TermWidth[0] - 2, decimals, divisor);
+    WriteValue(dest, DataScore(Model, obs), Model.TermWidth[0] - 2, decimals, divisor);
     dest.Write(latex ? " & = &" : " =");
-    WriteValue(dest, DataComponent(1, obs), Model.TermWidth[1], decimals, divisor);
+    WriteValue(dest, DataComponent(Model, 1, obs), Model.TermWidth[1], decimals, divisor);
     int32_t column = Model.TermWidth[0] + Model.TermWidth[1];
     for (int t = 2; t <= Model.NumTerms; ++t) {
       const int width = Model.TermWidth[t];
@@ -256,7 +256,7 @@ std::string DecompositionByPieces(bool latex) {
       } else {
         ContinueLine(dest, column, width);
       }
-      WriteSigned(dest, DataComponent(t, obs), width, decimals, divisor);
+      WriteSigned(dest, DataComponent(Model, t, obs), width, decimals, divisor);
       column += width;
     }
     if (latex) dest.Write(" \\\\");

@@ -254,8 +254,8 @@ TEST_F(ReportSwitchesTest, SolutionFromTheProgramsOwnDataComputation) {
   BuildReportDesign(1, 1, 2, {2, 2});
   const int values[] = {50, 3, -2, 1, 2, 1, 1, 0};
   for (int j = 1; j <= 8; ++j) Model.Estimates[j] = static_cast<int16_t>(values[j - 1]);
-  ComputeAllTermSS();
-  ASSERT_TRUE(ComputeData());
+  ComputeAllTermSS(Model);
+  ASSERT_TRUE(ComputeData(Model, ::Run));
   StringDest file;
   WriteSolution(file, false);
   EXPECT_EQ(file.Text(), "\n" + kFactorList + "\n" + "\n" + kCellMeans + "\n" + "\n" + kModel +
