@@ -97,13 +97,14 @@ double Strength(const TermGoal& goal, double value) { return IsPGoal(goal) ? -va
 bool Inside(const TermGoal& goal, double value) { return value >= goal.lo && value <= goal.hi; }
 
 // The aim of a goal for draw u in [0, 1): an interval from 0 (significant)
-// log-uniformly between hi / 100 and 0.9 hi, so that clear and narrow
-// outcomes both occur; any other interval uniformly in its inner 80%.
+// between hi / 100 and 0.9 hi, most often low (hi times the square of a
+// uniform share), so that clear and narrow outcomes both occur; any other
+// interval uniformly in its inner 80%. Plain arithmetic, rounded alike on
+// every machine.
 double Aim(const TermGoal& goal, double u) {
   if (IsPGoal(goal) && goal.lo <= 0.0) {
-    const double top = std::log(goal.hi * 0.9);
-    const double bottom = std::log(goal.hi / 100.0);
-    return std::exp(top + u * (bottom - top));
+    const double share = 0.1 + 0.85 * u;
+    return goal.hi * share * share;
   }
   return goal.lo + (goal.hi - goal.lo) * (0.1 + 0.8 * u);
 }
