@@ -242,6 +242,19 @@ TEST_F(MakeTargetsTest, TheSameSeedsAndEveryNumberOfJobsGiveTheSameExercises) {
   EXPECT_EQ(ReadFile("single/anova.csv"), one.at(row[0] + "/anova.csv"));
 }
 
+TEST_F(MakeTargetsTest, TargetsOfAnyAloneDrawAsWithoutTargets) {
+  ASSERT_EQ(RunMake(With({"--seed", "4,5,6", "--format", "text,anova-csv", "--out", "plain"})).code,
+            0);
+  ResetProgramState();
+  ASSERT_EQ(RunMake(With({"--seed", "4,5,6", "--targets", "A=any,BC=any", "--alpha", "0.01",
+                          "--format", "text,anova-csv", "--out", "any"}))
+                .code,
+            0);
+  for (const char* file : {"problem.txt", "key.txt", "anova.csv"}) {
+    EXPECT_EQ(ReadFile(std::string("any/") + file), ReadFile(std::string("plain/") + file));
+  }
+}
+
 TEST_F(MakeTargetsTest, WhatNoExerciseCanMeetIsRefused) {
   WriteFile("est.toml",
             "within = 1\nsubjects = 2\n[estimates]\nu = [5]\nA = [1]\nS = [1]\nAS = [0]\n"
