@@ -44,6 +44,7 @@
 #include "platform/error.h"
 #include "platform/scripted_console.h"
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 #include "reports/report_switches.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
@@ -296,10 +297,10 @@ double WriteStudentFile(const std::string& name) {
   TextFile file;
   if (!file.Open(name, TextFile::Mode::kRewrite)) return -1;
   file.WriteLn("**************** PROBLEM: ****************");
-  WriteProblem(file, false);
+  WriteProblem(ThreadExercise, file, false);
   file.LineEnd();
   file.WriteLn("**************** SOLUTION: ****************");
-  WriteSolution(file, false);
+  WriteSolution(ThreadExercise, file, false);
   if (!file.Close()) return -1;
   return Seconds(t0, Clock::now());
 }

@@ -21,6 +21,7 @@
 #include "model/model_state.h"
 #include "model/term_table.h"
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/random.h"
@@ -35,14 +36,14 @@ int Usage() {
   return 1;
 }
 
-bool WriteText(const std::string& path, void (*writer)(TextDest&)) {
+bool WriteText(const std::string& path, void (*writer)(const Exercise&, TextDest&)) {
   TextFile file;
   if (!file.Open(path, TextFile::Mode::kRewrite)) return false;
-  writer(file);
+  writer(ThreadExercise, file);
   return file.Close();
 }
 
-void WriteScript(TextDest& dest) { WriteAnovaScript(dest); }
+void WriteScript(const Exercise& ex, TextDest& dest) { WriteAnovaScript(ex, dest); }
 
 }  // namespace
 
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
             WriteText(folder + "/data-wide.csv", WriteWideCsv) &&
             WriteText(folder + "/anova.R", WriteScript) &&
             WriteText(folder + "/anova.csv", WriteAnovaCsv);
-  const std::string sav = WriteSavFile(folder + "/data.sav");
+  const std::string sav = WriteSavFile(ThreadExercise, folder + "/data.sav");
   if (!sav.empty()) std::fprintf(stderr, "%s\n", sav.c_str());
   ok = ok && sav.empty();
   return ok ? 0 : 1;

@@ -30,6 +30,7 @@
 #include "platform/error.h"
 #include "platform/exit_codes.h"
 #include "platform/stop_signals.h"
+#include "reports/exercise.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/progress.h"
@@ -204,7 +205,7 @@ ClassSetResult ComputeExercise(const ClassSetPlan& plan, const ExerciseGoals* go
     SetRandomSeeds(Seeds, s[0], s[1], s[2]);
   }
   if (exercise.teacher) {
-    LoadDesignEstimates(plan.design);
+    LoadDesignEstimates(ThreadExercise, plan.design);
     if (!ComputeData(Model, Run)) {
       return Refused(
           "the scores of this data set do not fit in the range -32768 to 32767; "
@@ -251,7 +252,7 @@ struct ExerciseOutcome {
 ExerciseOutcome MakeExerciseFiles(const ClassSetPlan& plan, const ExerciseGoals* goals,
                                   const MakeExercise& exercise, MakeOutput& out) {
   ApplySettings(plan);
-  BuildDesignModel(plan.design);
+  BuildDesignModel(ThreadExercise, plan.design);
   ExerciseOutcome outcome;
   outcome.computed = ComputeExercise(plan, goals, exercise);
   if (!outcome.computed.Done()) return outcome;
@@ -618,7 +619,7 @@ std::string IndexRow(const MakeExercise& exercise, const FileWriter& writer,
 
 ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   ApplySettings(plan);
-  BuildDesignModel(plan.design);
+  BuildDesignModel(ThreadExercise, plan.design);
   if (plan.design.estimates && plan.match_estimates) {
     if (std::string error = plan.match_estimates(plan.design); !error.empty())
       return Refused(error);

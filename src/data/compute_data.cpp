@@ -118,6 +118,7 @@ void BroadcastDigit(int p, const int32_t* radix, int digits,
 
 bool DecomposeScores(ModelState& model, bool progress) {
   if (!model.Built) return false;
+  MarkDataChanged(model);
   const int32_t N = model.NumObs;
   const int T = model.NumTerms;
   const int digits = model.NumFactors + 1;
@@ -161,6 +162,7 @@ bool DecomposeScores(ModelState& model, bool progress) {
 
 bool ComputeData(ModelState& model, const RunSettings& run) {
   model.DataReady = false;
+  MarkDataChanged(model);
   if (!model.Built) return false;
   Progress().Begin(ProgressTask::kData, model.NumObs);
   const bool fits = DecomposeScores(model, true);

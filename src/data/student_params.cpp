@@ -18,6 +18,7 @@
 void ChooseRandomEstimates(ModelState& model, RandomState& random) {
   if (!model.Built) return;
   model.DataReady = false;  // the table no longer matches the values
+  MarkDataChanged(model);
   const int32_t N = model.NumObs;
   // Columns before the first subject term belong to the fixed terms.
   const int32_t first_subject = model.TermStart[model.NumFixedTerms + 1];
@@ -32,6 +33,7 @@ void ChooseRandomEstimates(ModelState& model, RandomState& random) {
 
 void ComputeTermSS(ModelState& model, int t) {
   if (!model.Built || t < 1 || t > model.NumTerms) return;
+  MarkDataChanged(model);
   model.TermSS[t] = TermSumOfSquares(model, t, TermEffects(model, t));
 }
 

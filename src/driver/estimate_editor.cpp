@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/text_dest.h"
 #include "reports/cell_means.h"
+#include "reports/exercise.h"
 #include "screen/fields.h"
 #include "screen/paging.h"
 #include "screen/screen_header.h"
@@ -264,7 +265,8 @@ void EnterTermEstimates(int t) {
 void ShowCellMeans() {
   Con().LineEnd();
   PageLines() = 0;
-  WriteOnPagedScreen(WriteCellMeans);
+  WriteOnPagedScreen(
+      [](TextDest& dest, bool paged) { WriteCellMeans(ThreadExercise, dest, paged); });
   PageLines() = 25;
   CountLine();
 }

@@ -18,6 +18,7 @@
 #include "platform/console.h"
 #include "platform/error.h"
 #include "platform/exit_codes.h"
+#include "reports/exercise.h"
 #include "screen/fields.h"
 #include "screen/progress_lines.h"
 #include "screen/screen_header.h"
@@ -68,7 +69,8 @@ void MainLoop(const DesignSettings* design) {
       const bool counts_kept = design != nullptr && first && Model.NumWithin == design->within &&
                                Model.NumBetween == design->between;
       LevelsDialog(counts_kept ? &design->levels : nullptr);
-      if (design != nullptr && first && DesignMatchesModel(*design)) LoadDesignEstimates(*design);
+      if (design != nullptr && first && DesignMatchesModel(ThreadExercise, *design))
+        LoadDesignEstimates(ThreadExercise, *design);
       first = false;
     }
     if (restart < '4') {

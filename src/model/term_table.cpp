@@ -203,6 +203,7 @@ int64_t TermCount(int16_t W, int16_t B) {
 void BuildModel(ModelState& model) {
   model.Built = false;
   model.DataReady = false;
+  MarkDataChanged(model);
   Progress().Begin(ProgressTask::kModel, 4);
   CheckDesign(model);
   // Release the previous build's storage before taking the new one, so that

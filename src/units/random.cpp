@@ -27,8 +27,6 @@ int16_t Step(int16_t s, int a, int q, int r, int m) {
 
 }  // namespace
 
-thread_local RandomState Seeds;
-
 void SeedRandom(RandomState& random) {
   if (Env.Seeds) {
     const auto& s = *Env.Seeds;

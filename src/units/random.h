@@ -30,4 +30,4 @@ double RandomReal(RandomState& random, double lo, double hi);
 int16_t RandomInt(RandomState& random, int16_t n);
 
 /// The random source of the thread's exercise (until the front ends own it).
-extern thread_local RandomState Seeds;
+extern thread_local RandomState& Seeds;

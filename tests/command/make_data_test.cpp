@@ -13,6 +13,7 @@
 #include "documents/r_script.h"
 #include "documents/sav_file.h"
 #include "output/temp_files.h"
+#include "reports/exercise.h"
 #include "reports/report_fixture.h"
 #include "units/random.h"
 
@@ -38,10 +39,10 @@ Files ExpectedFiles() {
   Files f;
   if (!ComputeData(Model, ::Run)) return f;
   StringDest long_csv("\r\n"), wide_csv("\r\n"), script("\r\n"), sav;
-  WriteLongCsv(long_csv);
-  WriteWideCsv(wide_csv);
-  WriteAnovaScript(script);
-  EXPECT_EQ(WriteSavData(sav), "");
+  WriteLongCsv(ThreadExercise, long_csv);
+  WriteWideCsv(ThreadExercise, wide_csv);
+  WriteAnovaScript(ThreadExercise, script);
+  EXPECT_EQ(WriteSavData(ThreadExercise, sav), "");
   return {long_csv.Text(), wide_csv.Text(), sav.Text(), script.Text()};
 }
 

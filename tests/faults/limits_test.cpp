@@ -24,6 +24,7 @@
 #include "reports/cell_means.h"
 #include "reports/design_reports.h"
 #include "reports/est_equations.h"
+#include "reports/exercise.h"
 #include "reports/model_equation.h"
 #include "reports/raw_data.h"
 #include "settings/output_settings.h"
@@ -41,7 +42,7 @@ struct LargeDesign {
   bool effect_codes;  ///< N x N codes: written only where N is small enough
 };
 
-using Report = void (*)(TextDest&, bool);
+using Report = ExerciseReport;
 
 struct NamedReport {
   const char* name;
@@ -114,7 +115,7 @@ ReportFile WriteToFile(Report report, const std::string& path) {
   {
     TextFile file;
     EXPECT_TRUE(file.Open(path, TextFile::Mode::kRewrite)) << file.Error();
-    report(file, false);
+    report(ThreadExercise, file, false);
     EXPECT_TRUE(file.Close()) << file.Error();
   }
   ReportFile file = ReadAndCheck(path);
