@@ -26,6 +26,7 @@
 #include "data/usage_record.h"
 #include "documents/design_file.h"
 #include "model/model_state.h"
+#include "reports/exercise.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/random.h"
@@ -81,7 +82,7 @@ void BM_DrawStatistics(benchmark::State& state) {
   settings.between = 1;
   settings.subjects = 5;
   settings.levels = {3, 4, 2};
-  BuildDesignModel(settings);
+  BuildDesignModel(ThreadExercise, settings);
   ExerciseTargets every;
   every.terms.emplace();
   std::stringstream pairs(kEveryTerm);

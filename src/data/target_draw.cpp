@@ -418,7 +418,8 @@ TargetDrawResult DrawToTargets(ModelState& model, RandomState& random, const Exe
       goal.hi = significant ? goals.alpha : 1.0;
     }
   }
-  model.DataReady = false;
+  model.DataReady = false;  // the values change from here on
+  MarkDataChanged(model);
   std::map<std::pair<int, Miss>, int> misses;
   Shapes shapes;
   shapes.z.assign(static_cast<size_t>(model.NumObs) + 1, 0);
