@@ -19,7 +19,8 @@
 //   3. range: the scores without the grand mean scale with s (every k is
 //      proportional to s), so one pilot (values up to 100) gives the largest s
 //      whose scores fit the range with a grand mean inside the mean's
-//      interval; the draw takes that times its share (0.75 to 0.95) and, if
+//      interval; the draw takes that times its share (0.75 to 0.95), but
+//      never less than the finest noise that still varies, and, if
 //      rounding makes the scores miss, shrinks s by a fifth (at most 8
 //      times). The grand mean is then drawn uniformly among the integers
 //      that keep every score in the range and the mean in its interval.
@@ -223,6 +224,25 @@ double RoomFactor(const ExerciseGoals& goals, int32_t least, int32_t most) {
   return c;
 }
 
+// The least noise scale at which every error term of a term with a target
+// has a value other than 0 (its largest shape rounds to +-1); 1 when none
+// needs one.
+int32_t NoiseFloor(const ModelState& model, const Shapes& shapes,
+                   const std::vector<TermGoal>& terms) {
+  constexpr int64_t kHalf = int64_t{kShapeUnit} * kScaleUnit / 2;
+  int32_t floor = 1;
+  for (int t = 2; t <= model.NumFixedTerms; ++t) {
+    if (terms[static_cast<size_t>(t)].kind == TargetKind::kAny) continue;
+    const int e = ErrorTerm(model, t);
+    int64_t largest = 0;
+    for (int32_t j = model.TermStart[e]; j < model.TermStart[e] + model.TermDf[e]; ++j) {
+      largest = std::max<int64_t>(largest, std::llabs(shapes.z[static_cast<size_t>(j)]));
+    }
+    if (largest > 0) floor = std::max(floor, static_cast<int32_t>((kHalf + largest - 1) / largest));
+  }
+  return floor;
+}
+
 // One draw's sizes and grand mean: empty when the data set was computed
 // from them, else the miss.
 std::optional<Missed> SizeDraw(ModelState& model, RandomState& random, const ExerciseGoals& goals,
@@ -237,9 +257,12 @@ std::optional<Missed> SizeDraw(ModelState& model, RandomState& random, const Exe
       if (auto missed = SizeTerms(model, shapes, terms, pilot)) return missed;
     }
     const double room = RoomFactor(goals, least, most) * shapes.fill * pilot;
-    s = static_cast<int32_t>(std::min<double>(kMostScale / kAnyRatio, std::floor(room)));
+    // A narrow range takes the finest noise that still varies, not none.
+    const int32_t floor = NoiseFloor(model, shapes, terms);
+    s = std::max(floor,
+                 static_cast<int32_t>(std::min<double>(kMostScale / kAnyRatio, std::floor(room))));
     for (int shrink = 0;; ++shrink) {
-      if (s < 1 || shrink > kMostShrinks) return Missed{0, Miss::kRange};
+      if (s < floor || shrink > kMostShrinks) return Missed{0, Miss::kRange};
       if (auto missed = SizeTerms(model, shapes, terms, s)) return missed;
       if (ComponentSpan(model, least, most)) {
         const auto [lo, hi] = MeanInterval(goals, least, most);

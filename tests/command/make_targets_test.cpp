@@ -289,8 +289,8 @@ TEST_F(MakeTargetsTest, WhatNoExerciseCanMeetIsRefused) {
       // search, then the term and why.
       {{"--within", "1", "--subjects", "2", "--seed", "1,2,3", "--range", "1,4", "--targets",
         "A=sig"},
-       "kestra make: no draw of 200 met the targets: the error term AS of A keeps no variation "
-       "in the range 1 to 4 beside the effects asked for\n"},
+       "kestra make: no draw of 200 met the targets: the scores do not fit in the range 1 to 4 "
+       "with A significant (p <= 0.05)\n"},
       {{"--within", "1", "--subjects", "2", "--seed", "1,2,3", "--range", "0,10", "--mean",
         "0.2,0.8"},
        "kestra make: the mean's interval 0.2 to 0.8 holds no score at 0 decimals\n"},
