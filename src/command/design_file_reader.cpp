@@ -9,6 +9,7 @@
 
 #include "command/design_check.h"
 #include "command/design_names.h"
+#include "command/design_targets.h"
 #include "command/input_file.h"
 #include "command/shown_text.h"
 #include "command/toml_nesting.h"
@@ -103,10 +104,16 @@ void ReadTable(const toml::table& root, DesignSettings& settings) {
       settings.estimates = std::move(terms);
     } else if (name == "names") {
       names = &node;
+    } else if (name == "targets" || name == "scores") {
+      const auto* table = node.as_table();
+      if (table == nullptr) throw FileError{line, name + " must be a table"};
+      TargetTableError bad;
+      if (!(name == "targets" ? ReadTargetsTable : ReadScoresTable)(*table, settings.targets, bad))
+        throw FileError{bad.line, bad.text};
     } else {
       throw FileError{line, "unknown key \"" + name +
                                 "\" (the keys are within, between, subjects, levels, options, "
-                                "decimals, [estimates] and [names])"};
+                                "decimals, [estimates], [targets], [scores] and [names])"};
     }
   }
   const auto line_of = [&](const std::string& field) {
