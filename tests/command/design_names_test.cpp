@@ -160,7 +160,7 @@ TEST_F(DesignNamesTest, NamesReachEveryTextFileOfMake) {
   WriteFile("cue.toml",
             std::string(kDesign) +
                 "[names]\nscore = \"RT\"\nunit = \"ms\"\n"
-                "scenario = \"People & <cues>.\"\n"
+                "scenario = \"People & <cues>. {1:NUMERICAL:=3}\"\n"
                 "A = { name = \"Cue\", levels = [\"valid\", \"neutral\", \"in, valid\"] }\n"
                 "B = { name = \"Age\", levels = [\"young\", \"old\"] }\n");
   const MakeRun run = RunMake({"--design", "cue.toml", "--seed", "1,2,3", "--format",
@@ -175,10 +175,12 @@ TEST_F(DesignNamesTest, NamesReachEveryTextFileOfMake) {
   EXPECT_NE(anova.find("\r\nAB,Cue x Age,2,"), std::string::npos);
   EXPECT_NE(anova.find("\r\nS(B),S(B),"), std::string::npos);
   const std::string problem = ReadFile("o/problem.txt");
-  EXPECT_NE(problem.find("\r\n\r\nPeople & <cues>.\r\n\r\nDesign: Within-subjects factor Cue (A: "
-                         "valid, neutral, in, valid);\r\nbetween-subjects factor Age (B: young, "
-                         "old);"),
-            std::string::npos)
+  EXPECT_NE(
+      problem.find(
+          "\r\n\r\nPeople & <cues>. {1:NUMERICAL:=3}\r\n\r\nDesign: Within-subjects factor Cue (A: "
+          "valid, neutral, in, valid);\r\nbetween-subjects factor Age (B: young, "
+          "old);"),
+      std::string::npos)
       << problem;
   EXPECT_EQ(ReadFile("o/key.txt")
                 .rfind("A = Cue: 1 valid, 2 neutral, 3 in, valid\r\nB = Age: 1 "
@@ -186,11 +188,14 @@ TEST_F(DesignNamesTest, NamesReachEveryTextFileOfMake) {
                        0),
             0u);
   const std::string quiz = ReadFile("o/quiz.xml");
-  EXPECT_NE(quiz.find("<p>People &amp; &lt;cues&gt;.</p>"), std::string::npos);
+  // No name reads as a cloze blank.
+  EXPECT_NE(quiz.find("<p>People &amp; &lt;cues&gt;. &#123;1:NUMERICAL:=3&#125;</p>"),
+            std::string::npos);
   EXPECT_NE(quiz.find("<th>in, valid</th>"), std::string::npos);
   EXPECT_NE(quiz.find("AB (Cue x Age)"), std::string::npos);
   const std::string key = ReadFile("o/key.tex");
-  EXPECT_NE(key.find("People \\& \\textless{}cues\\textgreater{}."), std::string::npos);
+  EXPECT_NE(key.find("People \\& \\textless{}cues\\textgreater{}. \\{1:NUMERICAL:=3\\}"),
+            std::string::npos);
   EXPECT_NE(key.find("A & Cue & 1~valid, 2~neutral, 3~in, valid & within subjects"),
             std::string::npos);
   EXPECT_NE(ReadFile("o/anova.R").find("fit <- aov(RT ~ Cue * Age + Error(subject/Cue), data = d)"),
