@@ -12,15 +12,25 @@
 #include <cstring>
 #include <random>
 #include <set>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kIndexHeader[] = "id,seed1,seed2,seed3,files";
-// Columns that may follow the files in index.csv's header.
-constexpr const char* kLaterColumns[] = {"name"};
+// The headers of index.csv and the number of fields of their rows: this
+// version's (with the names of a roster that gives them, or without), and
+// that of class sets made before the column significant.
+struct IndexHeader {
+  std::string_view text;
+  size_t fields;
+};
+constexpr IndexHeader kIndexHeaders[] = {
+    {"id,seed1,seed2,seed3,files,significant,name\r\n", 7},
+    {"id,seed1,seed2,seed3,files,significant\r\n", 6},
+    {"id,seed1,seed2,seed3,files\r\n", 5},
+};
 // index.csv of the largest class set is a few MB; a larger file is no index.
 constexpr off_t kLargestIndex = off_t{64} << 20;
 constexpr char kStagingMark[] = ".kestra-new-";
@@ -55,22 +65,12 @@ bool IsKind(int fd, const std::string& name, mode_t kind) {
 // The rows of index.csv (after its header): id and files, fields quoted as
 // CsvField quotes them. False when the text is not such a table.
 bool ParseIndex(const std::string& text, std::map<std::string, std::string>& rows) {
-  const size_t header_end = text.find("\r\n");
-  if (header_end == std::string::npos ||
-      text.compare(0, sizeof kIndexHeader - 1, kIndexHeader) != 0)
-    return false;
-  size_t columns = 5;
-  for (size_t pos = sizeof kIndexHeader - 1; pos < header_end;) {
-    if (text[pos] != ',') return false;
-    const size_t next = std::min(text.find(',', pos + 1), header_end);
-    const std::string column = text.substr(pos + 1, next - pos - 1);
-    if (std::none_of(std::begin(kLaterColumns), std::end(kLaterColumns),
-                     [&](const char* known) { return column == known; }))
-      return false;
-    ++columns;
-    pos = next;
+  const IndexHeader* header = nullptr;
+  for (const IndexHeader& known : kIndexHeaders) {
+    if (text.rfind(known.text, 0) == 0) header = &known;
   }
-  size_t at = header_end + 2;
+  if (header == nullptr) return false;
+  size_t at = header->text.size();
   while (at < text.size()) {
     std::vector<std::string> fields(1);
     bool quoted = false;
@@ -102,7 +102,7 @@ bool ParseIndex(const std::string& text, std::map<std::string, std::string>& row
         ++at;
       }
     }
-    if (fields.size() != columns || !rows.emplace(fields[0], fields[4]).second) return false;
+    if (fields.size() != header->fields || !rows.emplace(fields[0], fields[4]).second) return false;
   }
   return true;
 }
@@ -148,7 +148,7 @@ std::string WhyNotAClassSet(int folder_fd, const std::vector<std::string>& class
   }
   close(index);
   std::map<std::string, std::string> rows;
-  if (text.rfind(kIndexHeader, 0) != 0 || !ParseIndex(text, rows)) {
+  if (!ParseIndex(text, rows)) {
     return "its index.csv is not one that Kestra wrote";
   }
   std::vector<std::string> names;

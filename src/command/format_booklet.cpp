@@ -92,7 +92,8 @@ class BookletFormat final : public MakeFormat {
     students_.clear();
     if (request.exercises_made != nullptr) {
       for (const MakeExercise& exercise : *request.exercises_made) {
-        const LatexSheet sheet = LatexSheetOf(exercise, choice_);
+        DesignNames no_names;
+        const LatexSheet sheet = LatexSheetOf(exercise, choice_, NoNames(), no_names);
         layout_.t1 = layout_.t1 || !sheet.id_tex.empty() || sheet.name_t1;
         index_[exercise.id] = students_.size();
         students_.push_back(
@@ -121,6 +122,8 @@ class BookletFormat final : public MakeFormat {
       return "cannot make a folder for pdflatex in " + pattern;
     folder_ = pattern;
     if (!WriteKestraStyInto(folder_)) return "cannot write kestra.sty for pdflatex in " + pattern;
+    // The design's names of factors and levels are set in T1 too.
+    layout_.t1 = layout_.t1 || !ThreadExercise.names.Empty();
     booklets_.clear();
     booklets_.push_back({BookletKind::kProblems, "problems", nullptr});
     booklets_.push_back({BookletKind::kKeys, "keys", nullptr});
@@ -132,7 +135,8 @@ class BookletFormat final : public MakeFormat {
   }
 
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
-    const LatexSheet sheet = LatexSheetOf(exercise, choice_);
+    DesignNames names_tex;
+    const LatexSheet sheet = LatexSheetOf(exercise, choice_, ThreadExercise.names, names_tex);
     const auto it = index_.find(exercise.id);
     const size_t index = it == index_.end() ? 0 : it->second;
     for (const Booklet& booklet : booklets_)

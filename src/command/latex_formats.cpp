@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "command/latex_id.h"
+#include "command/latex_names.h"
 #include "documents/latex_documents.h"
 #include "platform/child_process.h"
 #include "reports/exercise.h"
@@ -13,8 +14,16 @@ LatexChoice LatexChoiceOf(const MakeRequestView& request) {
   return {request.letter_paper ? LatexPaper::kLetter : LatexPaper::kA4, request.answer_space};
 }
 
-LatexSheet LatexSheetOf(const MakeExercise& exercise, const LatexChoice& choice) {
+LatexSheet LatexSheetOf(const MakeExercise& exercise, const LatexChoice& choice,
+                        const DesignNames& names, DesignNames& tex) {
   LatexSheet sheet{exercise.id, exercise.seeds, LatexIdText(exercise.id, nullptr)};
+  // The command line refused names that LaTeX cannot set before anything
+  // was written.
+  if (!names.Empty()) {
+    std::string error;
+    tex = LatexNames(names, error);
+    sheet.names = &tex;
+  }
   if (!exercise.name.empty()) {
     sheet.name_tex = LatexNameText(exercise.name, &sheet.name_t1, nullptr);
     sheet.name = exercise.name;
@@ -40,7 +49,8 @@ class LatexFormat final : public MakeFormat {
     return {"problem.tex", "key.tex", "kestra.sty"};
   }
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
-    const LatexSheet sheet = LatexSheetOf(exercise, choice_);
+    DesignNames names_tex;
+    const LatexSheet sheet = LatexSheetOf(exercise, choice_, ThreadExercise.names, names_tex);
     std::string error = out.Write(exercise.folder, "problem.tex", "\n", [&](TextDest& tex) {
       WriteProblemTex(ThreadExercise, tex, sheet);
       return std::string();
@@ -73,7 +83,8 @@ class PdfFormat final : public MakeFormat {
     return {"problem.pdf", "key.pdf"};
   }
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
-    const LatexSheet sheet = LatexSheetOf(exercise, choice_);
+    DesignNames names_tex;
+    const LatexSheet sheet = LatexSheetOf(exercise, choice_, ThreadExercise.names, names_tex);
     const std::pair<const char*, std::string> documents[] = {
         {"problem", ProblemTex(ThreadExercise, sheet)}, {"key", KeyTex(ThreadExercise, sheet)}};
     for (const auto& [name, tex] : documents) {

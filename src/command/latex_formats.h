@@ -18,8 +18,11 @@ struct LatexChoice {
 LatexChoice LatexChoiceOf(const MakeRequestView& request);
 
 /// Who a sheet is for and how it is set: the id and the name as LaTeX text
-/// (their accents as commands), the seeds, the paper and the answer space.
-LatexSheet LatexSheetOf(const MakeExercise& exercise, const LatexChoice& choice);
+/// (their accents as commands), the seeds, the paper and the answer space;
+/// the design's names of factors and levels as LaTeX text, kept in tex
+/// (which must outlive the sheet).
+LatexSheet LatexSheetOf(const MakeExercise& exercise, const LatexChoice& choice,
+                        const DesignNames& names, DesignNames& tex);
 
 std::unique_ptr<MakeFormat> CreateLatexFormat();
 std::unique_ptr<MakeFormat> CreatePdfFormat();

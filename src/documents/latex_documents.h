@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "model/factor_names.h"
 #include "platform/text_dest.h"
 #include "reports/exercise.h"
 
@@ -35,6 +36,9 @@ struct LatexSheet {
   LatexPaper paper = LatexPaper::kA4;
   /// The problem sheet ends with an empty ANOVA table to fill in by hand.
   bool answer_space = false;
+  /// The design's names as LaTeX text (the command line's LatexNames); none
+  /// when null. Names too load the T1 encoding and the Latin Modern fonts.
+  const DesignNames* names = nullptr;
 };
 
 /// The preamble of a document up to and without \markright: the class, the

@@ -265,7 +265,7 @@ TEST_F(MakeBookletTest, SimplexBookletsStartEverySheetOnTheNextPage) {
       RunMake({"--within", "1", "--between", "1", "--levels", "3,2", "--subjects", "4", "--count",
                "3", "--secret", "s", "--format", "booklet", "--out", "c"});
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(ReadFile("c/index.csv").substr(0, 28), "id,seed1,seed2,seed3,files\r\n");
+  EXPECT_EQ(ReadFile("c/index.csv").substr(0, 40), "id,seed1,seed2,seed3,files,significant\r\n");
   EXPECT_FALSE(fs::exists("c/001"));
   EXPECT_FALSE(fs::exists("c/problems.tex"));
   const std::vector<std::string> pages = PdfPages("c/keys.pdf");

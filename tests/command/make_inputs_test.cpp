@@ -222,10 +222,10 @@ TEST_F(MakeInputsTest, NumbersListsAndNamesAreTakenStrictlyWithSuggestions) {
   ASSERT_EQ(roster.code, 0) << roster.err;
   const auto seeds = DeriveStudentSeeds("s", "s1");
   // Its "First name" column gives the name.
-  EXPECT_EQ(ReadFile("z/index.csv"), "id,seed1,seed2,seed3,files,name\r\ns1," +
+  EXPECT_EQ(ReadFile("z/index.csv"), "id,seed1,seed2,seed3,files,significant,name\r\ns1," +
                                          std::to_string(seeds[0]) + "," + std::to_string(seeds[1]) +
                                          "," + std::to_string(seeds[2]) +
-                                         ",s1/problem.txt s1/key.txt,Anna\r\n");
+                                         ",s1/problem.txt s1/key.txt,,Anna\r\n");
 }
 
 TEST_F(MakeInputsTest, VersionAndHelpFitTheTerminal) {
