@@ -94,10 +94,12 @@ class BookletFormat final : public MakeFormat {
       for (const MakeExercise& exercise : *request.exercises_made) {
         DesignNames no_names;
         const LatexSheet sheet = LatexSheetOf(exercise, choice_, NoNames(), no_names);
-        layout_.t1 = layout_.t1 || !sheet.id_tex.empty() || sheet.name_t1;
+        // T1 also has a glyph for '_' (the old encoding draws a rule, which
+        // a reader of the text does not find).
+        layout_.t1 = layout_.t1 || !sheet.id_tex.empty() || sheet.name_t1 ||
+                     exercise.id.find('_') != std::string::npos;
         index_[exercise.id] = students_.size();
-        students_.push_back(
-            {exercise.id, sheet.id_tex.empty() ? exercise.id : sheet.id_tex, sheet.name_tex});
+        students_.push_back({exercise.id, sheet.id_tex, sheet.name_tex});
       }
     }
     return {};

@@ -24,6 +24,23 @@ constexpr const char* kSheetMacro =
 
 const char* What(BookletKind kind) { return kind == BookletKind::kProblems ? "Problem" : "Key"; }
 
+/// The widest the id column of the class list is set: a longer id is
+/// broken into lines (an ASCII id between any two characters).
+constexpr double kMostIdShare = 0.3;
+
+/// The id in the class list: an ASCII id with LaTeX's specials made
+/// printable ('_', a '-' that would join the next into a dash), and with a
+/// break allowed after every character when `breakable`.
+std::string IdCell(const BookletStudent& student, bool breakable) {
+  if (!student.id_tex.empty()) return student.id_tex;
+  std::string tex;
+  for (const char c : student.id) {
+    tex += c == '_' ? std::string("\\_") : c == '-' ? std::string("-{}") : std::string(1, c);
+    if (breakable) tex += "\\hspace{0pt}";
+  }
+  return tex;
+}
+
 }  // namespace
 
 void WriteBookletStart(const Exercise& ex, TextDest& dest, BookletKind kind,
@@ -51,9 +68,14 @@ void WriteBookletStart(const Exercise& ex, TextDest& dest, BookletKind kind,
   const double number_width = TextWidth(std::to_string(students.size()) + ".");
   constexpr double kCodeWidth = 72.0;  // "Exercise", 8 hexadecimal digits
   constexpr double kPageWidth = 30.0;  // "Page", up to five digits
+  const bool long_ids = id_width > kMostIdShare * kLatexTextWidth;
+  if (long_ids) id_width = kMostIdShare * kLatexTextWidth;
   const double fixed = number_width + id_width + kCodeWidth + kPageWidth + 8 * kTableColumnSep;
   const double name_width = std::max(0.2 * kLatexTextWidth, 0.95 * kLatexTextWidth - fixed);
-  text += "\\begin{longtable}{@{}rl" +
+  text += "\\begin{longtable}{@{}r" +
+          (long_ids ? ">{\\raggedright\\arraybackslash}p{" +
+                          std::to_string(static_cast<int>(id_width)) + "pt}"
+                    : std::string("l")) +
           (names ? "p{" + std::to_string(static_cast<int>(name_width)) + "pt}" : std::string()) +
           "p{" + std::to_string(static_cast<int>(kCodeWidth)) +
           "pt}>{\\raggedleft\\arraybackslash}p{" + std::to_string(static_cast<int>(kPageWidth)) +
@@ -62,7 +84,7 @@ void WriteBookletStart(const Exercise& ex, TextDest& dest, BookletKind kind,
   for (size_t k = 0; k < students.size(); ++k) {
     const BookletStudent& student = students[k];
     const std::string label = "sheet" + std::to_string(k + 1);
-    text += std::to_string(k + 1) + ". & " + student.id_tex;
+    text += std::to_string(k + 1) + ". & " + IdCell(student, long_ids);
     if (names) text += " & \\raggedright " + student.name_tex;
     text += " & \\ref{" + label + "} & \\pageref{" + label + "} \\\\\n";
   }

@@ -23,8 +23,8 @@ struct BookletLayout {
 
 /// A row of the class list, known before the sheets are made.
 struct BookletStudent {
-  std::string id;        ///< as it stands (for the width of its column)
-  std::string id_tex;    ///< as LaTeX text
+  std::string id;        ///< as it stands
+  std::string id_tex;    ///< as LaTeX text when it holds letters outside ASCII, else empty
   std::string name_tex;  ///< as LaTeX text; empty when the roster names nobody
 };
 

@@ -102,7 +102,14 @@ int16_t Score(const Exercise& ex, int obs) { return DataScore(ex.model, obs); }
 
 /// The student's id as LaTeX text.
 std::string IdText(const LatexSheet& sheet) {
-  return sheet.id_tex.empty() ? Escape(sheet.id) : sheet.id_tex;
+  if (!sheet.id_tex.empty()) return sheet.id_tex;
+  // A '-' before another is kept apart from it: "--" would print as a dash.
+  std::string text;
+  for (const char c : Escape(sheet.id)) {
+    if (c == '-' && !text.empty() && text.back() == '-') text += "{}";
+    text += c;
+  }
+  return text;
 }
 
 bool NeedsT1(const LatexSheet& sheet) {
@@ -512,17 +519,18 @@ std::string LatexPreambleHead(LatexPaper paper, bool t1) {
 }
 
 std::string SheetMark(const Exercise& ex, const LatexSheet& sheet, const std::string& what) {
-  std::string id = sheet.id.empty() ? "" : "Student " + IdText(sheet) + " \\quad ";
-  // The name stands in the head when it fits beside the rest (the title
-  // block has it always): at most 6.2pt a character (the widest letters
-  // are rare in a name), and room for the page number.
+  // The id and the name stand in the head when they fit beside the rest
+  // (the title block has them always): at most 6.2pt a character (the
+  // widest letters are rare), and room for the page number.
   const auto characters = [](const std::string& text) {
     return static_cast<double>(std::count_if(text.begin(), text.end(), [](char c) {
       return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }));
   };
+  const bool id_fits = 6.2 * (characters(sheet.id) + 34) + 4 * 11.0 < 0.95 * kLatexTextWidth;
+  std::string id = sheet.id.empty() || !id_fits ? "" : "Student " + IdText(sheet) + " \\quad ";
   const double head = 6.2 * (characters(sheet.id) + characters(sheet.name) + 34) + 4 * 11.0;
-  if (!sheet.name_tex.empty() && head < 0.9 * kLatexTextWidth) {
+  if (id_fits && !sheet.name_tex.empty() && head < 0.9 * kLatexTextWidth) {
     id += sheet.name_tex + " \\quad ";
   }
   return "\\markright{" + id + "Exercise " + ExerciseCode(ex) + " \\quad " + what + "}\n";

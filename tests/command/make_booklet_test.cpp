@@ -285,6 +285,23 @@ TEST_F(MakeBookletTest, SimplexBookletsStartEverySheetOnTheNextPage) {
     EXPECT_NE(page.find_first_not_of(" \n\f"), std::string::npos) << "an empty page";
 }
 
+// Ids as the class list and the sheets set them: a long one broken into
+// lines within its column, LaTeX's '_' and a "--" printed as they stand.
+TEST_F(MakeBookletTest, LongAndSpecialIdsStayInTheirColumn) {
+  if (!HaveTex()) GTEST_SKIP() << "pdflatex, pdftotext or pdfinfo not installed";
+  const std::string long_id = "id_with_a_long_name-0123456789-0123456789-0123456789-0123456789";
+  WriteFile("roster.csv", "a_b--c,Anna\n" + long_id + ",Long Id\n");
+  const MakeRun run = RunMake({"--within", "1", "--students", "roster.csv", "--secret", "s",
+                               "--format", "booklet", "--out", "c"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::vector<std::string> pages = PdfPages("c/problems.pdf");
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_NE(pages[0].find("a_b--c"), std::string::npos) << pages[0];
+  EXPECT_NE(pages[1].find("Student: a_b--c"), std::string::npos) << pages[1];
+  EXPECT_NE(pages[2].find("Student: " + long_id), std::string::npos) << pages[2];
+  EXPECT_EQ(WordsOffThePage("c/problems.pdf", 2.0), std::vector<std::string>{});
+}
+
 // The class set is byte for byte the same for every --jobs, the booklets
 // and their sources too (the PDFs' dates fixed by SOURCE_DATE_EPOCH).
 TEST_F(MakeBookletTest, BookletsAreTheSameForEveryJobs) {
