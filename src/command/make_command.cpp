@@ -645,9 +645,10 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
       if (!LatexIdText(exercise.id, &c).empty() || c == 0) continue;
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-      return fail("the id \"" + exercise.id + "\" holds " + ShownText(EncodeUtf8(c)) + " (" + code +
-                  "), which the LaTeX documents cannot set: --format latex and pdf take ids "
-                  "in Latin letters, with or without accents");
+      return fail(
+          "the id \"" + exercise.id + "\" holds " + ShownText(EncodeUtf8(c)) + " (" + code +
+          "), which the LaTeX documents cannot set: --format latex, pdf and booklet take ids "
+          "in Latin letters, with or without accents");
     }
     for (const MakeExercise& exercise : plan.exercises) {
       char32_t c = 0;

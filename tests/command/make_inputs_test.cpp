@@ -248,15 +248,15 @@ TEST_F(MakeInputsTest, VersionAndHelpFitTheTerminal) {
 
 TEST_F(MakeInputsTest, IdsTheLatexDocumentsCannotSetAreRefusedForThemAlone) {
   WriteFile("roster.csv", "anna\n\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\n");  // Иван
-  for (const char* format : {"latex", "pdf", "text,latex"}) {
+  for (const char* format : {"latex", "pdf", "text,latex", "booklet"}) {
     ResetProgramState();
     const MakeRun run =
         RunMake({"--students", "roster.csv", "--secret", "s", "--format", format, "--out", "x"});
     EXPECT_EQ(run.code, 2) << format;
     EXPECT_EQ(run.err,
               "kestra make: the id \"\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\" holds \xD0\x98 (U+0418), "
-              "which the LaTeX documents cannot set: --format latex and pdf take ids in Latin "
-              "letters, with or without accents\n");
+              "which the LaTeX documents cannot set: --format latex, pdf and booklet take ids in "
+              "Latin letters, with or without accents\n");
     EXPECT_FALSE(fs::exists("x"));
   }
   ResetProgramState();
