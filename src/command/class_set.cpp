@@ -170,17 +170,15 @@ std::string AsciiLower(std::string text) {
   return text;
 }
 
-void ApplySettings(const ClassSetPlan& plan) {
-  InitRunSettings();
-  InitOutputSettings();
-  InitModelState();
-  Run.RecordOn = false;  // a class set keeps no usage record
-  if (plan.design.options) ParseOptionWords(*plan.design.options);
-  if (!plan.option_words.empty()) ParseOptionWords(plan.option_words);
+// The class set's settings applied to a fresh exercise.
+void ApplySettings(Exercise& ex, const ClassSetPlan& plan) {
+  ex.run.RecordOn = false;  // a class set keeps no usage record
+  if (plan.design.options) ParseOptionWords(ex.run, *plan.design.options);
+  if (!plan.option_words.empty()) ParseOptionWords(ex.run, plan.option_words);
   if (plan.decimals) {
-    SetDecimalPlaces(*plan.decimals);
+    SetDecimalPlaces(ex.out, *plan.decimals);
   } else if (plan.design.decimals) {
-    SetDecimalPlaces(*plan.design.decimals);
+    SetDecimalPlaces(ex.out, *plan.design.decimals);
   }
 }
 
@@ -194,16 +192,17 @@ ClassSetResult Failed(std::string text) {
   return {ExitStatus(ErrorCode::kFailed), std::move(text)};
 }
 
-// The data set of one exercise in the model state, its data computed.
-ClassSetResult ComputeExercise(const ClassSetPlan& plan, const MakeExercise& exercise) {
+// The data set of one exercise in ex's model state, its data computed.
+ClassSetResult ComputeExercise(Exercise& ex, const ClassSetPlan& plan,
+                               const MakeExercise& exercise) {
   const auto where = [&] { return exercise.id.empty() ? std::string() : exercise.id + ": "; };
   if (exercise.seeds) {
     const auto& s = *exercise.seeds;
-    SetRandomSeeds(Seeds, s[0], s[1], s[2]);
+    SetRandomSeeds(ex.random, s[0], s[1], s[2]);
   }
   if (exercise.teacher) {
-    LoadDesignEstimates(ThreadExercise, plan.design);
-    if (!ComputeData(Model, Run)) {
+    LoadDesignEstimates(ex, plan.design);
+    if (!ComputeData(ex.model, ex.run)) {
       return Refused(
           "the scores of this data set do not fit in the range -32768 to 32767; "
           "choose smaller estimates");
@@ -212,10 +211,10 @@ ClassSetResult ComputeExercise(const ClassSetPlan& plan, const MakeExercise& exe
   }
   // Student mode draws the eleven letters of its record file's name before
   // the first data set, whether or not the record can be kept.
-  DrawRecordFileName(Seeds);
+  DrawRecordFileName(ex.random);
   for (int draw = 0; draw < kMostDraws; ++draw) {
-    ChooseRandomEstimates(Model, Seeds);
-    if (ComputeData(Model, Run)) return {};
+    ChooseRandomEstimates(ex.model, ex.random);
+    if (ComputeData(ex.model, ex.run)) return {};
   }
   return Failed(where() +
                 "the scores of this design do not fit in the range -32768 to 32767; "
@@ -232,18 +231,19 @@ struct ExerciseOutcome {
   std::string format_error;
 };
 
-// Makes one exercise on the calling thread in a fresh exercise state (the
-// settings applied, the model built, its data set computed) and writes the
-// files of every format to out.
+// Makes one exercise on the calling thread in an exercise value of its own
+// (the settings applied, the model built, its data set computed) and writes
+// the files of every format to out.
 ExerciseOutcome MakeExerciseFiles(const ClassSetPlan& plan, const MakeExercise& exercise,
                                   MakeOutput& out) {
-  ApplySettings(plan);
-  BuildDesignModel(ThreadExercise, plan.design);
+  Exercise ex;
+  ApplySettings(ex, plan);
+  BuildDesignModel(ex, plan.design);
   ExerciseOutcome outcome;
-  outcome.computed = ComputeExercise(plan, exercise);
+  outcome.computed = ComputeExercise(ex, plan, exercise);
   if (!outcome.computed.Done()) return outcome;
   for (MakeFormat* format : plan.formats) {
-    outcome.format_error = format->Exercise(exercise, out);
+    outcome.format_error = format->Exercise(ex, exercise, out);
     if (!outcome.format_error.empty()) break;
   }
   return outcome;
@@ -599,10 +599,13 @@ std::string IndexRow(const MakeExercise& exercise, const FileWriter& writer) {
 }
 
 ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
-  ApplySettings(plan);
-  BuildDesignModel(ThreadExercise, plan.design);
+  // The class set's own exercise: the settings and the model of the design,
+  // for the check of the estimates and the formats' Begin and End.
+  Exercise class_ex;
+  ApplySettings(class_ex, plan);
+  BuildDesignModel(class_ex, plan.design);
   if (plan.design.estimates && plan.match_estimates) {
-    if (std::string error = plan.match_estimates(plan.design); !error.empty())
+    if (std::string error = plan.match_estimates(class_ex.model, plan.design); !error.empty())
       return Refused(error);
   }
 
@@ -651,7 +654,7 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
     return StopSignal() != 0 ? stopped() : Failed(std::move(text));
   };
   for (MakeFormat* format : plan.formats) {
-    if (error = format->Begin(writer); !error.empty()) return failed(error);
+    if (error = format->Begin(class_ex, writer); !error.empty()) return failed(error);
   }
   // index.csv gets each exercise's row when its files are written; the row
   // of an exercise in the output folder itself (a single exercise) waits
@@ -709,7 +712,7 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   makers.reset();
   bar.Clear();
   for (MakeFormat* format : plan.formats) {
-    if (error = format->End(writer); !error.empty()) return failed(error);
+    if (error = format->End(class_ex, writer); !error.empty()) return failed(error);
   }
   for (const MakeExercise* exercise : in_out_folder) index->Write(IndexRow(*exercise, writer));
   if (error = index->Close(); !error.empty()) return failed(error);

@@ -20,7 +20,7 @@ struct ClassSetPlan {
   /// Matches the design's estimates to the built model's term table (in
   /// term order, right counts); error text when they do not fit. Unset when
   /// the design has no estimates.
-  std::function<std::string(DesignSettings&)> match_estimates;
+  std::function<std::string(const ModelState&, DesignSettings&)> match_estimates;
   std::string option_words;         ///< applied after the design's own
   std::optional<int16_t> decimals;  ///< replaces the design's own
   std::vector<MakeExercise> exercises;

@@ -24,15 +24,16 @@ class LatexFormat final : public MakeFormat {
   std::vector<std::string> ExerciseFiles(const MakeExercise&) const override {
     return {"problem.tex", "key.tex", "kestra.sty"};
   }
-  std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
+  std::string Exercise(const ::Exercise& ex, const MakeExercise& exercise,
+                       MakeOutput& out) override {
     const LatexSheet sheet = SheetOf(exercise);
     std::string error = out.Write(exercise.folder, "problem.tex", "\n", [&](TextDest& tex) {
-      WriteProblemTex(ThreadExercise, tex, sheet);
+      WriteProblemTex(ex, tex, sheet);
       return std::string();
     });
     if (error.empty()) {
       error = out.Write(exercise.folder, "key.tex", "\n", [&](TextDest& tex) {
-        WriteKeyTex(ThreadExercise, tex, sheet);
+        WriteKeyTex(ex, tex, sheet);
         return std::string();
       });
     }
@@ -53,10 +54,11 @@ class PdfFormat final : public MakeFormat {
   std::vector<std::string> ExerciseFiles(const MakeExercise&) const override {
     return {"problem.pdf", "key.pdf"};
   }
-  std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
+  std::string Exercise(const ::Exercise& ex, const MakeExercise& exercise,
+                       MakeOutput& out) override {
     const LatexSheet sheet = SheetOf(exercise);
-    const std::pair<const char*, std::string> documents[] = {
-        {"problem", ProblemTex(ThreadExercise, sheet)}, {"key", KeyTex(ThreadExercise, sheet)}};
+    const std::pair<const char*, std::string> documents[] = {{"problem", ProblemTex(ex, sheet)},
+                                                             {"key", KeyTex(ex, sheet)}};
     for (const auto& [name, tex] : documents) {
       std::string pdf;
       std::string error = CompilePdf(std::string(name) + ".tex", tex, &pdf);

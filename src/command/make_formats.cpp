@@ -39,19 +39,20 @@ class TextFormat final : public MakeFormat {
     return {exercise.teacher ? "data.txt" : "problem.txt", "key.txt"};
   }
 
-  std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
+  std::string Exercise(const ::Exercise& ex, const MakeExercise& exercise,
+                       MakeOutput& out) override {
     std::string error =
         out.Write(exercise.folder, ExerciseFiles(exercise)[0], "\r\n", [&](TextDest& problem) {
           if (exercise.teacher) {
-            WriteRawData(ThreadExercise, problem, false);
+            WriteRawData(ex, problem, false);
           } else {
-            WriteProblemSheet(ThreadExercise, problem, exercise.id);
+            WriteProblemSheet(ex, problem, exercise.id);
           }
           return std::string();
         });
     if (error.empty()) {
-      error = out.Write(exercise.folder, "key.txt", "\r\n", [](TextDest& key) {
-        WriteSolutionSection(ThreadExercise, key);
+      error = out.Write(exercise.folder, "key.txt", "\r\n", [&ex](TextDest& key) {
+        WriteSolutionSection(ex, key);
         return std::string();
       });
     }
@@ -67,9 +68,10 @@ class OneFileFormat final : public MakeFormat {
   std::vector<std::string> ExerciseFiles(const MakeExercise& /*exercise*/) const override {
     return format_.exercise_files;
   }
-  std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
+  std::string Exercise(const ::Exercise& ex, const MakeExercise& exercise,
+                       MakeOutput& out) override {
     return out.Write(exercise.folder, format_.exercise_files.at(0), "\r\n", [&](TextDest& dest) {
-      format_.write(ThreadExercise, dest);
+      format_.write(ex, dest);
       return std::string();
     });
   }

@@ -47,6 +47,3 @@ struct Exercise {
   mutable RowCache rows_;
   void Validate() const;
 };
-
-/// The exercise of the thread (until the front ends own theirs).
-extern thread_local Exercise ThreadExercise;
