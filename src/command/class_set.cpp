@@ -617,23 +617,32 @@ std::string IndexRow(const MakeExercise& exercise, const FileWriter& writer,
 }
 
 ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
-  // The class set's own exercise: the settings and the model of the design,
-  // for the check of the estimates and the formats' Begin and End.
+  // The class set's own exercise: its settings and design, for the formats'
+  // Begin and End. Its model is built only when a design file's estimates
+  // or the targets must be checked against the term table before anything
+  // is written, and released after: every exercise builds its own, so no
+  // second model is held while they are made.
   Exercise class_ex;
   ApplySettings(class_ex, plan);
-  BuildDesignModel(class_ex, plan.design);
-  if (plan.design.estimates && plan.match_estimates) {
-    if (std::string error = plan.match_estimates(class_ex.model, plan.design); !error.empty())
-      return Refused(error);
-  }
-  // Targets are resolved against the model before anything is written.
   std::optional<ExerciseGoals> goals;
-  if (plan.targets.ChoosesDraw()) {
-    goals.emplace();
-    if (std::string why = ResolveTargets(class_ex.model, plan.targets, class_ex.out.DecimalPlaces, *goals);
-        !why.empty())
-      return Refused(why);
+  const bool match_estimates = plan.design.estimates && plan.match_estimates;
+  if (match_estimates || plan.targets.ChoosesDraw()) {
+    BuildDesignModel(class_ex, plan.design);
+    if (match_estimates) {
+      if (std::string error = plan.match_estimates(class_ex.model, plan.design); !error.empty())
+        return Refused(error);
+    }
+    // Targets are resolved against the model before anything is written.
+    if (plan.targets.ChoosesDraw()) {
+      goals.emplace();
+      if (std::string why =
+              ResolveTargets(class_ex.model, plan.targets, class_ex.out.DecimalPlaces, *goals);
+          !why.empty())
+        return Refused(why);
+    }
+    class_ex.model = ModelState{};
   }
+  SetDesign(class_ex.model, plan.design);
   const ExerciseGoals* exercise_goals = goals ? &*goals : nullptr;
 
   // A student's folder cannot take the name of a file of the whole class.
