@@ -454,7 +454,7 @@ class HeldExercise final : public MakeOutput {
 };
 
 // The exercises of a class set made on jobs worker threads, each in an
-// exercise state of its own (the thread's), into memory; Next hands them
+// exercise value of its own, into memory; Next hands them
 // over in roster order. At most a few exercises per worker are held ahead
 // of the one written next, so that memory does not grow with the class set.
 class ExerciseMakers {

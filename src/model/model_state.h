@@ -85,7 +85,7 @@ struct ModelState {
   std::vector<std::vector<int32_t>> DataEffects;
 
   bool Built = false;  ///< a model has been built
-  /// Scores, DataEffects and TermSS hold the data set of the current Estimates: set
+  /// Scores, DataEffects and TermSS hold the data set of the Estimates: set
   /// by an accepted ComputeData; cleared by the build, by new random values
   /// and by a data set that ComputeData refuses.
   bool DataReady = false;
