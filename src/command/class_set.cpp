@@ -174,6 +174,8 @@ std::string AsciiLower(std::string text) {
 // The class set's settings applied to a fresh exercise.
 void ApplySettings(Exercise& ex, const ClassSetPlan& plan) {
   ex.run.RecordOn = false;  // a class set keeps no usage record
+  // The design's names, which the documents write.
+  ex.names = plan.design.names;
   if (plan.design.options) ParseOptionWords(ex.run, *plan.design.options);
   if (!plan.option_words.empty()) ParseOptionWords(ex.run, plan.option_words);
   if (plan.decimals) {

@@ -1,6 +1,7 @@
 #include "driver/program_state.h"
 
 #include "model/model_state.h"
+#include "reports/exercise.h"
 #include "screen/progress_lines.h"
 #include "settings/environment.h"
 #include "settings/output_settings.h"

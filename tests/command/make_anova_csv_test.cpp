@@ -64,10 +64,15 @@ TEST_F(MakeAnovaCsvTest, EveryExerciseHasItsAnovaCsv) {
 
   // The second student's file is the CSV of the data set of its seeds.
   StudentExercise(seeds2, false);
-  StringDest csv("\r\n");
-  WriteAnovaCsv(TheExercise(), csv);
+  // kestra make's table has the name column; the interactive export's has not.
+  StringDest csv("\r\n"), exported("\r\n");
+  WriteNamedAnovaCsv(TheExercise(), csv);
+  WriteAnovaCsv(TheExercise(), exported);
   EXPECT_EQ(ReadFile("set/002/anova.csv"), csv.Text());
-  EXPECT_EQ(csv.Text().rfind("term,df,SS,MS,F,p,error,error_df,", 0), 0u);
+  EXPECT_EQ(csv.Text().rfind("term,name,df,SS,MS,F,p,error,error_df,", 0), 0u);
+  EXPECT_EQ(exported.Text().rfind("term,df,SS,MS,F,p,error,error_df,", 0), 0u);
+  EXPECT_NE(csv.Text().find("\nABC,A x B x C,"), std::string::npos);
+  EXPECT_NE(csv.Text().find("\nTOTAL,TOTAL,"), std::string::npos);
   // u, A, B, AB, C, AC, BC, ABC, four subject terms, TOTAL and the header.
   EXPECT_EQ(std::count(csv.Text().begin(), csv.Text().end(), '\n'), 14);
 }
