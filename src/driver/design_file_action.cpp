@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/text_dest.h"
 #include "reports/exercise.h"
+#include "screen/paging.h"
 #include "units/fitted_message.h"
 #include "units/session.h"
 #include "units/user_io_files.h"
@@ -53,6 +54,10 @@ void SaveDesignFileAction() {
   WriteDesignFile(file, written);
   if (file.Close()) {
     for (const std::string& line : dropped) Con().WriteLine(line);
+    // Counted, with the name's line and the last one, so that the menu
+    // after them pauses before they would scroll away.
+    if (!dropped.empty())
+      PageLines() = static_cast<int16_t>(PageLines() + static_cast<int>(dropped.size()) + 2);
     if (written.targets.ChoosesDraw()) {
       // kestra make takes either a file's data set or its targets, so the
       // file's own command would be refused.

@@ -274,6 +274,29 @@ TEST_F(TeacherDesignNamesTest, OpensAsWithoutThemAndGWritesThemBack) {
   EXPECT_EQ(ReadFile("made/data-long.csv").substr(0, 31), "subject,Age,Cue,Reaction time\r\n");
 }
 
+// After the design is changed, G tells on the screen what it leaves out,
+// above the menu that comes back.
+TEST_F(TeacherDesignNamesTest, GTellsWhatAChangedDesignLeavesOut) {
+  WriteFile("named.toml", kDesign + std::string(kNames) + kTargets);
+  DesignSettings named;
+  std::string error;
+  ASSERT_TRUE(LoadDesignFile("named.toml", named, error)) << error;
+  // No within factor: Cue, and the targets of A and AB, have no place.
+  Session("w0\r" + kCtrlQ + kCtrlQ + kCtrlQ + "gout.toml\r", &named);
+  const std::string screen = console().Text();
+  for (const char* line :
+       {"Factor A's names are not kept: the design has no within factor 1 now",
+        "The target of A is not kept: the design has no effect in its place now",
+        "The target of AB is not kept: the design has no effect in its place now",
+        "Saved; for kestra make, take out [estimates] or [targets] and [scores]",
+        "to select an action, type its capitalized letter, or Ctrl-Q to proceed :"}) {
+    EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
+  }
+  const DesignSettings read = Parsed(ReadFile("out.toml"));
+  ASSERT_EQ(read.names.factors.size(), 1u);
+  EXPECT_EQ(read.names.factors[0].name, "Age");
+}
+
 // A file with names only keeps the message of a data set file.
 TEST_F(TeacherDesignNamesTest, AFileWithNamesOnlyIsSavedAsADataSet) {
   WriteFile("named.toml", kDesign + std::string(kNames));
