@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "command/class_set_folder.h"
+#include "command/exercise_folders.h"
 #include "command/progress_bar.h"
 #include "command/staged_file.h"
 #include "data/compute_data.h"
@@ -264,10 +265,17 @@ class HeldExercise final : public MakeOutput {
   /// when the class set is given up meanwhile.
   using WaitTurn = std::function<bool()>;
 
-  /// With folder null every file is held.
-  HeldExercise(const fs::path& out, const ClassSetFolder* folder, const MakeExercise& exercise,
-               const std::vector<MakeFormat*>& formats, WaitTurn wait_turn)
-      : out_(out), folder_(folder), exercise_(exercise), wait_turn_(std::move(wait_turn)) {
+  /// With folder null every file is held. The exercise's folder is taken
+  /// from folders (exercise index of the roster) when they are made ahead.
+  HeldExercise(const fs::path& out, const ClassSetFolder* folder, const ExerciseFolders* folders,
+               size_t index, const MakeExercise& exercise, const std::vector<MakeFormat*>& formats,
+               WaitTurn wait_turn)
+      : out_(out),
+        folder_(folder),
+        folders_(folders),
+        index_(index),
+        exercise_(exercise),
+        wait_turn_(std::move(wait_turn)) {
     const std::string own = exercise.folder.lexically_normal().string();
     if (folder_ == nullptr || own == out.lexically_normal().string()) {
       folder_ = nullptr;
@@ -292,7 +300,12 @@ class HeldExercise final : public MakeOutput {
       const std::string relative = sub_ + "/" + name;
       if (std::find(written_.begin(), written_.end(), relative) != written_.end())
         return std::make_unique<SharedFile>();
-      if (dir_ < 0 && (dir_ = folder_->CreateFolder(sub_, error)) < 0) return nullptr;
+      if (dir_ < 0) {
+        dir_ = folders_ != nullptr ? folders_->Open(index_, sub_, error)
+                                   : folder_->CreateFolder(sub_, error);
+        if (dir_ < 0) return nullptr;
+        opened_folder_ = true;
+      }
       const int fd = folder_->CreateFileIn(dir_, sub_, name, error);
       if (fd < 0) return nullptr;
       return std::make_unique<Direct>(*this, fd, line_end, folder / name, relative);
@@ -305,6 +318,13 @@ class HeldExercise final : public MakeOutput {
   void CloseFolder() {
     if (dir_ >= 0) close(dir_);
     dir_ = -1;
+  }
+
+  /// On the thread that writes the class set: the folder made ahead for an
+  /// exercise that wrote nothing into it goes again.
+  void DropUnusedFolder() const {
+    if (folders_ != nullptr && folder_ != nullptr && !opened_folder_)
+      folders_->DropUnused(index_, sub_);
   }
 
   TextDest& Part(TextDest& file) override {
@@ -426,13 +446,16 @@ class HeldExercise final : public MakeOutput {
   };
 
   fs::path out_;
-  const ClassSetFolder* folder_;  ///< null: every file held
+  const ClassSetFolder* folder_;    ///< null: every file held
+  const ExerciseFolders* folders_;  ///< null: the folder is made at its first file
+  size_t index_;
   const MakeExercise& exercise_;
   WaitTurn wait_turn_;
   std::string own_;  ///< the exercise's folder, lexically normal
   std::string sub_;  ///< the exercise's folder relative to the output folder
   std::set<std::string> names_;
   int dir_ = -1;
+  bool opened_folder_ = false;
   std::vector<std::string> written_;  ///< written at once, relative to the output folder
   std::deque<Held> files_;            ///< a deque: a Buffer keeps its Held while more are opened
   std::deque<HeldPart> parts_;
@@ -452,10 +475,13 @@ class ExerciseMakers {
     std::unique_ptr<HeldExercise> files;
   };
 
-  /// folder null: every file is held for the writing thread.
-  ExerciseMakers(const ClassSetPlan& plan, int jobs, const ClassSetFolder* folder)
+  /// folder null: every file is held for the writing thread; folders, when
+  /// set, makes the exercises' folders ahead.
+  ExerciseMakers(const ClassSetPlan& plan, int jobs, const ClassSetFolder* folder,
+                 const ExerciseFolders* folders)
       : plan_(plan),
         folder_(folder),
+        folders_(folders),
         window_(static_cast<size_t>(jobs) * 8),
         made_(plan.exercises.size()) {
     for (int k = 0; k < jobs; ++k) threads_.emplace_back([this] { Work(); });
@@ -537,8 +563,9 @@ class ExerciseMakers {
       }
       auto made = std::make_unique<Made>();
       const MakeExercise& exercise = plan_.exercises[i];
-      made->files = std::make_unique<HeldExercise>(plan_.out, folder_, exercise, plan_.formats,
-                                                   [this, i] { return WaitTurn(i); });
+      made->files =
+          std::make_unique<HeldExercise>(plan_.out, folder_, folders_, i, exercise, plan_.formats,
+                                         [this, i] { return WaitTurn(i); });
       if (StopSignal() == 0) {
         try {
           made->outcome = MakeExerciseFiles(plan_, exercise, *made->files);
@@ -565,6 +592,7 @@ class ExerciseMakers {
 
   const ClassSetPlan& plan_;
   const ClassSetFolder* folder_;
+  const ExerciseFolders* folders_;
   const size_t window_;
   std::mutex mutex_;
   std::condition_variable more_;          ///< workers wait for room ahead
@@ -635,6 +663,15 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
     return {ExitStatus(code), error};
   }
 
+  // With several jobs the exercises' folders are made ahead, from now on,
+  // by a thread of their own.
+  const size_t jobs = std::min(static_cast<size_t>(std::max(plan.jobs, 1)), plan.exercises.size());
+  const bool held_all = StagedFileFailureArmed();
+  std::unique_ptr<ExerciseFolders> folders;
+  if (jobs > 1 && !held_all) {
+    folders = std::make_unique<ExerciseFolders>(folder, plan.out, plan.exercises, plan.formats);
+  }
+
   FileWriter writer(plan.out, folder);
   for (MakeFormat* format : plan.formats) {
     for (const std::string& name : format->ClassFiles()) writer.Declare(plan.out / name);
@@ -662,11 +699,10 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   ProgressBar bar(err, show_progress, static_cast<int>(plan.exercises.size()));
   // Exercises are made one by one on this thread, straight into their
   // files, or on workers into memory and written here in roster order.
-  const size_t jobs = std::min(static_cast<size_t>(std::max(plan.jobs, 1)), plan.exercises.size());
   std::unique_ptr<ExerciseMakers> makers;
   if (jobs > 1) {
     makers = std::make_unique<ExerciseMakers>(plan, static_cast<int>(jobs),
-                                              StagedFileFailureArmed() ? nullptr : &folder);
+                                              held_all ? nullptr : &folder, folders.get());
   }
   const auto made_so_far = [&](size_t made) { bar.Update(static_cast<int>(made)); };
   for (size_t i = 0; i < plan.exercises.size(); ++i) {
@@ -688,6 +724,7 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
     if (made) {
       if (error = made->files->WriteTo(writer); !error.empty()) return failed(error);
       if (!made->outcome.format_error.empty()) return failed(made->outcome.format_error);
+      made->files->DropUnusedFolder();
     } else {
       ExerciseOutcome outcome = MakeExerciseFiles(plan, exercise, writer);
       if (!outcome.computed.Done()) return outcome.computed;
@@ -706,6 +743,7 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
     }
   }
   makers.reset();
+  folders.reset();
   bar.Clear();
   for (MakeFormat* format : plan.formats) {
     if (error = format->End(writer); !error.empty()) return failed(error);
