@@ -350,6 +350,14 @@ class HeldExercise final : public MakeOutput {
     return {};
   }
 
+  /// The bytes of text held for the writing thread.
+  size_t HeldBytes() const {
+    size_t bytes = 0;
+    for (const Held& held : files_) bytes += held.text.size();
+    for (const HeldPart& part : parts_) bytes += part.text.size();
+    return bytes;
+  }
+
  private:
   struct Held {
     fs::path folder;
@@ -461,10 +469,17 @@ class HeldExercise final : public MakeOutput {
   std::deque<HeldPart> parts_;
 };
 
+// The most text the exercises made ahead hold for the writing thread, beyond
+// the first few of each worker.
+constexpr size_t kHeldAheadBytes = size_t{64} << 20;
+
 // The exercises of a class set made on jobs worker threads, each in an
 // exercise state of its own (the thread's), into memory; Next hands them
-// over in roster order. At most a few exercises per worker are held ahead
-// of the one written next, so that memory does not grow with the class set.
+// over in roster order. Up to 8 exercises per worker are made ahead of the
+// one written next, and up to 64 while what they hold for the writing thread
+// stays below kHeldAheadBytes (most exercises hold little: their own files
+// are written at once), so that memory does not grow with the class set and
+// a worker that is slow on one exercise does not hold up all the others.
 class ExerciseMakers {
  public:
   // One exercise made: its outcome and its files, or a fatal stop's result.
@@ -473,6 +488,8 @@ class ExerciseMakers {
     ClassSetResult stopped_fatally;
     std::exception_ptr thrown;  ///< any other exception, thrown again by the writer
     std::unique_ptr<HeldExercise> files;
+    size_t held_bytes = 0;  ///< files->HeldBytes() when it was made
+    size_t maker = 0;       ///< the worker that made it, and frees it
   };
 
   /// folder null: every file is held for the writing thread; folders, when
@@ -482,9 +499,12 @@ class ExerciseMakers {
       : plan_(plan),
         folder_(folder),
         folders_(folders),
-        window_(static_cast<size_t>(jobs) * 8),
-        made_(plan.exercises.size()) {
-    for (int k = 0; k < jobs; ++k) threads_.emplace_back([this] { Work(); });
+        near_(static_cast<size_t>(jobs) * 8),
+        far_(static_cast<size_t>(jobs) * 64),
+        made_(plan.exercises.size()),
+        spent_(static_cast<size_t>(jobs)) {
+    for (int k = 0; k < jobs; ++k)
+      threads_.emplace_back([this, k] { Work(static_cast<size_t>(k)); });
   }
   ~ExerciseMakers() {
     {
@@ -524,6 +544,7 @@ class ExerciseMakers {
     progress(done_);
     std::unique_ptr<Made> made = std::move(made_[i]);
     handed_ = i + 1;
+    held_bytes_ -= made->held_bytes;
     const bool wake = workers_waiting_ > 0;
     lock.unlock();
     // One exercise handed over makes room for one more.
@@ -531,7 +552,6 @@ class ExerciseMakers {
     return made;
   }
 
- private:
   // A worker's wait until exercises 0..i - 1 are written (WaitTurn of
   // HeldExercise).
   bool WaitTurn(size_t i) {
@@ -544,24 +564,40 @@ class ExerciseMakers {
     return !quit_ && written_ >= i && StopSignal() == 0;
   }
 
-  void Work() {
+  /// Gives an exercise that is written back to the worker that made it, to
+  /// be freed there: freeing its memory here, beside the worker's own
+  /// allocations in the same heap, would take the writing thread's time.
+  void Spent(std::unique_ptr<Made> made) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    spent_[made->maker].push_back(std::move(made));
+  }
+
+ private:
+  void Work(size_t maker) {
     // Signals are the writing thread's to take (the stop signals, and
     // EINTR on its writes); a child process started here gets its own.
     sigset_t all;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    std::vector<std::unique_ptr<Made>> spent;
     for (;;) {
       size_t i = 0;
+      spent.clear();
       {
         std::unique_lock<std::mutex> lock(mutex_);
         ++workers_waiting_;
-        more_.wait(lock,
-                   [&] { return quit_ || next_ >= made_.size() || next_ < handed_ + window_; });
+        more_.wait(lock, [&] {
+          return quit_ || next_ >= made_.size() || next_ < handed_ + near_ ||
+                 (next_ < handed_ + far_ && held_bytes_ < kHeldAheadBytes);
+        });
         --workers_waiting_;
         if (quit_ || next_ >= made_.size()) break;
         i = next_++;
+        spent.swap(spent_[maker]);
       }
+      spent.clear();
       auto made = std::make_unique<Made>();
+      made->maker = maker;
       const MakeExercise& exercise = plan_.exercises[i];
       made->files =
           std::make_unique<HeldExercise>(plan_.out, folder_, folders_, i, exercise, plan_.formats,
@@ -579,9 +615,11 @@ class ExerciseMakers {
           made->thrown = std::current_exception();
         }
       }
+      made->held_bytes = made->files->HeldBytes();
       bool wake = false;
       {
         std::lock_guard<std::mutex> lock(mutex_);
+        held_bytes_ += made->held_bytes;
         made_[i] = std::move(made);
         ++done_;
         wake = writer_waits_ && i == handed_;
@@ -593,16 +631,19 @@ class ExerciseMakers {
   const ClassSetPlan& plan_;
   const ClassSetFolder* folder_;
   const ExerciseFolders* folders_;
-  const size_t window_;
+  const size_t near_;  ///< exercises made ahead in any case
+  const size_t far_;   ///< exercises made ahead while they hold little
   std::mutex mutex_;
   std::condition_variable more_;          ///< workers wait for room ahead
   std::condition_variable done_changed_;  ///< the writer waits for its next exercise
   std::condition_variable turn_;          ///< a worker waits for its turn to write
   std::vector<std::unique_ptr<Made>> made_;
-  size_t next_ = 0;     ///< the next exercise a worker takes
-  size_t handed_ = 0;   ///< exercises handed over to the writer
-  size_t done_ = 0;     ///< exercises made
-  size_t written_ = 0;  ///< exercises written, their parts too
+  std::vector<std::vector<std::unique_ptr<Made>>> spent_;  ///< per worker: to be freed
+  size_t held_bytes_ = 0;  ///< held by the exercises made and not handed over
+  size_t next_ = 0;        ///< the next exercise a worker takes
+  size_t handed_ = 0;      ///< exercises handed over to the writer
+  size_t done_ = 0;        ///< exercises made
+  size_t written_ = 0;     ///< exercises written, their parts too
   int turn_waiters_ = 0;
   int workers_waiting_ = 0;
   bool writer_waits_ = false;  ///< the writer waits for exercise handed_
@@ -738,6 +779,7 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
     writer.EndExercise(exercise.folder);
     if (makers) {
       makers->Written(i + 1);
+      makers->Spent(std::move(made));
     } else {
       bar.Update(static_cast<int>(i + 1));
     }
