@@ -11,10 +11,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// How long a thread that needs a folder not yet made sleeps before it looks
-// again: short beside the making of an exercise, and no wake-up is asked of
-// the thread that makes the folders.
-constexpr auto kLookAgain = std::chrono::microseconds(50);
+// The threads waiting for their folders are woken once every so many
+// folders made, not at each: the thread that makes them is the one that the
+// others wait for, and waking them takes its time.
+constexpr size_t kWakeEvery = 16;
+// A waiting thread looks again in any case after this long.
+constexpr auto kLookAgain = std::chrono::milliseconds(5);
 
 }  // namespace
 
@@ -60,21 +62,29 @@ void ExerciseFolders::Make(const fs::path& out, const std::vector<MakeExercise>&
           break;
         made_[i] = 1;
       }
-      passed_.store(i + 1, std::memory_order_release);
+      passed_.store(i + 1);
+      if ((i + 1) % kWakeEvery == 0 && waiting_.load() > 0) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        woken_.notify_all();
+      }
     }
   } catch (...) {
     // The exercises not passed make their folders themselves.
   }
-  finished_.store(true, std::memory_order_release);
+  finished_.store(true);
+  std::lock_guard<std::mutex> lock(mutex_);
+  woken_.notify_all();
 }
 
 bool ExerciseFolders::Passed(size_t i) const {
-  for (;;) {
-    if (passed_.load(std::memory_order_acquire) > i) return true;
-    if (finished_.load(std::memory_order_acquire))
-      return passed_.load(std::memory_order_acquire) > i;
-    std::this_thread::sleep_for(kLookAgain);
-  }
+  if (passed_.load() > i) return true;
+  std::unique_lock<std::mutex> lock(mutex_);
+  // Counted before the folders made are looked at, so that the thread that
+  // makes them, once it has passed i, sees a waiter.
+  waiting_.fetch_add(1);
+  while (passed_.load() <= i && !finished_.load()) woken_.wait_for(lock, kLookAgain);
+  waiting_.fetch_sub(1);
+  return passed_.load() > i;
 }
 
 int ExerciseFolders::Open(size_t i, const std::string& sub, std::string& error) const {

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,5 +58,8 @@ class ExerciseFolders {
   std::atomic<size_t> passed_{0};      ///< exercises the thread has passed
   std::atomic<bool> finished_{false};  ///< the thread has ended
   std::atomic<bool> quit_{false};
+  mutable std::mutex mutex_;               ///< for the wait of woken_
+  mutable std::condition_variable woken_;  ///< folders were made, or the thread ended
+  mutable std::atomic<int> waiting_{0};    ///< threads waiting in Passed
   std::thread thread_;
 };
