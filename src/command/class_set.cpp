@@ -746,6 +746,14 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
     makers = std::make_unique<ExerciseMakers>(plan, static_cast<int>(jobs),
                                               held_all ? nullptr : &folder, folders.get());
   }
+  // A run given up stops making folders first: the workers still at work
+  // then make their own rather than wait for the thread to reach them.
+  struct StopFoldersFirst {
+    ExerciseFolders* folders;
+    ~StopFoldersFirst() {
+      if (folders != nullptr) folders->Stop();
+    }
+  } stop_folders_first{folders.get()};
   const auto made_so_far = [&](size_t made) { bar.Update(static_cast<int>(made)); };
   for (size_t i = 0; i < plan.exercises.size(); ++i) {
     const MakeExercise& exercise = plan.exercises[i];
@@ -786,7 +794,7 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
     }
   }
   makers.reset();
-  folders.reset();
+  if (folders) folders->Stop();
   bar.Clear();
   for (MakeFormat* format : plan.formats) {
     if (error = format->End(writer); !error.empty()) return failed(error);
