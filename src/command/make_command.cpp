@@ -563,8 +563,9 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
         return fail(a.students + ": more than " + std::to_string(kMostExercises) + " students");
       }
     }
+    const StudentSeedKey seed_key(key);
     for (const std::string& id : ids) {
-      plan.exercises.push_back(MakeExercise{id, DeriveStudentSeeds(key, id), out_dir / id, false});
+      plan.exercises.push_back(MakeExercise{id, seed_key.Seeds(id), out_dir / id, false});
     }
   } else if (teacher) {
     bool draws = false;
