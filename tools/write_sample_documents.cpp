@@ -1,6 +1,6 @@
 // Writes the data files of one generated data set into a folder, for the
 // tests that open them with R: data-long.csv, data-wide.csv, data.sav,
-// anova.R and anova.csv.
+// anova.R, anova.csv and followup.csv.
 //   write_sample_documents FOLDER W B S LEVELS... [--seeds A,B,C]
 //                          [--decimals P] [--corrected] [--no-subject-effects]
 // The parameter values are drawn as in Student mode from the seeds (default
@@ -16,6 +16,7 @@
 #include "data/student_params.h"
 #include "documents/anova_csv.h"
 #include "documents/csv_data.h"
+#include "documents/followup_csv.h"
 #include "documents/r_script.h"
 #include "documents/sav_file.h"
 #include "model/model_state.h"
@@ -97,7 +98,8 @@ int main(int argc, char** argv) {
   bool ok = WriteText(folder + "/data-long.csv", WriteLongCsv) &&
             WriteText(folder + "/data-wide.csv", WriteWideCsv) &&
             WriteText(folder + "/anova.R", WriteScript) &&
-            WriteText(folder + "/anova.csv", WriteAnovaCsv);
+            WriteText(folder + "/anova.csv", WriteAnovaCsv) &&
+            WriteText(folder + "/followup.csv", WriteFollowupCsv);
   const std::string sav = WriteSavFile(folder + "/data.sav");
   if (!sav.empty()) std::fprintf(stderr, "%s\n", sav.c_str());
   ok = ok && sav.empty();

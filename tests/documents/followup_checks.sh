@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# followup.csv against R's emmeans on afex's univariate model on designs with
+# one, two and three within factors and zero, one and two between factors,
+# one with decimal places and CORRECTED, one of ten levels (whose codes R
+# would sort A1, A10, A2 unless told the order), one between factors only,
+# and one of one subject per group, whose error terms have no df and whose
+# rows must have no test. One R process checks them all.
+# Exit code 77 (skipped) when Rscript, afex or emmeans is missing.
+# Usage: followup_checks.sh WRITE_SAMPLE_DOCUMENTS TEST_SOURCE_FOLDER
+set -uo pipefail
+writer=$1
+here=$2
+if ! command -v Rscript >/dev/null; then
+  echo "SKIPPED: Rscript is not installed (Debian: apt-get install r-base-core r-cran-afex r-cran-emmeans)"
+  exit 77
+fi
+if ! Rscript -e 'suppressPackageStartupMessages({library(afex); library(emmeans)})' >/dev/null 2>&1; then
+  echo "SKIPPED: R's afex or emmeans package is not installed (Debian: apt-get install r-cran-afex r-cran-emmeans)"
+  exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# name | design and options for the writer: W B S LEVELS...
+cases=(
+  "one-within|1 0 5 4 --seeds 5,6,7"
+  "one-within-one-between|1 1 4 3 3 --seeds 1,2,3"
+  "one-within-two-between|1 2 3 3 2 3 --seeds 8,3,2"
+  "two-within|2 0 6 3 4 --seeds 7,8,9"
+  "two-within-one-between|2 1 4 3 2 3 --seeds 4,5,6"
+  "two-within-two-between|2 2 3 2 3 2 2 --seeds 14,15,16"
+  "three-within|3 0 4 2 3 2 --seeds 11,12,13"
+  "three-within-one-between|3 1 3 2 3 2 2 --seeds 21,22,23"
+  "three-within-two-between|3 2 3 2 2 3 2 2 --seeds 31,32,33"
+  "between-only|0 2 4 3 2 --seeds 2,7,1"
+  "decimals-corrected|2 1 4 3 3 2 --seeds 9,9,9 --decimals 1 --corrected"
+  "ten-levels|1 1 3 10 2 --seeds 3,1,4"
+  "one-subject-per-group|2 1 1 3 2 2 --seeds 6,6,6"
+)
+folders=()
+for entry in "${cases[@]}"; do
+  name=${entry%%|*}
+  args=${entry#*|}
+  dir="$work/$name"
+  mkdir -p "$dir"
+  # shellcheck disable=SC2086
+  if ! "$writer" "$dir" $args; then
+    echo "FAIL: $name: the files were not written"
+    exit 1
+  fi
+  folders+=("$dir")
+done
+Rscript "$here/check_followup.R" "${folders[@]}"
