@@ -85,6 +85,7 @@ struct Pooled {
   double variance = 0.0;
   double df = 0.0;
   FollowupNoTest no_test = FollowupNoTest::kNone;
+  int errors[2] = {0, 0};  ///< the distinct error terms, ascending
 };
 
 Pooled PoolParts(const ModelState& model, std::vector<Part> parts, double ss_divisor) {
@@ -96,15 +97,17 @@ Pooled PoolParts(const ModelState& model, std::vector<Part> parts, double ss_div
     const int e = parts[i].error;
     double weight = 0.0;
     for (; i < parts.size() && parts[i].error == e; ++i) weight += parts[i].weight;
+    pooled.errors[pooled.errors[0] ? 1 : 0] = e;
     const int df = model.TermDf[e];
     if (df <= 0) {
       pooled.no_test = FollowupNoTest::kNoDf;
-      return pooled;
+      continue;
     }
     const double v = weight * (model.TermSS[e] / ss_divisor) / df;
     sum += v;
     denominator += v * v / df;
   }
+  if (pooled.no_test == FollowupNoTest::kNoDf) return pooled;
   if (!(sum > 0.0)) {
     pooled.no_test = FollowupNoTest::kNoVariation;
     return pooled;
@@ -192,6 +195,8 @@ void AddPairs(std::vector<FollowupRow>& rows, FollowupRow base, int L, SumOf sum
       row.level2 = b;
       row.estimate = static_cast<double>(sum(a) - sum(b)) / (n * value_divisor);
       row.no_test = pooled.no_test;
+      row.error_term = pooled.errors[0];
+      row.error_term2 = pooled.errors[1];
       if (pooled.no_test == FollowupNoTest::kNone) {
         row.se = std::sqrt(2.0 * pooled.variance / n);
         row.df2 = pooled.df;
@@ -244,6 +249,8 @@ void AddSimpleEffects(std::vector<FollowupRow>& rows, const ModelState& model, c
     simple.by_level = b;
     simple.df1 = Lj - 1;
     simple.no_test = pooled.no_test;
+    simple.error_term = pooled.errors[0];
+    simple.error_term2 = pooled.errors[1];
     if (pooled.no_test == FollowupNoTest::kNone) {
       // n sum_a (m_ab - m_b)^2 with m_ab = sum(a) / (n V): the sums'
       // deviations scaled once.

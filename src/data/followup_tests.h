@@ -36,6 +36,10 @@ struct FollowupRow {
   int level1 = 0;     ///< a difference: level1 minus level2 (1-based); 0 for kSimple
   int level2 = 0;
   FollowupNoTest no_test = FollowupNoTest::kNone;
+  /// The error terms whose mean squares the row's variance takes: one, or
+  /// two (error_term < error_term2) where Satterthwaite's df pool them.
+  int error_term = 0;
+  int error_term2 = 0;
   double estimate = 0.0;   ///< the difference of the means (a difference row)
   double se = 0.0;         ///< its standard error (tested difference rows)
   int df1 = 0;             ///< the numerator df of a kSimple row

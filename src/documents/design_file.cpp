@@ -33,6 +33,7 @@ std::string OptionWordsText() {
   text += Run.ShowDecomp ? " DECOMP+" : " DECOMP-";
   text += Run.Corrected ? " CORRECTED+" : " CORRECTED-";
   if (Run.Effects) text += " EFFECTS+";  // named only when on: files without it stay as they were
+  if (Run.Followup) text += " FOLLOWUP+";
   return text;
 }
 

@@ -26,6 +26,7 @@
 #include "reports/anova_table.h"
 #include "reports/cell_mean_rows.h"
 #include "reports/est_equations.h"
+#include "reports/followup_report.h"
 #include "reports/model_equation.h"
 #include "reports/value_writer.h"
 #include "settings/output_settings.h"
@@ -389,6 +390,13 @@ std::string AnovaBlock() {
   return block.Text() + "\n";
 }
 
+/// The follow-up tests' tables, at the report's decimals.
+std::string FollowupBlock() {
+  StringDest block;
+  WriteFollowupLatexRows(block, ComputeFollowupTests(Model, Out.ValueDivisor));
+  return block.Text();
+}
+
 std::string Questions() {
   std::string text = "\\section*{Questions}\n\\begin{enumerate}\n";
   for (const std::string& question : ExerciseQuestions(QuestionForm::kLatex))
@@ -446,6 +454,7 @@ void WriteKeyTex(TextDest& dest, const LatexSheet& sheet) {
     WriteDecompositionTables(dest);
   }
   text += "\\section*{ANOVA table}\n" + AnovaBlock();
+  if (Run.Followup) text += "\\section*{Follow-up tests}\n" + FollowupBlock();
   text += "\\end{document}\n";
   dest.Write(text);
 }

@@ -5,6 +5,7 @@
 #include "reports/design_reports.h"
 #include "reports/effect_size_report.h"
 #include "reports/est_equations.h"
+#include "reports/followup_report.h"
 #include "reports/model_equation.h"
 #include "reports/raw_data.h"
 #include "screen/paging.h"
@@ -36,6 +37,10 @@ void WriteEffectSizes(TextDest& dest, bool paged) {
   WriteInFormat(dest, paged, WriteEffectSizesPlain, WriteEffectSizesLatex);
 }
 
+void WriteFollowupTests(TextDest& dest, bool paged) {
+  WriteInFormat(dest, paged, WriteFollowupPlain, WriteFollowupLatex);
+}
+
 void WriteProblem(TextDest& dest, bool paged) {
   EmptyLineUnlessPaged(dest, paged);
   WriteRawData(dest, paged);
@@ -63,5 +68,9 @@ void WriteSolution(TextDest& dest, bool paged) {
   if (Run.Effects) {
     dest.LineEnd();
     WriteEffectSizes(dest, paged);
+  }
+  if (Run.Followup) {
+    dest.LineEnd();
+    WriteFollowupTests(dest, paged);
   }
 }
