@@ -3,9 +3,11 @@
 // anova.R, anova.csv and followup.csv.
 //   write_sample_documents FOLDER W B S LEVELS... [--seeds A,B,C]
 //                          [--decimals P] [--corrected] [--no-subject-effects]
+//                          [--followup]
 // The parameter values are drawn as in Student mode from the seeds (default
 // 1,2,3); --no-subject-effects sets every subject parameter to 0, so that the
-// error terms have no variation. Exit code 1 on a bad argument or a failure.
+// error terms have no variation; --followup turns FOLLOWUP on (the R script
+// then compares the follow-up tests with emmeans). Exit code 1 on a bad argument or a failure.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,7 +34,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: write_sample_documents FOLDER W B S LEVELS... [--seeds A,B,C] "
-               "[--decimals P] [--corrected] [--no-subject-effects]\n");
+               "[--decimals P] [--corrected] [--no-subject-effects] [--followup]\n");
   return 1;
 }
 
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
       Out.SSDivisor = Out.ValueDivisor * Out.ValueDivisor;
     } else if (arg == "--corrected") {
       Run.Corrected = true;
+    } else if (arg == "--followup") {
+      Run.Followup = true;
     } else if (arg == "--no-subject-effects") {
       zero_subjects = true;
     } else {

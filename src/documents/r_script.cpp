@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/followup_tests.h"
 #include "documents/data_layout.h"
 #include "documents/design_words.h"
 #include "model/factor_names.h"
@@ -193,6 +194,83 @@ if (differ == 0) {
 }
 )R";
 
+// The follow-up tests' checking code: emmeans on afex's univariate model
+// (aov_ez with include_aov = TRUE), each row of fu_key against it at 1e-9
+// relative. joint_tests rounds F and df for print, so a simple effect is
+// compared with the same joint test formed from emmeans' contrasts,
+// estimates, covariance and df function. Tukey's p is compared where the
+// key has it (Kestra built without libRmath leaves it empty).
+constexpr const char* kFollowupCheckCode = R"R(
+if (!(requireNamespace("afex", quietly = TRUE) && requireNamespace("emmeans", quietly = TRUE))) {
+  cat("\nFollow-up tests not compared: R's afex and emmeans packages are not installed.\n")
+} else if (all(is.na(fu_key$p))) {
+  cat("\nFollow-up tests not compared: the error terms have no df, so Kestra tests none.\n")
+} else {
+  suppressPackageStartupMessages({ library(afex); library(emmeans) })
+  emm_options(msg.interaction = FALSE, msg.nesting = FALSE)
+  fu_fit <- suppressWarnings(suppressMessages(aov_ez(
+    id = "subject", dv = "score", data = d,
+    within = if (length(fu_within)) fu_within else NULL,
+    between = if (length(fu_between)) fu_between else NULL, include_aov = TRUE)))
+  fu_same <- function(k, v, floor = 0) {
+    if (is.na(k)) return(TRUE)  # not in the key: nothing to compare
+    !is.na(v) && abs(k - v) <= 1e-9 * max(abs(v), floor, 1e-300)
+  }
+  fu_pairs <- function(spec, by_factor, by) {
+    con <- pairs(suppressMessages(emmeans(fu_fit, as.formula(spec), model = "univariate")))
+    t <- lapply(c("none", "tukey", "holm", "bonferroni"),
+                function(a) as.data.frame(summary(con, adjust = a, infer = c(FALSE, TRUE))))
+    if (by_factor != "") t <- lapply(t, function(x) x[as.character(x[[by_factor]]) == by, ])
+    t
+  }
+  fu_joint <- function(x, by_factor, by) {
+    con <- pairs(suppressMessages(emmeans(fu_fit, as.formula(paste("~", x, "|", by_factor)),
+                                          model = "univariate")))
+    con <- con[as.character(con@grid[[by_factor]]) == by]
+    q <- qr(t(con@linfct))
+    tq <- t(qr.Q(q))[seq_len(q$rank), , drop = FALSE]
+    z <- tq %*% con@bhat
+    f <- sum(z * solve(tq %*% con@V %*% t(tq), z)) / q$rank
+    df2 <- min(apply(tq, 1, function(k) con@dffun(k, con@dfargs)))
+    c(df1 = q$rank, df2 = df2, F = f, p = pf(f, q$rank, df2, lower.tail = FALSE))
+  }
+  fu_differ <- 0
+  for (i in seq_len(nrow(fu_key))) {
+    k <- fu_key[i, ]
+    by_factor <- sub("[0-9]+$", "", k$by)
+    if (k$family == "simple") {
+      j <- fu_joint(k$term, by_factor, k$by)
+      ok <- fu_same(k$df1, j[["df1"]]) && fu_same(k$df2, j[["df2"]]) &&
+        fu_same(k$statistic, j[["F"]], 1) && fu_same(k$p, j[["p"]])
+    } else {
+      spec <- if (k$by == "") paste("~", k$term) else paste("~", k$term, "|", by_factor)
+      t <- fu_pairs(spec, by_factor, k$by)
+      m <- which(as.character(t[[1]]$contrast) == k$contrast)
+      ok <- length(m) == 1
+      if (ok) {
+        r <- t[[1]][m, ]
+        ok <- fu_same(k$estimate, r$estimate, r$SE) && fu_same(k$se, r$SE) &&
+          fu_same(k$df2, r$df) && fu_same(k$statistic, r$t.ratio, 1) &&
+          fu_same(k$p, r$p.value) && fu_same(k$p_tukey, t[[2]]$p.value[m]) &&
+          fu_same(k$p_holm, t[[3]]$p.value[m]) && fu_same(k$p_bonferroni, t[[4]]$p.value[m])
+      }
+    }
+    if (!ok) {
+      fu_differ <- fu_differ + 1
+      cat("DIFFERS:", k$family, k$term, k$by, k$contrast, "\n")
+    }
+  }
+  if (fu_differ == 0) {
+    cat("\nKestra's follow-up tests were reproduced: all", nrow(fu_key),
+        "rows agree with emmeans.\n")
+  } else {
+    cat("\nKestra's follow-up tests were NOT reproduced:", fu_differ, "of", nrow(fu_key),
+        "rows differ.\n")
+    if (!interactive()) quit(save = "no", status = 1)
+  }
+}
+)R";
+
 // Writes each line of the text with the destination's line end.
 void WriteLines(TextDest& dest, std::string_view text) {
   while (!text.empty()) {
@@ -200,6 +278,70 @@ void WriteLines(TextDest& dest, std::string_view text) {
     dest.WriteLn(text.substr(0, end));
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
   }
+}
+
+// A value of the follow-up key, NA where the row has none.
+std::string NumberOrNa(bool has, double value) { return has ? Number(value) : "NA"; }
+
+// With FOLLOWUP+: the follow-up rows as fu_key (factor and level names as
+// the script's own factor() lines form them) and the code that compares them
+// with emmeans.
+void WriteFollowupCheck(TextDest& dest) {
+  const std::vector<FollowupRow> rows = ComputeFollowupTests(Model, Out.ValueDivisor);
+  const auto level = [](int k, int l) { return FactorName(k) + std::to_string(l); };
+  const auto column = [&](const char* name, auto cell) {
+    std::string text = "  " + std::string(name) + " = c(";
+    for (size_t i = 0; i < rows.size(); ++i) text += (i > 0 ? ", " : "") + cell(rows[i]);
+    dest.WriteLn(text + "),");
+  };
+  const auto pair = [](const FollowupRow& r) { return r.family != FollowupFamily::kSimple; };
+  const auto tested = [](const FollowupRow& r) { return r.no_test == FollowupNoTest::kNone; };
+  dest.LineEnd();
+  if (rows.empty()) {
+    dest.WriteLn("cat(\"\\nNo follow-up tests: the design has no factor.\\n\")");
+    return;
+  }
+  dest.WriteLn("# Kestra's follow-up tests, compared with emmeans on afex's univariate model");
+  dest.WriteLn("# when both packages are installed.");
+  std::vector<int> within, between;
+  for (int k = 1; k <= Model.NumFactors; ++k)
+    (k <= Model.NumWithin ? within : between).push_back(k);
+  const auto names = [](const std::vector<int>& factors) {
+    std::string text = "c(";
+    for (size_t i = 0; i < factors.size(); ++i)
+      text += (i > 0 ? ", " : "") + RString(FactorName(factors[i]));
+    return text + ")";
+  };
+  dest.WriteLn("fu_within <- " + (within.empty() ? std::string("character(0)") : names(within)));
+  dest.WriteLn("fu_between <- " + (between.empty() ? std::string("character(0)") : names(between)));
+  dest.WriteLn("fu_key <- data.frame(");
+  column("family", [](const FollowupRow& r) {
+    return std::string(r.family == FollowupFamily::kPairwise ? "\"pairwise\""
+                       : r.family == FollowupFamily::kSimple ? "\"simple\""
+                                                             : "\"simple-pairwise\"");
+  });
+  column("term", [](const FollowupRow& r) { return RString(FactorName(r.factor)); });
+  column("by", [&](const FollowupRow& r) {
+    return RString(r.by_factor ? level(r.by_factor, r.by_level) : "");
+  });
+  column("contrast", [&](const FollowupRow& r) {
+    return RString(pair(r) ? level(r.factor, r.level1) + " - " + level(r.factor, r.level2) : "");
+  });
+  column("estimate", [&](const FollowupRow& r) { return NumberOrNa(pair(r), r.estimate); });
+  column("se", [&](const FollowupRow& r) { return NumberOrNa(pair(r) && tested(r), r.se); });
+  column("df1", [&](const FollowupRow& r) { return NumberOrNa(!pair(r) && tested(r), r.df1); });
+  column("df2", [&](const FollowupRow& r) { return NumberOrNa(tested(r), r.df2); });
+  column("statistic", [&](const FollowupRow& r) { return NumberOrNa(tested(r), r.statistic); });
+  column("p", [&](const FollowupRow& r) { return NumberOrNa(tested(r), r.p); });
+  column("p_tukey", [&](const FollowupRow& r) {
+    return NumberOrNa(pair(r) && tested(r) && r.p_tukey, r.p_tukey.value_or(0.0));
+  });
+  column("p_holm",
+         [&](const FollowupRow& r) { return NumberOrNa(pair(r) && tested(r), r.p_holm); });
+  column("p_bonferroni",
+         [&](const FollowupRow& r) { return NumberOrNa(pair(r) && tested(r), r.p_bonferroni); });
+  dest.WriteLn("  stringsAsFactors = FALSE)");
+  WriteLines(dest, kFollowupCheckCode);
 }
 
 }  // namespace
@@ -212,6 +354,10 @@ void WriteAnovaScript(TextDest& dest, const std::string& data_file) {
   dest.WriteLn("# Run it with Rscript, or source() it in R: it reads " + data_file);
   dest.WriteLn("# from its own folder and needs base R only. The last line says whether");
   dest.WriteLn("# every df, SS and F of Kestra's key was reproduced.");
+  if (Run.Followup) {
+    dest.WriteLn("# The follow-up tests are compared with R's emmeans after it, when afex and");
+    dest.WriteLn("# emmeans are installed; the script says so when they are not.");
+  }
   dest.LineEnd();
   WriteLines(dest, R"R(script_folder <- function() {
   for (i in rev(seq_len(sys.nframe()))) {  # source()d: the file source() reads
@@ -266,4 +412,5 @@ void WriteAnovaScript(TextDest& dest, const std::string& data_file) {
   dest.WriteLn("  stringsAsFactors = FALSE)");
 
   WriteLines(dest, kCheckCode);
+  if (Run.Followup) WriteFollowupCheck(dest);
 }

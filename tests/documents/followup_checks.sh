@@ -4,7 +4,9 @@
 # one with decimal places and CORRECTED, one of ten levels (whose codes R
 # would sort A1, A10, A2 unless told the order), one between factors only,
 # and one of one subject per group, whose error terms have no df and whose
-# rows must have no test. One R process checks them all.
+# rows must have no test. One R process checks them all. Then anova.R with
+# FOLLOWUP+ on two of them: it must reproduce the follow-up tests, or say
+# that there are none to compare.
 # Exit code 77 (skipped) when Rscript, afex or emmeans is missing.
 # Usage: followup_checks.sh WRITE_SAMPLE_DOCUMENTS TEST_SOURCE_FOLDER
 set -uo pipefail
@@ -50,4 +52,41 @@ for entry in "${cases[@]}"; do
   fi
   folders+=("$dir")
 done
-Rscript "$here/check_followup.R" "${folders[@]}"
+Rscript "$here/check_followup.R" "${folders[@]}" || exit 1
+
+# name | design | the line anova.R must print
+scripts=(
+  "script-two-within-one-between|2 1 4 3 2 3 --seeds 4,5,6|Kestra's follow-up tests were reproduced: all "
+  "script-one-subject|2 1 1 3 2 2 --seeds 6,6,6|Follow-up tests not compared: the error terms have no df"
+)
+for entry in "${scripts[@]}"; do
+  IFS='|' read -r name args want <<<"$entry"
+  dir="$work/$name"
+  mkdir -p "$dir"
+  # shellcheck disable=SC2086
+  "$writer" "$dir" $args --followup || { echo "FAIL: $name: the files were not written"; exit 1; }
+  if ! out=$(cd "$dir" && Rscript anova.R 2>&1); then
+    echo "FAIL: $name: anova.R failed"
+    echo "$out" | tail -5
+    exit 1
+  fi
+  if ! grep -qF "$want" <<<"$out"; then
+    echo "FAIL: $name: anova.R did not print: $want"
+    echo "$out" | tail -5
+    exit 1
+  fi
+done
+# Without the packages (an empty site library hides them) the script says
+# that it skipped the follow-up tests, and still checks the ANOVA table.
+empty="$work/no-packages"
+mkdir -p "$empty"
+out=$(cd "$work/script-two-within-one-between" &&
+      R_LIBS_SITE="$empty" R_LIBS_USER="$empty" Rscript anova.R 2>&1)
+if ! grep -qF "Kestra's key was reproduced" <<<"$out" ||
+   ! grep -qF "Follow-up tests not compared: R's afex and emmeans packages are not installed." \
+        <<<"$out"; then
+  echo "FAIL: anova.R without afex and emmeans did not say that it skipped the follow-up tests"
+  echo "$out" | tail -5
+  exit 1
+fi
+echo "anova.R with FOLLOWUP+ reproduced the follow-up tests, and said so when it could not"
