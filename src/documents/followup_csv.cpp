@@ -5,8 +5,6 @@
 #include <string>
 
 #include "model/factor_names.h"
-#include "model/model_state.h"
-#include "settings/output_settings.h"
 
 // Codes are letters and digits: no field needs quoting.
 
@@ -74,6 +72,6 @@ void WriteFollowupCsvRows(TextDest& dest, const std::vector<FollowupRow>& rows) 
   }
 }
 
-void WriteFollowupCsv(TextDest& dest) {
-  WriteFollowupCsvRows(dest, ComputeFollowupTests(Model, Out.ValueDivisor));
+void WriteFollowupCsv(const Exercise& ex, TextDest& dest) {
+  WriteFollowupCsvRows(dest, ComputeFollowupTests(ex.model, ex.out.ValueDivisor));
 }

@@ -6,6 +6,7 @@
 
 #include "data/followup_tests.h"
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 /// One header row, family,term,by,contrast,estimate,se,df1,df2,statistic,p,
 /// p_tukey,p_holm,p_bonferroni, then one row per follow-up row in their
@@ -16,5 +17,5 @@
 /// numbers as anova.csv writes them.
 void WriteFollowupCsvRows(TextDest& dest, const std::vector<FollowupRow>& rows);
 
-/// The rows of the thread's exercise (a computed data set).
-void WriteFollowupCsv(TextDest& dest);
+/// The rows of an exercise with a computed data set.
+void WriteFollowupCsv(const Exercise& ex, TextDest& dest);

@@ -6,7 +6,6 @@
 
 #include "model/factor_names.h"
 #include "model/model_state.h"
-#include "settings/output_settings.h"
 #include "units/number_format.h"
 
 namespace {
@@ -66,14 +65,17 @@ std::string PText(double p) {
   return p < 0.0001 ? std::string("<.0001") : FormatFixed(p, kPDecimals);
 }
 
-const std::string& TermName(int t) { return Model.TermName[static_cast<size_t>(t)]; }
+const std::string& TermName(const ModelState& model, int t) {
+  return model.TermName[static_cast<size_t>(t)];
+}
 
 // The error a family is tested against, and why it has no test.
-std::string ErrorText(const FollowupRow& r) {
+std::string ErrorText(const ModelState& model, const FollowupRow& r) {
   if (r.error_term2) {
-    return "error pooled from " + TermName(r.error_term) + " and " + TermName(r.error_term2);
+    return "error pooled from " + TermName(model, r.error_term) + " and " +
+           TermName(model, r.error_term2);
   }
-  return "error " + TermName(r.error_term);
+  return "error " + TermName(model, r.error_term);
 }
 
 std::string NoTestText(FollowupNoTest why) {
@@ -217,18 +219,19 @@ std::string LatexSimpleText(const FollowupRow& r) {
 }
 
 // A family's title: the factor, the level it is at, its error.
-std::string PairsTitle(const FollowupRow& r) {
-  return "Pairwise comparisons of " + FactorName(r.factor) + " (" + ErrorText(r) + ")";
+std::string PairsTitle(const ModelState& model, const FollowupRow& r) {
+  return "Pairwise comparisons of " + FactorName(r.factor) + " (" + ErrorText(model, r) + ")";
 }
 
-std::string SimpleTitle(const FollowupRow& r) {
+std::string SimpleTitle(const ModelState& model, const FollowupRow& r) {
   return "Simple effects of " + FactorName(r.factor) + " at each level of " +
-         FactorName(r.by_factor) + " (" + ErrorText(r) + ")";
+         FactorName(r.by_factor) + " (" + ErrorText(model, r) + ")";
 }
 
 }  // namespace
 
-void WriteFollowupPlainRows(TextDest& dest, const std::vector<FollowupRow>& rows) {
+void WriteFollowupPlainRows(const Exercise& ex, TextDest& dest,
+                            const std::vector<FollowupRow>& rows) {
   dest.Write("FOLLOW-UP TESTS:");
   dest.LineEnd();
   WriteLines(dest, kPlainHead);
@@ -238,7 +241,7 @@ void WriteFollowupPlainRows(TextDest& dest, const std::vector<FollowupRow>& rows
       const size_t last = FamilyEnd(rows, i);
       dest.LineEnd();
       dest.KeepTogether(3);
-      dest.Write(PairsTitle(r));
+      dest.Write(PairsTitle(ex.model, r));
       dest.LineEnd();
       WritePlainPairs(dest, rows, i, last);
       i = last;
@@ -249,7 +252,7 @@ void WriteFollowupPlainRows(TextDest& dest, const std::vector<FollowupRow>& rows
     if (r.by_level == 1) {
       dest.LineEnd();
       dest.KeepTogether(4);
-      dest.Write(SimpleTitle(r));
+      dest.Write(SimpleTitle(ex.model, r));
       dest.LineEnd();
     }
     dest.KeepTogether(3);
@@ -261,19 +264,21 @@ void WriteFollowupPlainRows(TextDest& dest, const std::vector<FollowupRow>& rows
   }
 }
 
-void WriteFollowupLatexRows(TextDest& dest, const std::vector<FollowupRow>& rows) {
+void WriteFollowupLatexRows(const Exercise& ex, TextDest& dest,
+                            const std::vector<FollowupRow>& rows) {
   WriteLines(dest, kLatexHead);
   dest.LineEnd();
   for (size_t i = 0; i < rows.size();) {
     const FollowupRow& r = rows[i];
     if (r.family == FollowupFamily::kPairwise) {
       const size_t last = FamilyEnd(rows, i);
-      WriteLatexPairs(dest, rows, i, last, "\\textbf{" + Escape(PairsTitle(r)) + "}");
+      WriteLatexPairs(dest, rows, i, last, "\\textbf{" + Escape(PairsTitle(ex.model, r)) + "}");
       i = last;
       continue;
     }
     std::string caption = LatexSimpleText(r);
-    if (r.by_level == 1) caption = "\\textbf{" + Escape(SimpleTitle(r)) + "}\\\\ " + caption;
+    if (r.by_level == 1)
+      caption = "\\textbf{" + Escape(SimpleTitle(ex.model, r)) + "}\\\\ " + caption;
     const size_t last = i + 1 < rows.size() ? FamilyEnd(rows, i + 1) : i + 1;
     if (i + 1 < last) {
       WriteLatexPairs(dest, rows, i + 1, last, caption);
@@ -286,12 +291,12 @@ void WriteFollowupLatexRows(TextDest& dest, const std::vector<FollowupRow>& rows
   }
 }
 
-void WriteFollowupPlain(TextDest& dest, bool /*paged*/) {
-  WriteFollowupPlainRows(dest, ComputeFollowupTests(Model, Out.ValueDivisor));
+void WriteFollowupPlain(const Exercise& ex, TextDest& dest, bool /*paged*/) {
+  WriteFollowupPlainRows(ex, dest, ComputeFollowupTests(ex.model, ex.out.ValueDivisor));
 }
 
-void WriteFollowupLatex(TextDest& dest, bool /*paged*/) {
+void WriteFollowupLatex(const Exercise& ex, TextDest& dest, bool /*paged*/) {
   dest.Write("FOLLOW-UP TESTS:");
   dest.LineEnd();
-  WriteFollowupLatexRows(dest, ComputeFollowupTests(Model, Out.ValueDivisor));
+  WriteFollowupLatexRows(ex, dest, ComputeFollowupTests(ex.model, ex.out.ValueDivisor));
 }

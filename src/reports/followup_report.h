@@ -10,12 +10,15 @@
 
 #include "data/followup_tests.h"
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 /// The plain report of `rows` (in ComputeFollowupTests' order).
-void WriteFollowupPlainRows(TextDest& dest, const std::vector<FollowupRow>& rows);
+void WriteFollowupPlainRows(const Exercise& ex, TextDest& dest,
+                            const std::vector<FollowupRow>& rows);
 /// The LaTeX report of `rows`: the head, then one tabular per family.
-void WriteFollowupLatexRows(TextDest& dest, const std::vector<FollowupRow>& rows);
+void WriteFollowupLatexRows(const Exercise& ex, TextDest& dest,
+                            const std::vector<FollowupRow>& rows);
 
-/// The reports of the thread's exercise (a computed data set).
-void WriteFollowupPlain(TextDest& dest, bool paged);
-void WriteFollowupLatex(TextDest& dest, bool paged);
+/// The reports of an exercise with a computed data set.
+void WriteFollowupPlain(const Exercise& ex, TextDest& dest, bool paged);
+void WriteFollowupLatex(const Exercise& ex, TextDest& dest, bool paged);

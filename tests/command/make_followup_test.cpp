@@ -43,7 +43,7 @@ TEST_F(MakeFollowupTest, FollowupCsvIsTheCsvOfTheExercise) {
       RunMake(With({"--seed", "4,5,6", "--format", "followup-csv,csv-long", "--out", "set"}));
   ASSERT_EQ(run.code, 0) << run.err;
   StringDest csv("\r\n");
-  WriteFollowupCsv(csv);
+  WriteFollowupCsv(ThreadExercise, csv);
   EXPECT_EQ(ReadFile("set/followup.csv"), csv.Text());
   EXPECT_EQ(csv.Text().rfind("family,term,by,contrast,estimate,se,df1,df2,statistic,p,p_tukey,"
                              "p_holm,p_bonferroni\r\n",
@@ -66,9 +66,9 @@ TEST_F(MakeFollowupTest, FollowupWordAddsTheReportToEveryKey) {
                                     "--format", "text,latex,moodle", "--out", "fu"}));
   ASSERT_EQ(run.code, 0) << run.err;
   StringDest effects("\r\n");
-  WriteEffectSizesPlain(effects, false);
+  WriteEffectSizesPlain(ThreadExercise, effects, false);
   StringDest followup("\r\n");
-  WriteFollowupPlain(followup, false);
+  WriteFollowupPlain(ThreadExercise, followup, false);
   EXPECT_EQ(ReadFile("fu/key.txt"),
             ReadFile("plain/key.txt") + "\r\n\r\n" + effects.Text() + "\r\n\r\n" + followup.Text());
   EXPECT_EQ(ReadFile("fu/problem.txt"), ReadFile("plain/problem.txt"));

@@ -14,6 +14,7 @@
 #include "data/compute_data.h"
 #include "data/effects_fixture.h"
 #include "model/model_state.h"
+#include "settings/run_settings.h"
 #include "units/ustatfun.h"
 
 namespace {
@@ -155,7 +156,7 @@ TEST_F(FollowupTestsTest, NoTestWithoutErrorDfOrVariation) {
   BuildEffectsExample();
   for (int j = Model.TermStart[Model.NumFixedTerms + 1]; j <= Model.NumObs; ++j)
     Model.Estimates[j] = 0;
-  ASSERT_TRUE(ComputeData());
+  ASSERT_TRUE(ComputeData(Model, ::Run));
   rows = ComputeFollowupTests(Model, 1.0);
   for (const FollowupRow& r : rows) EXPECT_EQ(r.no_test, FollowupNoTest::kNoVariation);
 }

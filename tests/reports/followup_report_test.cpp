@@ -26,7 +26,7 @@ class FollowupReportTest : public ConsoleTest {};
 TEST_F(FollowupReportTest, PlainReportOfTheWorkedExample) {
   BuildEffectsExample();
   StringDest dest;
-  WriteFollowupPlain(dest, false);
+  WriteFollowupPlain(ThreadExercise, dest, false);
   const std::string& text = dest.Text();
   EXPECT_EQ(text.rfind("FOLLOW-UP TESTS:\n", 0), 0u);
   // A1 - A2 = 56 - 48 on AS(B): SE sqrt(2 (82 / 12) / 8) = 1.307, t = 6.121.
@@ -63,7 +63,7 @@ TEST_F(FollowupReportTest, PlainReportOfTheWorkedExample) {
 TEST_F(FollowupReportTest, LatexTablePerFamily) {
   BuildEffectsExample();
   StringDest dest;
-  WriteFollowupLatex(dest, false);
+  WriteFollowupLatex(ThreadExercise, dest, false);
   const std::string& text = dest.Text();
   // A, B, A at B1 and B2, B at A1..A3.
   EXPECT_EQ(Count(text, "\\begin{tabular}{lrrrrrrrr}"), 7u);
@@ -76,7 +76,7 @@ TEST_F(FollowupReportTest, NoTestWithoutErrorDf) {
   BuildReportDesign(1, 1, 1, {3, 2});
   SetParameters({50, 6, -2, 3, 2, -1});
   StringDest dest;
-  WriteFollowupPlain(dest, false);
+  WriteFollowupPlain(ThreadExercise, dest, false);
   const std::string& text = dest.Text();
   EXPECT_NE(text.find("A1 - A2      8.000   no test: the error term has no df\n"),
             std::string::npos)
