@@ -30,8 +30,9 @@
 //   var = 2 (v_A + v_AB) / n, the pooled error P = v_A + v_AB,
 // with Satterthwaite's df over the two strata. When B is a between factor,
 // A and AB have the same within part and so the same error term: the two
-// parts are one stratum's and df is its df. Every row of the joint test of A at level b has this
-// same split, so joint_tests' F of the simple main effect is
+// parts are one stratum's and df is its df. Every row of the joint test of
+// A at level b has this same split, so joint_tests' F of the simple main
+// effect is
 //   F = (SS of A at b / (L_A - 1)) / P,  SS of A at b = n sum_a (m_ab - m_b)^2,
 // on L_A - 1 and the same Satterthwaite df.
 //

@@ -47,8 +47,9 @@ struct FollowupRow {
   double statistic = 0.0;  ///< t of a difference, F of a kSimple row
   double p = 1.0;          ///< unadjusted (two-sided for t, upper tail for F)
   /// The adjusted p of a tested difference, over its family: every pair of
-  /// the same factor (and the same by level). Tukey is empty where the
-  /// studentized range is not available (a build without libRmath).
+  /// the same factor (and the same by level). Tukey's is empty for three or
+  /// more levels where the studentized range is not available (a build
+  /// without libRmath); for two levels it is p itself.
   std::optional<double> p_tukey;
   double p_holm = 1.0;
   double p_bonferroni = 1.0;
