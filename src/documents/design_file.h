@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "data/exercise_targets.h"
+#include "model/factor_names.h"
 #include "platform/text_dest.h"
 #include "reports/exercise.h"
 
@@ -50,6 +52,11 @@ struct DesignSettings {
   /// Values of every term, in term-table order once matched to the model.
   std::optional<std::vector<TermValues>> estimates;
   int estimates_line = 0;  ///< line of the estimates table in its file (0: none)
+  /// The [targets] and [scores] tables: how a class set's exercises are drawn.
+  ExerciseTargets targets;
+  /// The names of the [names] table: factors, levels, score, unit, scenario
+  /// (kestra make writes them; the interactive program keeps the letters).
+  DesignNames names;
 };
 
 /// The design, the option words, the decimals and every term's values of

@@ -9,6 +9,7 @@
 #include "data/followup_tests.h"
 #include "documents/data_layout.h"
 #include "documents/design_words.h"
+#include "documents/variable_names.h"
 #include "model/factor_names.h"
 #include "model/model_state.h"
 #include "reports/anova_rows.h"
@@ -58,6 +59,53 @@ std::string RString(const std::string& text) {
   return out + "\"";
 }
 
+// A text as an R literal whose characters outside ASCII are \u escapes, so
+// that R reads the same text in every locale (the text is valid UTF-8).
+std::string RUnicodeString(const std::string& text) {
+  std::string out = "\"";
+  for (size_t at = 0; at < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) {
+      if (text[at] == '\\' || text[at] == '"') out += '\\';
+      out += text[at++];
+      continue;
+    }
+    const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+    char32_t c = byte & (length == 4 ? 0x07u : length == 3 ? 0x0Fu : 0x1Fu);
+    for (size_t k = 1; k < length && at + k < text.size(); ++k)
+      c = (c << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3Fu);
+    at += length;
+    char code[16];
+    std::snprintf(code, sizeof code, c > 0xFFFF ? "\\U{%X}" : "\\u{%X}", static_cast<unsigned>(c));
+    out += code;
+  }
+  return out + "\"";
+}
+
+// The names the script gives the factors (factor k at [k]) and the score:
+// the letters and "score" without a design's names.
+struct RNames {
+  std::vector<std::string> factors;
+  std::string score = "score";
+};
+
+RNames RNamesOf(const Exercise& ex) {
+  const DesignNames& names = ex.names;
+  RNames r;
+  r.factors.push_back("");
+  if (names.Empty()) {
+    for (int k = 1; k <= ex.model.NumFactors; ++k) r.factors.push_back(FactorName(k));
+    return r;
+  }
+  std::vector<std::string> wanted = {"subject"};
+  for (int k = 1; k <= ex.model.NumFactors; ++k) wanted.push_back(AsciiFactorName(names, k));
+  wanted.push_back(AsciiScoreName(names));
+  const std::vector<std::string> given = RVariableNames(wanted);
+  for (int k = 1; k <= ex.model.NumFactors; ++k) r.factors.push_back(given[static_cast<size_t>(k)]);
+  r.score = given.back();
+  return r;
+}
+
 // The factors of fixed term t (bit k - 1 of t - 1 stands for factor k).
 std::vector<int> FactorsOf(const Exercise& ex, int t) {
   std::vector<int> factors;
@@ -66,9 +114,10 @@ std::vector<int> FactorsOf(const Exercise& ex, int t) {
   return factors;
 }
 
-std::string Joined(const std::vector<int>& factors, const char* sep) {
+std::string Joined(const RNames& names, const std::vector<int>& factors, const char* sep) {
   std::string text;
-  for (const int k : factors) text += (text.empty() ? "" : sep) + FactorName(k);
+  for (const int k : factors)
+    text += (text.empty() ? "" : sep) + names.factors[static_cast<size_t>(k)];
   return text;
 }
 
@@ -79,9 +128,9 @@ bool HasStrata(const Exercise& ex) {
 }
 
 // The stratum of the within set of fixed term c (1..NumSubjectTerms).
-std::string StratumOf(const Exercise& ex, int c) {
+std::string StratumOf(const Exercise& ex, const RNames& r, int c) {
   if (!HasStrata(ex)) return "";
-  const std::string within = Joined(FactorsOf(ex, c), ":");
+  const std::string within = Joined(r, FactorsOf(ex, c), ":");
   return within.empty() ? "subject" : "subject:" + within;
 }
 
@@ -95,7 +144,7 @@ struct KeyRow {
 };
 
 // The key from the rows of the ANOVA table (reports/anova_rows.h).
-std::vector<KeyRow> KeyRows(const Exercise& ex) {
+std::vector<KeyRow> KeyRows(const Exercise& ex, const RNames& r) {
   std::vector<KeyRow> rows;
   const int fixed = ex.model.NumFixedTerms;
   for (const AnovaRow& from : ex.Anova(ex.run.Corrected)) {
@@ -112,10 +161,10 @@ std::vector<KeyRow> KeyRows(const Exercise& ex) {
                ""};
     if (from.tested) {
       if (from.error_varies) row.f = Number(from.f);
-      row.stratum = StratumOf(ex, from.error_term - fixed);
-      row.row = t == 1 ? "(Intercept)" : Joined(FactorsOf(ex, t), ":");
+      row.stratum = StratumOf(ex, r, from.error_term - fixed);
+      row.row = t == 1 ? "(Intercept)" : Joined(r, FactorsOf(ex, t), ":");
     } else {
-      row.stratum = StratumOf(ex, t - fixed);
+      row.stratum = StratumOf(ex, r, t - fixed);
       row.row = "Residuals";
     }
     rows.push_back(row);
@@ -215,24 +264,37 @@ if (!(requireNamespace("afex", quietly = TRUE) && requireNamespace("emmeans", qu
   suppressPackageStartupMessages({ library(afex); library(emmeans) })
   emm_options(msg.interaction = FALSE, msg.nesting = FALSE)
   fu_fit <- suppressWarnings(suppressMessages(aov_ez(
-    id = "subject", dv = "score", data = d,
+    id = "subject", dv = fu_score, data = d,
     within = if (length(fu_within)) fu_within else NULL,
     between = if (length(fu_between)) fu_between else NULL, include_aov = TRUE)))
   fu_same <- function(k, v, floor = 0) {
     if (is.na(k)) return(TRUE)  # not in the key: nothing to compare
     !is.na(v) && abs(k - v) <= 1e-9 * max(abs(v), floor, 1e-300)
   }
-  fu_pairs <- function(spec, by_factor, by) {
-    con <- pairs(suppressMessages(emmeans(fu_fit, as.formula(spec), model = "univariate")))
+  # The emmeans of a factor, at each level of another when by is given.
+  fu_emmeans <- function(x, by) {
+    spec <- if (by == "") as.formula(paste("~", x)) else as.formula(paste("~", x, "|", by))
+    suppressMessages(emmeans(fu_fit, spec, model = "univariate"))
+  }
+  # The pairs of one family, unadjusted and adjusted, in emmeans' order
+  # (1 - 2, 1 - 3, ..., 2 - 3, ...), which is the key's.
+  # afex may rename the levels of a within factor (make.names): a level
+  # is found by its place in the model's levels.
+  fu_pairs <- function(x, by, level) {
+    emm <- fu_emmeans(x, by)
+    con <- pairs(emm)
     t <- lapply(c("none", "tukey", "holm", "bonferroni"),
                 function(a) as.data.frame(summary(con, adjust = a, infer = c(FALSE, TRUE))))
-    if (by_factor != "") t <- lapply(t, function(x) x[as.character(x[[by_factor]]) == by, ])
+    if (by != "") {
+      at <- emm@levels[[by]][level]
+      t <- lapply(t, function(x) x[as.character(x[[by]]) == at, ])
+    }
     t
   }
-  fu_joint <- function(x, by_factor, by) {
-    con <- pairs(suppressMessages(emmeans(fu_fit, as.formula(paste("~", x, "|", by_factor)),
-                                          model = "univariate")))
-    con <- con[as.character(con@grid[[by_factor]]) == by]
+  fu_joint <- function(x, by, level) {
+    emm <- fu_emmeans(x, by)
+    con <- pairs(emm)
+    con <- con[as.character(con@grid[[by]]) == emm@levels[[by]][level]]
     q <- qr(t(con@linfct))
     tq <- t(qr.Q(q))[seq_len(q$rank), , drop = FALSE]
     z <- tq %*% con@bhat
@@ -243,16 +305,15 @@ if (!(requireNamespace("afex", quietly = TRUE) && requireNamespace("emmeans", qu
   fu_differ <- 0
   for (i in seq_len(nrow(fu_key))) {
     k <- fu_key[i, ]
-    by_factor <- sub("[0-9]+$", "", k$by)
     if (k$family == "simple") {
-      j <- fu_joint(k$term, by_factor, k$by)
+      j <- fu_joint(k$term, k$by, k$by_level)
       ok <- fu_same(k$df1, j[["df1"]]) && fu_same(k$df2, j[["df2"]]) &&
         fu_same(k$statistic, j[["F"]], 1) && fu_same(k$p, j[["p"]])
     } else {
-      spec <- if (k$by == "") paste("~", k$term) else paste("~", k$term, "|", by_factor)
-      t <- fu_pairs(spec, by_factor, k$by)
-      m <- which(as.character(t[[1]]$contrast) == k$contrast)
-      ok <- length(m) == 1
+      t <- fu_pairs(k$term, k$by, k$by_level)
+      L <- length(fu_emmeans(k$term, "")@levels[[k$term]])
+      m <- sum(L - seq_len(k$level1 - 1)) + k$level2 - k$level1  # the pair's place
+      ok <- nrow(t[[1]]) == L * (L - 1) / 2
       if (ok) {
         r <- t[[1]][m, ]
         ok <- fu_same(k$estimate, r$estimate, r$SE) && fu_same(k$se, r$SE) &&
@@ -263,7 +324,7 @@ if (!(requireNamespace("afex", quietly = TRUE) && requireNamespace("emmeans", qu
     }
     if (!ok) {
       fu_differ <- fu_differ + 1
-      cat("DIFFERS:", k$family, k$term, k$by, k$contrast, "\n")
+      cat("DIFFERS:", k$family, k$term, k$by, k$by_level, k$level1, k$level2, "\n")
     }
   }
   if (fu_differ == 0) {
@@ -292,47 +353,50 @@ std::string NumberOrNa(bool has, double value) { return has ? Number(value) : "N
 // With FOLLOWUP+: the follow-up rows as fu_key (factor and level names as
 // the script's own factor() lines form them) and the code that compares them
 // with emmeans.
-void WriteFollowupCheck(const Exercise& ex, TextDest& dest) {
+void WriteFollowupCheck(const Exercise& ex, TextDest& dest, const RNames& rn) {
   const std::vector<FollowupRow> rows = ComputeFollowupTests(ex.model, ex.out.ValueDivisor);
-  const auto level = [](int k, int l) { return FactorName(k) + std::to_string(l); };
   const auto column = [&](const char* name, auto cell) {
     std::string text = "  " + std::string(name) + " = c(";
     for (size_t i = 0; i < rows.size(); ++i) text += (i > 0 ? ", " : "") + cell(rows[i]);
     dest.WriteLn(text + "),");
   };
+  const auto factor = [&](int k) { return RString(rn.factors[static_cast<size_t>(k)]); };
   const auto pair = [](const FollowupRow& r) { return r.family != FollowupFamily::kSimple; };
   const auto tested = [](const FollowupRow& r) { return r.no_test == FollowupNoTest::kNone; };
+  const auto index = [](bool has, int value) { return has ? std::to_string(value) : "NA"; };
   dest.LineEnd();
   if (rows.empty()) {
     dest.WriteLn("cat(\"\\nNo follow-up tests: the design has no factor.\\n\")");
     return;
   }
   dest.WriteLn("# Kestra's follow-up tests, compared with emmeans on afex's univariate model");
-  dest.WriteLn("# when both packages are installed.");
+  dest.WriteLn("# when both packages are installed. A row names its factors as the columns");
+  dest.WriteLn("# of d and its levels by their places in the factor's levels.");
   std::vector<int> within, between;
   for (int k = 1; k <= ex.model.NumFactors; ++k)
     (k <= ex.model.NumWithin ? within : between).push_back(k);
-  const auto names = [](const std::vector<int>& factors) {
+  const auto names = [&](const std::vector<int>& factors) {
+    if (factors.empty()) return std::string("character(0)");
     std::string text = "c(";
-    for (size_t i = 0; i < factors.size(); ++i)
-      text += (i > 0 ? ", " : "") + RString(FactorName(factors[i]));
+    for (size_t i = 0; i < factors.size(); ++i) text += (i > 0 ? ", " : "") + factor(factors[i]);
     return text + ")";
   };
-  dest.WriteLn("fu_within <- " + (within.empty() ? std::string("character(0)") : names(within)));
-  dest.WriteLn("fu_between <- " + (between.empty() ? std::string("character(0)") : names(between)));
+  dest.WriteLn("fu_score <- " + RString(rn.score));
+  dest.WriteLn("fu_within <- " + names(within));
+  dest.WriteLn("fu_between <- " + names(between));
   dest.WriteLn("fu_key <- data.frame(");
   column("family", [](const FollowupRow& r) {
     return std::string(r.family == FollowupFamily::kPairwise ? "\"pairwise\""
                        : r.family == FollowupFamily::kSimple ? "\"simple\""
                                                              : "\"simple-pairwise\"");
   });
-  column("term", [](const FollowupRow& r) { return RString(FactorName(r.factor)); });
+  column("term", [&](const FollowupRow& r) { return factor(r.factor); });
   column("by", [&](const FollowupRow& r) {
-    return RString(r.by_factor ? level(r.by_factor, r.by_level) : "");
+    return r.by_factor ? factor(r.by_factor) : std::string("\"\"");
   });
-  column("contrast", [&](const FollowupRow& r) {
-    return RString(pair(r) ? level(r.factor, r.level1) + " - " + level(r.factor, r.level2) : "");
-  });
+  column("by_level", [&](const FollowupRow& r) { return index(r.by_factor > 0, r.by_level); });
+  column("level1", [&](const FollowupRow& r) { return index(pair(r), r.level1); });
+  column("level2", [&](const FollowupRow& r) { return index(pair(r), r.level2); });
   column("estimate", [&](const FollowupRow& r) { return NumberOrNa(pair(r), r.estimate); });
   column("se", [&](const FollowupRow& r) { return NumberOrNa(pair(r) && tested(r), r.se); });
   column("df1", [&](const FollowupRow& r) { return NumberOrNa(!pair(r) && tested(r), r.df1); });
@@ -354,8 +418,12 @@ void WriteFollowupCheck(const Exercise& ex, TextDest& dest) {
 
 void WriteAnovaScript(const Exercise& ex, TextDest& dest, const std::string& data_file) {
   const int W = ex.model.NumWithin, F = ex.model.NumFactors;
+  const DesignNames& names = ex.names;
+  const bool named = !names.Empty();
+  const RNames rn = RNamesOf(ex);
   dest.WriteLn("# Kestra's ANOVA key, reproduced with R's aov.");
   dest.WriteLn("# Design: " + DesignShortName(ex) + ".");
+  // A comment ends at the line's end, and the names are one line each.
   dest.WriteLn("# " + DesignInWords(ex) + ".");
   dest.WriteLn("# Run it with Rscript, or source() it in R: it reads " + data_file);
   dest.WriteLn("# from its own folder and needs base R only. The last line says whether");
@@ -376,23 +444,52 @@ void WriteAnovaScript(const Exercise& ex, TextDest& dest, const std::string& dat
   getwd()
 }
 )R");
-  dest.WriteLn("d <- read.csv(file.path(script_folder(), " + RString(data_file) +
-               "), stringsAsFactors = FALSE)");
+  if (named) {
+    // The file's columns carry the design's names as they are; the script
+    // gives them R names of its own and the factors their level labels.
+    // Every column is read as text, so that no label reads as a number, a
+    // truth value or NA ("007", "TRUE", "NA"); the score is made a number.
+    dest.WriteLn("d <- read.csv(file.path(script_folder(), " + RString(data_file) +
+                 "), colClasses = \"character\", na.strings = character(0),");
+    dest.WriteLn("              check.names = FALSE, encoding = \"UTF-8\")");
+    std::string columns = "\"subject\"";
+    for (int k = W + 1; k <= F; ++k) columns += ", \"" + rn.factors[static_cast<size_t>(k)] + "\"";
+    for (int k = 1; k <= W; ++k) columns += ", \"" + rn.factors[static_cast<size_t>(k)] + "\"";
+    dest.WriteLn("# The columns: subject, then");
+    for (int k = W + 1; k <= F; ++k)
+      dest.WriteLn("#   " + rn.factors[static_cast<size_t>(k)] + ": " + FactorName(names, k));
+    for (int k = 1; k <= W; ++k)
+      dest.WriteLn("#   " + rn.factors[static_cast<size_t>(k)] + ": " + FactorName(names, k));
+    dest.WriteLn("#   " + rn.score + ": " + ScoreName(names) +
+                 (names.unit.empty() ? "" : " (" + names.unit + ")"));
+    dest.WriteLn("names(d) <- c(" + columns + ", \"" + rn.score + "\")");
+    dest.WriteLn("d$" + rn.score + " <- as.numeric(d$" + rn.score + ")");
+  } else {
+    dest.WriteLn("d <- read.csv(file.path(script_folder(), " + RString(data_file) +
+                 "), stringsAsFactors = FALSE)");
+  }
   dest.WriteLn("d$subject <- factor(d$subject)");
   for (int k = 1; k <= F; ++k) {
-    const std::string x = "d$" + FactorName(k);
-    dest.WriteLn(x + " <- factor(" + x + ", levels = paste0(\"" + FactorName(k) +
-                 "\", 1:" + std::to_string(ex.model.Levels[k]) + "))");
+    const std::string x = "d$" + rn.factors[static_cast<size_t>(k)];
+    if (named) {
+      std::string levels;
+      for (int l = 1; l <= ex.model.Levels[k]; ++l)
+        levels += (l > 1 ? ", " : "") + RUnicodeString(LevelLabel(names, k, l));
+      dest.WriteLn(x + " <- factor(" + x + ", levels = c(" + levels + "))");
+    } else {
+      dest.WriteLn(x + " <- factor(" + x + ", levels = paste0(\"" + FactorName(k) +
+                   "\", 1:" + std::to_string(ex.model.Levels[k]) + "))");
+    }
   }
   dest.LineEnd();
 
   std::vector<int> all, within;
   for (int k = 1; k <= F; ++k) all.push_back(k);
   for (int k = 1; k <= W; ++k) within.push_back(k);
-  std::string formula = "score ~ " + (F > 0 ? Joined(all, " * ") : std::string("1"));
+  std::string formula = rn.score + " ~ " + (F > 0 ? Joined(rn, all, " * ") : std::string("1"));
   if (HasStrata(ex)) {
     formula += " + Error(subject/" +
-               (W > 1 ? "(" + Joined(within, " * ") + ")" : Joined(within, "")) + ")";
+               (W > 1 ? "(" + Joined(rn, within, " * ") + ")" : Joined(rn, within, "")) + ")";
   }
   dest.WriteLn("# Effect coding, as Kestra's model has it.");
   dest.WriteLn("old_options <- options(contrasts = c(\"contr.sum\", \"contr.poly\"))");
@@ -401,7 +498,7 @@ void WriteAnovaScript(const Exercise& ex, TextDest& dest, const std::string& dat
   dest.WriteLn("print(fitted_table)");
   dest.LineEnd();
 
-  const std::vector<KeyRow> rows = KeyRows(ex);
+  const std::vector<KeyRow> rows = KeyRows(ex, rn);
   dest.WriteLn("# Kestra's key: every row of its ANOVA table, and where aov shows it.");
   dest.WriteLn(std::string("corrected <- ") + (ex.run.Corrected ? "TRUE" : "FALSE") +
                "  # the total corrected for the grand mean");
@@ -417,6 +514,14 @@ void WriteAnovaScript(const Exercise& ex, TextDest& dest, const std::string& dat
   dest.WriteLn("  row = " + Column(rows, [](const KeyRow& r) { return RString(r.row); }) + ",");
   dest.WriteLn("  stringsAsFactors = FALSE)");
 
-  WriteLines(dest, kCheckCode);
-  if (ex.run.Followup) WriteFollowupCheck(ex, dest);
+  if (rn.score == "score") {
+    WriteLines(dest, kCheckCode);
+  } else {
+    std::string code = kCheckCode;
+    const std::string from = "d$score", to = "d$" + rn.score;
+    for (size_t at = code.find(from); at != std::string::npos; at = code.find(from, at + to.size()))
+      code.replace(at, from.size(), to);
+    WriteLines(dest, code);
+  }
+  if (ex.run.Followup) WriteFollowupCheck(ex, dest, rn);
 }

@@ -49,8 +49,9 @@ bool SameFamily(const FollowupRow& a, const FollowupRow& b) {
          a.by_level == b.by_level;
 }
 
-std::string Contrast(const FollowupRow& r) {
-  return LevelLabel(r.factor, r.level1) + " - " + LevelLabel(r.factor, r.level2);
+std::string Contrast(const Exercise& ex, const FollowupRow& r) {
+  return LevelLabel(ex.names, r.factor, r.level1) + " - " +
+         LevelLabel(ex.names, r.factor, r.level2);
 }
 
 // A df as an integer when it is one (a single error term), else with two
@@ -90,8 +91,8 @@ std::string NoTestText(FollowupNoTest why) {
   return "";
 }
 
-std::string SimpleText(const FollowupRow& r) {
-  std::string text = "At " + LevelLabel(r.by_factor, r.by_level) + ": ";
+std::string SimpleText(const Exercise& ex, const FollowupRow& r) {
+  std::string text = "At " + LevelLabel(ex.names, r.by_factor, r.by_level) + ": ";
   if (r.no_test != FollowupNoTest::kNone) return text + NoTestText(r.no_test);
   return text + "F(" + std::to_string(r.df1) + ", " + DfText(r.df2) +
          ") = " + FormatFixed(r.statistic, kDecimals) + ", p " +
@@ -111,11 +112,11 @@ std::string PlainNumbers(const FollowupRow& r) {
 }
 
 // The pairs rows[first, last) of one family under their column head.
-void WritePlainPairs(TextDest& dest, const std::vector<FollowupRow>& rows, size_t first,
-                     size_t last) {
+void WritePlainPairs(const Exercise& ex, TextDest& dest, const std::vector<FollowupRow>& rows,
+                     size_t first, size_t last) {
   int width = kLabelWidth;
   for (size_t i = first; i < last; ++i)
-    width = std::max(width, static_cast<int>(Contrast(rows[i]).size()));
+    width = std::max(width, static_cast<int>(Contrast(ex, rows[i]).size()));
   const bool own_line = width > kMostLabelWidth;
   if (own_line) width = kLabelWidth;
   dest.Write(PadRight("Contrast", width) + PadLeft("Estimate", 10) + PadLeft("SE", 9) +
@@ -123,7 +124,7 @@ void WritePlainPairs(TextDest& dest, const std::vector<FollowupRow>& rows, size_
              PadLeft("p Holm", 9) + PadLeft("p Bonf.", 9));
   dest.LineEnd();
   for (size_t i = first; i < last; ++i) {
-    const std::string label = Contrast(rows[i]);
+    const std::string label = Contrast(ex, rows[i]);
     if (own_line) {
       dest.Write(label);
       dest.LineEnd();
@@ -178,8 +179,8 @@ std::string LatexP(double p) {
   return p < 0.0001 ? std::string("$<.0001$") : FormatFixed(p, kPDecimals);
 }
 
-void WriteLatexPairs(TextDest& dest, const std::vector<FollowupRow>& rows, size_t first,
-                     size_t last, const std::string& caption) {
+void WriteLatexPairs(const Exercise& ex, TextDest& dest, const std::vector<FollowupRow>& rows,
+                     size_t first, size_t last, const std::string& caption) {
   dest.Write("\\par\\noindent " + caption);
   dest.LineEnd();
   dest.LineEnd();
@@ -193,7 +194,8 @@ void WriteLatexPairs(TextDest& dest, const std::vector<FollowupRow>& rows, size_
   dest.LineEnd();
   for (size_t i = first; i < last; ++i) {
     const FollowupRow& r = rows[i];
-    std::string row = Escape(Contrast(r)) + " & $" + FormatFixed(r.estimate, kDecimals) + "$ & ";
+    std::string row =
+        Escape(Contrast(ex, r)) + " & $" + FormatFixed(r.estimate, kDecimals) + "$ & ";
     if (r.no_test != FollowupNoTest::kNone) {
       row += "\\multicolumn{7}{l}{" + NoTestText(r.no_test) + "}";
     } else {
@@ -210,8 +212,8 @@ void WriteLatexPairs(TextDest& dest, const std::vector<FollowupRow>& rows, size_
   dest.LineEnd();
 }
 
-std::string LatexSimpleText(const FollowupRow& r) {
-  std::string text = "At " + Escape(LevelLabel(r.by_factor, r.by_level)) + ": ";
+std::string LatexSimpleText(const Exercise& ex, const FollowupRow& r) {
+  std::string text = "At " + Escape(LevelLabel(ex.names, r.by_factor, r.by_level)) + ": ";
   if (r.no_test != FollowupNoTest::kNone) return text + NoTestText(r.no_test) + ".";
   return text + "$F(" + std::to_string(r.df1) + ", " + DfText(r.df2) +
          ") = " + FormatFixed(r.statistic, kDecimals) + "$, $p " +
@@ -219,13 +221,14 @@ std::string LatexSimpleText(const FollowupRow& r) {
 }
 
 // A family's title: the factor, the level it is at, its error.
-std::string PairsTitle(const ModelState& model, const FollowupRow& r) {
-  return "Pairwise comparisons of " + FactorName(r.factor) + " (" + ErrorText(model, r) + ")";
+std::string PairsTitle(const Exercise& ex, const FollowupRow& r) {
+  return "Pairwise comparisons of " + FactorName(ex.names, r.factor) + " (" +
+         ErrorText(ex.model, r) + ")";
 }
 
-std::string SimpleTitle(const ModelState& model, const FollowupRow& r) {
-  return "Simple effects of " + FactorName(r.factor) + " at each level of " +
-         FactorName(r.by_factor) + " (" + ErrorText(model, r) + ")";
+std::string SimpleTitle(const Exercise& ex, const FollowupRow& r) {
+  return "Simple effects of " + FactorName(ex.names, r.factor) + " at each level of " +
+         FactorName(ex.names, r.by_factor) + " (" + ErrorText(ex.model, r) + ")";
 }
 
 }  // namespace
@@ -241,9 +244,9 @@ void WriteFollowupPlainRows(const Exercise& ex, TextDest& dest,
       const size_t last = FamilyEnd(rows, i);
       dest.LineEnd();
       dest.KeepTogether(3);
-      dest.Write(PairsTitle(ex.model, r));
+      dest.Write(PairsTitle(ex, r));
       dest.LineEnd();
-      WritePlainPairs(dest, rows, i, last);
+      WritePlainPairs(ex, dest, rows, i, last);
       i = last;
       continue;
     }
@@ -252,14 +255,14 @@ void WriteFollowupPlainRows(const Exercise& ex, TextDest& dest,
     if (r.by_level == 1) {
       dest.LineEnd();
       dest.KeepTogether(4);
-      dest.Write(SimpleTitle(ex.model, r));
+      dest.Write(SimpleTitle(ex, r));
       dest.LineEnd();
     }
     dest.KeepTogether(3);
-    dest.Write(SimpleText(r));
+    dest.Write(SimpleText(ex, r));
     dest.LineEnd();
     const size_t last = i + 1 < rows.size() ? FamilyEnd(rows, i + 1) : i + 1;
-    if (i + 1 < last) WritePlainPairs(dest, rows, i + 1, last);
+    if (i + 1 < last) WritePlainPairs(ex, dest, rows, i + 1, last);
     i = last;
   }
 }
@@ -272,16 +275,15 @@ void WriteFollowupLatexRows(const Exercise& ex, TextDest& dest,
     const FollowupRow& r = rows[i];
     if (r.family == FollowupFamily::kPairwise) {
       const size_t last = FamilyEnd(rows, i);
-      WriteLatexPairs(dest, rows, i, last, "\\textbf{" + Escape(PairsTitle(ex.model, r)) + "}");
+      WriteLatexPairs(ex, dest, rows, i, last, "\\textbf{" + Escape(PairsTitle(ex, r)) + "}");
       i = last;
       continue;
     }
-    std::string caption = LatexSimpleText(r);
-    if (r.by_level == 1)
-      caption = "\\textbf{" + Escape(SimpleTitle(ex.model, r)) + "}\\\\ " + caption;
+    std::string caption = LatexSimpleText(ex, r);
+    if (r.by_level == 1) caption = "\\textbf{" + Escape(SimpleTitle(ex, r)) + "}\\\\ " + caption;
     const size_t last = i + 1 < rows.size() ? FamilyEnd(rows, i + 1) : i + 1;
     if (i + 1 < last) {
-      WriteLatexPairs(dest, rows, i + 1, last, caption);
+      WriteLatexPairs(ex, dest, rows, i + 1, last, caption);
     } else {
       dest.Write("\\par\\noindent " + caption);
       dest.LineEnd();

@@ -39,19 +39,25 @@ TEST_F(MakeAnovaCsvTest, EveryExerciseHasItsAnovaCsv) {
   auto text = [](const std::array<int, 3>& s) {
     return std::to_string(s[0]) + "," + std::to_string(s[1]) + "," + std::to_string(s[2]);
   };
-  EXPECT_EQ(ReadFile("set/index.csv"), "id,seed1,seed2,seed3,files\r\n001," + text(seeds1) +
-                                           ",001/anova.csv\r\n002," + text(seeds2) +
-                                           ",002/anova.csv\r\n");
+  EXPECT_EQ(ReadFile("set/index.csv"), "id,seed1,seed2,seed3,files,significant\r\n001," +
+                                           text(seeds1) +
+                                           ",001/anova.csv,A B AB AC BC ABC\r\n002," +
+                                           text(seeds2) + ",002/anova.csv,A B AB C AC BC ABC\r\n");
   EXPECT_NE(ReadFile("set/001/anova.csv"), ReadFile("set/002/anova.csv"));
 
   // The second student's file is the CSV of the data set of its seeds.
   ResetProgramState();
   const MakeRun one = RunMake(With({"--seed", text(seeds2), "--out", "one"}));
   ASSERT_EQ(one.code, 0) << one.err;
-  StringDest csv("\r\n");
-  WriteAnovaCsv(ThreadExercise, csv);
+  // kestra make's table has the name column; the interactive export's has not.
+  StringDest csv("\r\n"), exported("\r\n");
+  WriteNamedAnovaCsv(ThreadExercise, csv);
+  WriteAnovaCsv(ThreadExercise, exported);
   EXPECT_EQ(ReadFile("set/002/anova.csv"), csv.Text());
-  EXPECT_EQ(csv.Text().rfind("term,df,SS,MS,F,p,error,error_df,", 0), 0u);
+  EXPECT_EQ(csv.Text().rfind("term,name,df,SS,MS,F,p,error,error_df,", 0), 0u);
+  EXPECT_EQ(exported.Text().rfind("term,df,SS,MS,F,p,error,error_df,", 0), 0u);
+  EXPECT_NE(csv.Text().find("\nABC,A x B x C,"), std::string::npos);
+  EXPECT_NE(csv.Text().find("\nTOTAL,TOTAL,"), std::string::npos);
   // u, A, B, AB, C, AC, BC, ABC, four subject terms, TOTAL and the header.
   EXPECT_EQ(std::count(csv.Text().begin(), csv.Text().end(), '\n'), 14);
 }

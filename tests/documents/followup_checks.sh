@@ -8,10 +8,14 @@
 # FOLLOWUP+ on two of them: it must reproduce the follow-up tests, or say
 # that there are none to compare.
 # Exit code 77 (skipped) when Rscript, afex or emmeans is missing.
-# Usage: followup_checks.sh WRITE_SAMPLE_DOCUMENTS TEST_SOURCE_FOLDER
+# Last, the design of names that break every format (names/hard.toml) with
+# FOLLOWUP+: its anova.R must reproduce the follow-up tests (afex renames
+# the levels of within factors, which the script must not rely on).
+# Usage: followup_checks.sh WRITE_SAMPLE_DOCUMENTS TEST_SOURCE_FOLDER KESTRA
 set -uo pipefail
 writer=$1
 here=$2
+kestra=$3
 if ! command -v Rscript >/dev/null; then
   echo "SKIPPED: Rscript is not installed (Debian: apt-get install r-base-core r-cran-afex r-cran-emmeans)"
   exit 77
@@ -89,4 +93,18 @@ if ! grep -qF "Kestra's key was reproduced" <<<"$out" ||
   echo "$out" | tail -5
   exit 1
 fi
-echo "anova.R with FOLLOWUP+ reproduced the follow-up tests, and said so when it could not"
+
+named="$work/named"
+mkdir -p "$named"
+{ echo 'options = "FOLLOWUP+"'; cat "$here/names/hard.toml"; } >"$named/hard.toml"
+if ! "$kestra" make --design "$named/hard.toml" --seed 1,2,3 --format r --out "$named/out" >/dev/null; then
+  echo "FAIL: kestra make refused the design with hard names and FOLLOWUP+"
+  exit 1
+fi
+out=$(cd "$named/out" && Rscript anova.R 2>&1)
+if ! grep -qF "Kestra's follow-up tests were reproduced: all " <<<"$out"; then
+  echo "FAIL: anova.R of the design with hard names did not reproduce the follow-up tests"
+  echo "$out" | tail -5
+  exit 1
+fi
+echo "anova.R with FOLLOWUP+ reproduced the follow-up tests (hard names too), and said so when it could not"

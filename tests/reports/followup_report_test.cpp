@@ -84,3 +84,25 @@ TEST_F(FollowupReportTest, NoTestWithoutErrorDf) {
   EXPECT_NE(text.find("At B1: no test: the error term has no df\n"), std::string::npos) << text;
   EXPECT_EQ(text.find(" p = "), std::string::npos);
 }
+
+// A design's names stand for the letters in the report: the factor in the
+// titles, its levels in the contrasts and at the levels of the other; the
+// contrast column widens to a label of up to 11 characters.
+TEST_F(FollowupReportTest, NamesOfFactorsAndLevels) {
+  BuildEffectsExample();
+  ThreadExercise.names.factors = {{"Cue", {"valid", "neutral", "invalid"}, "Cue", {}},
+                                  {"Age", {"young", "old"}, "Age", {}}};
+  StringDest dest;
+  WriteFollowupPlain(ThreadExercise, dest, false);
+  ThreadExercise.names = DesignNames{};
+  const std::string& text = dest.Text();
+  EXPECT_NE(text.find("Pairwise comparisons of Cue (error AS(B))\n"), std::string::npos) << text;
+  // A contrast wider than its column stands on a line of its own.
+  EXPECT_NE(text.find("\nvalid - neutral\n             8.000    1.307"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nyoung - old    10.000    2.404   13.49"), std::string::npos) << text;
+  EXPECT_NE(text.find("Simple effects of Age at each level of Cue (error pooled from S(B) and "
+                      "AS(B))\nAt valid: F(1, 13.49) = 17.308"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("A1"), std::string::npos);
+}
