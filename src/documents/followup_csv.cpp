@@ -73,5 +73,5 @@ void WriteFollowupCsvRows(TextDest& dest, const std::vector<FollowupRow>& rows) 
 }
 
 void WriteFollowupCsv(const Exercise& ex, TextDest& dest) {
-  WriteFollowupCsvRows(dest, ComputeFollowupTests(ex.model, ex.out.ValueDivisor));
+  WriteFollowupCsvRows(dest, ex.Followup());
 }

@@ -432,7 +432,7 @@ std::string AnovaBlock(const Exercise& ex) {
 /// The follow-up tests' tables, at the report's decimals.
 std::string FollowupBlock(const Exercise& ex) {
   StringDest block;
-  WriteFollowupLatexRows(ex, block, ComputeFollowupTests(ex.model, ex.out.ValueDivisor));
+  WriteFollowupLatexRows(ex, block, ex.Followup());
   return block.Text();
 }
 

@@ -220,7 +220,7 @@ std::string AnovaBlanks(const Exercise& ex, const QuizOptions& options) {
 // significant at the 5% level after Tukey's adjustment. Empty when no main
 // effect has a test.
 std::string FollowupBlanks(const Exercise& ex, const QuizOptions& options) {
-  const std::vector<FollowupRow> rows = ComputeFollowupTests(ex.model, ex.out.ValueDivisor);
+  const std::vector<FollowupRow>& rows = ex.Followup();
   int chosen = 0;
   for (const FollowupRow& r : rows) {
     if (r.family != FollowupFamily::kPairwise || r.no_test != FollowupNoTest::kNone) continue;

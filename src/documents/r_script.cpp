@@ -354,7 +354,7 @@ std::string NumberOrNa(bool has, double value) { return has ? Number(value) : "N
 // the script's own factor() lines form them) and the code that compares them
 // with emmeans.
 void WriteFollowupCheck(const Exercise& ex, TextDest& dest, const RNames& rn) {
-  const std::vector<FollowupRow> rows = ComputeFollowupTests(ex.model, ex.out.ValueDivisor);
+  const std::vector<FollowupRow>& rows = ex.Followup();
   const auto column = [&](const char* name, auto cell) {
     std::string text = "  " + std::string(name) + " = c(";
     for (size_t i = 0; i < rows.size(); ++i) text += (i > 0 ? ", " : "") + cell(rows[i]);

@@ -294,11 +294,11 @@ void WriteFollowupLatexRows(const Exercise& ex, TextDest& dest,
 }
 
 void WriteFollowupPlain(const Exercise& ex, TextDest& dest, bool /*paged*/) {
-  WriteFollowupPlainRows(ex, dest, ComputeFollowupTests(ex.model, ex.out.ValueDivisor));
+  WriteFollowupPlainRows(ex, dest, ex.Followup());
 }
 
 void WriteFollowupLatex(const Exercise& ex, TextDest& dest, bool /*paged*/) {
   dest.Write("FOLLOW-UP TESTS:");
   dest.LineEnd();
-  WriteFollowupLatexRows(ex, dest, ComputeFollowupTests(ex.model, ex.out.ValueDivisor));
+  WriteFollowupLatexRows(ex, dest, ex.Followup());
 }

@@ -106,3 +106,17 @@ TEST_F(FollowupReportTest, NamesOfFactorsAndLevels) {
       << text;
   EXPECT_EQ(text.find("A1"), std::string::npos);
 }
+
+// The exercise keeps its follow-up rows for its documents, but forms them
+// anew for a new data set and for other decimals.
+TEST_F(FollowupReportTest, KeptRowsFollowTheDataSetAndTheDecimals) {
+  BuildEffectsExample();
+  EXPECT_DOUBLE_EQ(ThreadExercise.Followup()[0].estimate, 8.0);
+  const double divisor = ThreadExercise.out.ValueDivisor;
+  ThreadExercise.out.ValueDivisor = 10 * divisor;
+  EXPECT_DOUBLE_EQ(ThreadExercise.Followup()[0].estimate, 0.8);
+  ThreadExercise.out.ValueDivisor = divisor;
+  BuildReportDesign(1, 1, 4, {3, 2});
+  SetParameters({50, 3, -2, 3, 2, -1, 3, -2, 1, -4, 0, 2, 2, -1, 0, 3, -3, 1, 1, 2, -2, 0, 0, 1});
+  EXPECT_DOUBLE_EQ(ThreadExercise.Followup()[0].estimate, 5.0);  // A1 - A2: 3 - (-2)
+}
