@@ -16,6 +16,19 @@
 
 namespace fs = std::filesystem;
 
+#ifdef __EMSCRIPTEN__
+// The maker page's in-memory file system has no renameat2: the plain
+// renames below, the fallback for such file systems, take over.
+namespace {
+constexpr unsigned RENAME_NOREPLACE = 1;
+constexpr unsigned RENAME_EXCHANGE = 2;
+int renameat2(int, const char*, int, const char*, unsigned) {
+  errno = ENOSYS;
+  return -1;
+}
+}  // namespace
+#endif
+
 namespace {
 
 constexpr char kIndexHeader[] = "id,seed1,seed2,seed3,files\r\n";

@@ -1,14 +1,37 @@
 // The keyed hash comes from OpenSSL's libcrypto; this file is the only one
-// that uses it.
+// that uses it. In the maker page's build the page computes it (Web Crypto)
+// and gives the seeds.
 #include "command/student_seeds.h"
 
+#ifndef __EMSCRIPTEN__
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#endif
 
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+namespace {
+std::map<std::string, std::array<int, 3>, std::less<>>& GivenSeeds() {
+  static std::map<std::string, std::array<int, 3>, std::less<>> seeds;
+  return seeds;
+}
+}  // namespace
+
+void GiveStudentSeeds(std::map<std::string, std::array<int, 3>, std::less<>> seeds) {
+  GivenSeeds() = std::move(seeds);
+}
+
+std::array<int, 3> DeriveStudentSeeds(std::string_view /*secret*/, std::string_view id) {
+  const auto it = GivenSeeds().find(id);
+  if (it == GivenSeeds().end()) {
+    throw std::runtime_error("the page gave no seeds for the id " + std::string(id));
+  }
+  return it->second;
+}
+#else
 std::array<int, 3> DeriveStudentSeeds(std::string_view secret, std::string_view id) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
@@ -30,6 +53,7 @@ std::array<int, 3> DeriveStudentSeeds(std::string_view secret, std::string_view 
   }
   return seeds;
 }
+#endif
 
 std::string SecretOfFileText(std::string& text) {
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -26,3 +27,11 @@ std::string SecretOfFileText(std::string& text);
 /// SecretOfFileText), id "001": digest 5cfdb480 070507ef a820ddcc ..., seeds
 /// 10688, 20223, 6220.
 std::array<int, 3> DeriveStudentSeeds(std::string_view secret, std::string_view id);
+
+#ifdef __EMSCRIPTEN__
+/// The maker page's build has no OpenSSL: the page computes the same
+/// HMAC-SHA256 with the browser's Web Crypto for every id and gives the
+/// seeds here (id -> seeds) before the run; DeriveStudentSeeds then returns
+/// them, and throws for an id the page gave none for.
+void GiveStudentSeeds(std::map<std::string, std::array<int, 3>, std::less<>> seeds);
+#endif

@@ -1,0 +1,363 @@
+// The maker page: the form of `kestra make`, turned into a design file
+// (TOML) and the command's arguments for the worker (make_worker.js), which
+// runs the command line's own code. The answers become class-set.zip, the
+// preview of one student's problem sheet and key (its LaTeX documents shown
+// as HTML, the mathematics typeset by KaTeX), or the print view of every
+// student's problem sheet or key. Errors are the command's texts, shown
+// beside the field they concern.
+'use strict';
+
+const worker = new Worker('make_worker.js');
+const waiting = new Map();  // job id -> resolve
+let nextJob = 1;
+let busy = false;
+let formatTable = [];
+
+const $ = (id) => document.getElementById(id);
+const status = (text) => { $('status').textContent = text; };
+
+worker.onmessage = (event) => {
+  const message = event.data;
+  if (message.type === 'formats') {
+    buildFormats(message.data);
+  } else if (message.type === 'design') {
+    fillDesign(message);
+  } else if (message.type === 'made') {
+    const resolve = waiting.get(message.id);
+    waiting.delete(message.id);
+    if (resolve) resolve(message);
+  }
+};
+worker.postMessage({type: 'formats'});
+
+// One checkbox per format of the core's table, named by its --format word;
+// a format the page cannot write is shown, disabled, with the reason.
+function buildFormats(data) {
+  if (data === null) {
+    status('Kestra could not be loaded.');
+    return;
+  }
+  formatTable = data.formats;
+  const list = $('format-list');
+  for (const format of data.formats) {
+    const row = document.createElement('div');
+    row.className = 'format';
+    const box = document.createElement('input');
+    box.type = 'checkbox';
+    box.id = 'format-' + format.name;
+    box.value = format.name;
+    box.checked = format.name === 'text';
+    const label = document.createElement('label');
+    label.htmlFor = box.id;
+    label.textContent = format.name;
+    const help = document.createElement('span');
+    help.className = 'hint';
+    help.id = box.id + '-hint';
+    box.setAttribute('aria-describedby', help.id);
+    if (format.unavailable) {
+      box.disabled = true;
+      box.checked = false;
+      help.textContent = 'Not available in the page: ' + format.unavailable + '.';
+      row.classList.add('unavailable');
+    } else {
+      help.textContent = format.help;
+    }
+    row.append(box, label, help);
+    list.append(row);
+  }
+  $('options-hint').textContent = 'Option words, separated by blanks: ' + data.optionWords + '.';
+  status('Ready.');
+}
+
+// The design file of the form's design fields: each key on a line of its
+// own, so that an error at a line is the error of its field. A number is
+// written as typed, anything else as a text, so that the core's reader says
+// what is wrong with it; an empty field leaves its key out (its default).
+function designFile() {
+  const lines = [];
+  const fields = [];
+  const value = (text) => /^-?[0-9]+$/.test(text) ? text : JSON.stringify(text);
+  const add = (key, field, text) => {
+    lines.push(key + ' = ' + text);
+    fields.push(field);
+  };
+  for (const [key, field] of [['within', 'within'], ['between', 'between'], ['subjects', 'subjects']]) {
+    const text = $(field).value.trim();
+    if (text !== '') add(key, field, value(text));
+  }
+  const levels = $('levels').value.trim();
+  if (levels !== '') add('levels', 'levels', '[' + levels.split(',').map((l) => value(l.trim())).join(', ') + ']');
+  const options = $('options').value.trim();
+  if (options !== '') add('options', 'options', JSON.stringify(options));
+  const decimals = $('decimals').value.trim();
+  if (decimals !== '') add('decimals', 'decimals', value(decimals));
+  return {text: lines.map((l) => l + '\n').join(''), fields};
+}
+
+function chosenFormats() {
+  return formatTable.map((f) => f.name).filter((name) => {
+    const box = $('format-' + name);
+    return box && box.checked && !box.disabled;
+  });
+}
+
+function clearErrors() {
+  for (const element of document.querySelectorAll('.error')) element.textContent = '';
+  for (const element of document.querySelectorAll('[aria-invalid]')) element.removeAttribute('aria-invalid');
+}
+
+// Where a message of the command belongs: [element id of the field, text].
+// The page's own files live in /in/, which the message does not show.
+function placeOf(message, design, rosterName) {
+  let text = message.replace(/^kestra make: /, '');
+  const at = /^\/in\/design\.toml(?::(\d+))?: (.*)$/.exec(text);
+  if (at) {
+    if (at[1] !== undefined && design.fields[Number(at[1]) - 1]) return [design.fields[Number(at[1]) - 1], at[2]];
+    return ['design', at[2]];
+  }
+  text = text.split('/in/').join('');
+  const table = [
+    [/^--count|^say which exercises/, 'count'],
+    [/^--id-column/, 'id-column'],
+    [/^--students|^--format .* and pdf take ids|^the id "/, 'roster'],
+    [/secret/, 'secret'],
+    [/^--format/, 'formats'],
+  ];
+  if (rosterName && (text.startsWith(rosterName + ':') || text.startsWith(rosterName + ' '))) return ['roster', text];
+  for (const [pattern, field] of table) {
+    if (pattern.test(text)) return [field, text];
+  }
+  return ['general', text];
+}
+
+function showErrors(messages, design, rosterName) {
+  let first = null;
+  for (const message of messages) {
+    if (!message.startsWith('kestra make: ')) continue;
+    const [field, text] = placeOf(message, design, rosterName);
+    const alert = $(field + '-error');
+    alert.textContent = (alert.textContent ? alert.textContent + ' ' : '') + text;
+    const input = $(field);
+    if (input && input.tagName === 'INPUT') {
+      input.setAttribute('aria-invalid', 'true');
+      if (first === null) first = input;
+    }
+  }
+  if (first) first.focus();
+}
+
+async function readRoster() {
+  const file = $('roster').files[0];
+  if (!file) return null;
+  return {name: file.name.replace(/[\/\\]/g, '_'), bytes: await file.arrayBuffer()};
+}
+
+// Runs `kestra make` for the form with the given formats; keep names the
+// endings of the files to send back. Resolves with the worker's answer, or
+// null when the command refused (its errors are shown).
+async function runMake(formats, keep, zip) {
+  if (busy) return null;
+  busy = true;
+  clearErrors();
+  try {
+    const design = designFile();
+    const roster = await readRoster();
+    const args = [];
+    const count = $('count').value.trim();
+    if (!roster && count !== '') args.push('--count', count);
+    const idColumn = $('id-column').value.trim();
+    if (idColumn !== '') args.push('--id-column', idColumn);
+    if (formats.length > 0) args.push('--format', formats.join(','));
+    const id = nextJob++;
+    const answer = await new Promise((resolve) => {
+      waiting.set(id, resolve);
+      worker.postMessage({type: 'make', id, args, design: design.text, roster,
+                          secret: $('secret').value, zip, keep},
+                         roster ? [roster.bytes] : []);
+    });
+    if (answer.code !== 0) {
+      showErrors(answer.messages, design, roster && roster.name);
+      status('Nothing made: see the message beside the field.');
+      return null;
+    }
+    return answer;
+  } finally {
+    busy = false;
+  }
+}
+
+const decoder = new TextDecoder();
+
+$('download').addEventListener('click', async () => {
+  status('Making the class set…');
+  const started = performance.now();
+  const answer = await runMake(chosenFormats(), [], true);
+  if (answer === null) return;
+  const url = URL.createObjectURL(new Blob([answer.zip], {type: 'application/zip'}));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = 'class-set.zip';
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+  window.kestraLastMake = performance.now() - started;
+  status('class-set.zip is ready (' + answer.zip.length + ' bytes).');
+});
+
+// Print views: every student's problem sheet or key, one a page.
+async function printView(file, title) {
+  const tab = window.open('', '_blank');
+  status('Making the ' + title.toLowerCase() + '…');
+  const answer = await runMake(['text'], ['/' + file], false);
+  if (answer === null) {
+    if (tab) tab.close();
+    return;
+  }
+  const sheets = answer.files.sort((a, b) => a.path.localeCompare(b.path)).map((f) => {
+    const pre = document.createElement('pre');
+    pre.textContent = decoder.decode(f.data).replace(/\r\n/g, '\n');
+    return '<section class="sheet">' + pre.outerHTML + '</section>';
+  });
+  const html = '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>' + title +
+      '</title><link rel="stylesheet" href="' + new URL('make.css', location.href) + '"></head>' +
+      '<body class="print-view">' + sheets.join('') + '</body></html>';
+  if (tab) {
+    tab.document.open();
+    tab.document.write(html);
+    tab.document.close();
+  }
+  status(title + ': ' + sheets.length + ' pages, in a new tab; print it or save it as PDF there.');
+}
+$('print-problems').addEventListener('click', () => printView('problem.txt', 'Problem sheets'));
+$('print-keys').addEventListener('click', () => printView('key.txt', 'Keys'));
+
+$('preview').addEventListener('click', async () => {
+  status('Making the preview…');
+  const answer = await runMake(['latex'], ['/problem.tex', '/key.tex'], false);
+  if (answer === null) return;
+  const first = answer.files.map((f) => f.path.split('/')[0]).sort()[0];
+  const text = (name) => decoder.decode(answer.files.find((f) => f.path === first + '/' + name).data);
+  $('preview-student').textContent = 'student ' + first;
+  renderLatex($('preview-problem'), text('problem.tex'));
+  renderLatex($('preview-key'), text('key.tex'));
+  $('preview-area').hidden = false;
+  status('Preview of student ' + first + '.');
+});
+
+// The LaTeX documents of the class set as HTML: the sections, the tables
+// (tabular and longtable), paragraphs, and every formula typeset with KaTeX
+// with the documents' own term macros (\kestraterm and its kind).
+function renderLatex(target, source) {
+  const macros = {};
+  const body = source.replace(/\r\n/g, '\n');
+  for (const m of body.matchAll(/\\kestra(term|score|constant)\{(\w+)\}\{(.*)\}\n/g)) {
+    macros['\\' + m[2]] = m[1] === 'constant' ? m[3] : '{' + m[3] + '}_{#1}';
+  }
+  const begin = body.indexOf('\\begin{document}');
+  const end = body.indexOf('\\end{document}');
+  let text = body.slice(begin + 16, end < 0 ? undefined : end);
+  const math = (tex, display) => {
+    try {
+      return katex.renderToString(tex, {displayMode: display, macros, throwOnError: false});
+    } catch (e) {
+      return escapeHtml(tex);
+    }
+  };
+  const inline = (t) => {
+    let out = '';
+    const parts = t.split('$');
+    parts.forEach((part, k) => {
+      if (k % 2 === 1) {
+        out += math(part, false);
+      } else {
+        out += escapeHtml(part.replace(/\\(?:qquad|quad)/g, ' ').replace(/\\[,;]/g, ' ')
+                                .replace(/\\\\(\[[^\]]*\])?/g, '\n')
+                                .replace(/\\(?:textbf|emph|textit)\{([^}]*)\}/g, '$1')
+                                .replace(/\{\\(?:Large|large|small|bfseries|raggedright)\s*/g, '{')
+                                .replace(/\\(?:par|smallskip|medskip|bigskip|noindent|hline|centering)\b/g, '')
+                                .replace(/[{}]/g, '').replace(/~/g, ' ').replace(/\\%/g, '%')
+                                .replace(/\\&/g, '&'));
+      }
+    });
+    return out;
+  };
+  let html = '';
+  const blocks = text.split(/(\\begin\{(?:tabular|longtable)\}\{[^\n]*\}[\s\S]*?\\end\{(?:tabular|longtable)\}|\\begin\{eqnarray\*\}[\s\S]*?\\end\{eqnarray\*\}|\\section\*\{[^}]*\})/);
+  for (const block of blocks) {
+    if (block.startsWith('\\section*')) {
+      html += '<h3>' + escapeHtml(block.slice(10, -1)) + '</h3>';
+    } else if (block.startsWith('\\begin{eqnarray*}')) {
+      const inner = block.slice(17, -15).replace(/&=&/g, '&=');
+      html += math('\\begin{aligned}' + inner + '\\end{aligned}', true);
+    } else if (block.startsWith('\\begin{tabular}') || block.startsWith('\\begin{longtable}')) {
+      const inner = block.replace(/^\\begin\{\w+\}\{[^\n]*\}\n?/, '').replace(/\\end\{\w+\}$/, '')
+                         .replace(/\\end(head|foot|firsthead|lastfoot)/g, '\\\\HEADEND');
+      const rows = inner.split('\\\\').map((r) => r.replace(/\\hline/g, '').trim());
+      let head = true;
+      let table = '<table>';
+      for (const row of rows) {
+        if (row === 'HEADEND') { head = false; continue; }
+        if (row === '') continue;
+        const cells = row.split(/(?<!\\)&/).map((c) => inline(c.trim()));
+        const tag = head && table === '<table>' ? 'th' : 'td';
+        table += '<tr>' + cells.map((c) => '<' + tag + '>' + c + '</' + tag + '>').join('') + '</tr>';
+      }
+      html += table + '</table>';
+    } else {
+      const clean = block.replace(/^%.*$/gm, '').trim();
+      if (clean === '') continue;
+      for (const paragraph of clean.split(/\n\s*\n/)) {
+        const p = paragraph.trim();
+        if (p === '' || /^\\(begin|end)\{(center|itemize|enumerate)\}$/.test(p)) continue;
+        html += '<p>' + inline(p.replace(/\\begin\{\w+\}|\\end\{\w+\}|\\item\s*/g, (m) => m.startsWith('\\item') ? '\n• ' : '')) + '</p>';
+      }
+    }
+  }
+  target.innerHTML = html;
+}
+
+function escapeHtml(text) {
+  return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+}
+
+// Loading a design file fills the form from what the core reads in it.
+$('design-file').addEventListener('change', async () => {
+  const file = $('design-file').files[0];
+  if (!file) return;
+  clearErrors();
+  worker.postMessage({type: 'design', name: file.name.replace(/[\/\\]/g, '_'), bytes: await file.arrayBuffer()});
+});
+
+function fillDesign(message) {
+  if (message.data === null) {
+    const text = message.messages.filter((m) => m.startsWith('kestra make: '))
+                                 .map((m) => m.slice(13).split('/in/').join('')).join(' ');
+    $('design-file-error').textContent = text;
+    $('design-file').setAttribute('aria-invalid', 'true');
+    return;
+  }
+  const d = message.data;
+  $('within').value = d.within;
+  $('between').value = d.between;
+  $('subjects').value = d.subjects;
+  $('levels').value = d.levels.join(',');
+  $('options').value = d.options === null ? '' : d.options;
+  $('decimals').value = d.decimals === null ? '' : d.decimals;
+  if (d.estimates) {
+    $('design-file-error').textContent = 'This design file gives estimates, which make one data ' +
+        'set of the Teacher\'s values; the page makes class sets, so its design alone is taken.';
+  }
+  status('The design file is in the form.');
+}
+
+$('save-design').addEventListener('click', () => {
+  const url = URL.createObjectURL(new Blob([designFile().text], {type: 'application/toml'}));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = 'design.toml';
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+});
