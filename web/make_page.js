@@ -28,6 +28,10 @@ worker.onmessage = (event) => {
     if (resolve) resolve(message);
   }
 };
+worker.onerror = (event) => {
+  status('Kestra stopped: ' + event.message);
+  console.error('make_worker.js: ' + event.message);
+};
 worker.postMessage({type: 'formats'});
 
 // One checkbox per format of the core's table, named by its --format word;
@@ -117,10 +121,10 @@ function placeOf(message, design, rosterName) {
   }
   text = text.split('/in/').join('');
   const table = [
+    [/secret/, 'secret'],
     [/^--count|^say which exercises/, 'count'],
     [/^--id-column/, 'id-column'],
     [/^--students|^--format .* and pdf take ids|^the id "/, 'roster'],
-    [/secret/, 'secret'],
     [/^--format/, 'formats'],
   ];
   if (rosterName && (text.startsWith(rosterName + ':') || text.startsWith(rosterName + ' '))) return ['roster', text];
@@ -214,9 +218,13 @@ async function printView(file, title) {
     if (tab) tab.close();
     return;
   }
+  // The key names no student: its sheet is headed by the student's id (the
+  // name of the student's folder).
   const sheets = answer.files.sort((a, b) => a.path.localeCompare(b.path)).map((f) => {
     const pre = document.createElement('pre');
-    pre.textContent = decoder.decode(f.data).replace(/\r\n/g, '\n');
+    const id = f.path.split('/')[0];
+    const head = file === 'key.txt' ? 'Key of student: ' + id + '\n\n' : '';
+    pre.textContent = head + decoder.decode(f.data).replace(/\r\n/g, '\n');
     return '<section class="sheet">' + pre.outerHTML + '</section>';
   });
   const html = '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>' + title +
@@ -274,7 +282,7 @@ function renderLatex(target, source) {
         out += escapeHtml(part.replace(/\\(?:qquad|quad)/g, ' ').replace(/\\[,;]/g, ' ')
                                 .replace(/\\\\(\[[^\]]*\])?/g, '\n')
                                 .replace(/\\(?:textbf|emph|textit)\{([^}]*)\}/g, '$1')
-                                .replace(/\{\\(?:Large|large|small|bfseries|raggedright)\s*/g, '{')
+                                .replace(/\\(?:Large|large|small|bfseries|raggedright|itshape)\b\s*/g, '')
                                 .replace(/\\(?:par|smallskip|medskip|bigskip|noindent|hline|centering)\b/g, '')
                                 .replace(/[{}]/g, '').replace(/~/g, ' ').replace(/\\%/g, '%')
                                 .replace(/\\&/g, '&'));
@@ -292,15 +300,13 @@ function renderLatex(target, source) {
       html += math('\\begin{aligned}' + inner + '\\end{aligned}', true);
     } else if (block.startsWith('\\begin{tabular}') || block.startsWith('\\begin{longtable}')) {
       const inner = block.replace(/^\\begin\{\w+\}\{[^\n]*\}\n?/, '').replace(/\\end\{\w+\}$/, '')
-                         .replace(/\\end(head|foot|firsthead|lastfoot)/g, '\\\\HEADEND');
+                         .replace(/\\end(?:head|foot|firsthead|lastfoot)\b/g, '');
       const rows = inner.split('\\\\').map((r) => r.replace(/\\hline/g, '').trim());
-      let head = true;
       let table = '<table>';
       for (const row of rows) {
-        if (row === 'HEADEND') { head = false; continue; }
         if (row === '') continue;
         const cells = row.split(/(?<!\\)&/).map((c) => inline(c.trim()));
-        const tag = head && table === '<table>' ? 'th' : 'td';
+        const tag = table === '<table>' ? 'th' : 'td';
         table += '<tr>' + cells.map((c) => '<' + tag + '>' + c + '</' + tag + '>').join('') + '</tr>';
       }
       html += table + '</table>';

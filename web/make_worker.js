@@ -12,7 +12,8 @@
 // into /out/class-set. The answer is {type: 'made', id, code, messages,
 // files: [{path, data}], zip}: zip (when asked) is class-set.zip with the
 // class set's folder inside it. The secret lives only in this worker's
-// memory for the job.
+// memory for the job. (The program's script defines globals such as run and
+// load of its own: this file's names do not take them.)
 'use strict';
 
 importScripts('fflate.js');
@@ -21,7 +22,7 @@ const OUT = '/out/class-set';
 let ready = null;    // resolves when the program is loaded
 let messages = [];   // standard error of the current run
 
-function load() {
+function loadProgram() {
   if (ready === null) {
     ready = new Promise((resolve) => {
       self.Module = {
@@ -36,7 +37,7 @@ function load() {
   return ready;
 }
 
-function run(module, args) {
+function runProgram(module, args) {
   messages = [];
   let code;
   try {
@@ -89,7 +90,7 @@ async function seedsOf(secret, ids) {
 }
 
 async function make(job) {
-  const module = await load();
+  const module = await loadProgram();
   const fs = module.FS;
   for (const path of ['/in', '/out', '/ids.txt', '/seeds.tsv']) removeTree(fs, path);
   fs.mkdir('/in');
@@ -108,12 +109,12 @@ async function make(job) {
     if (['--count', '--id-column'].includes(job.args[k])) exercises.push(job.args[k], job.args[k + 1]);
   }
   if (job.roster) exercises.push('--students', '/in/' + job.roster.name);
-  if (run(module, ['ids', ...exercises]).code === 0 && job.secret) {
+  if (runProgram(module, ['ids', ...exercises]).code === 0 && job.secret) {
     const ids = new TextDecoder().decode(fs.readFile('/ids.txt')).split('\n').filter((l) => l);
     fs.writeFile('/seeds.tsv', await seedsOf(job.secret, ids));
   }
   if (job.secret) args.push('--secret', job.secret);
-  const result = run(module, ['make', ...args, '--jobs', '1', '--out', OUT]);
+  const result = runProgram(module, ['make', ...args, '--jobs', '1', '--out', OUT]);
   removeTree(fs, '/seeds.tsv');
   removeTree(fs, '/in');
   const answer = {type: 'made', id: job.id, code: result.code, messages: result.messages, files: []};
@@ -135,17 +136,17 @@ self.onmessage = async (event) => {
   const message = event.data;
   try {
     if (message.type === 'formats') {
-      const module = await load();
-      const {code, messages: lines} = run(module, ['formats']);
+      const module = await loadProgram();
+      const {code, messages: lines} = runProgram(module, ['formats']);
       const data = code === 0 ? JSON.parse(new TextDecoder().decode(module.FS.readFile('/formats.json'))) : null;
       self.postMessage({type: 'formats', data, messages: lines});
     } else if (message.type === 'design') {
-      const module = await load();
+      const module = await loadProgram();
       removeTree(module.FS, '/in');
       module.FS.mkdir('/in');
       const name = '/in/' + message.name;
       module.FS.writeFile(name, new Uint8Array(message.bytes));
-      const {code, messages: lines} = run(module, ['design', name]);
+      const {code, messages: lines} = runProgram(module, ['design', name]);
       const data = code === 0 ? JSON.parse(new TextDecoder().decode(module.FS.readFile('/design.json'))) : null;
       removeTree(module.FS, '/in');
       self.postMessage({type: 'design', data, messages: lines});
