@@ -2,7 +2,8 @@
 // itself, run by the page's worker with callMain on an in-memory file system.
 // The first argument says what the page asks:
 //   formats          /formats.json: the format table (name, help, whether
-//                    the page can write it and why not) and the option words
+//                    the page can write it and why not, what differs) and
+//                    the option words
 //   ids ARGS         /ids.txt: the ids of --count N or of --students FILE
 //                    [--id-column C], one a line, for the page to derive
 //                    their seeds with Web Crypto (exit 2, nothing written,
@@ -46,6 +47,20 @@ constexpr Unavailable kUnavailable[] = {
      "--format sav"},
 };
 
+// What differs in the page's files of a format from the command line's.
+// The core computes its p-values, effect sizes and sphericity values in long
+// double: the x87's 80 bits natively, 128 bits in WebAssembly; the ANOVA CSV
+// writes them with 17 digits.
+struct FormatNote {
+  const char* name;
+  const char* note;
+};
+constexpr FormatNote kNotes[] = {
+    {"anova-csv",
+     "its p-values, effect sizes and sphericity values may differ from kestra make's in the "
+     "last of their 17 digits (the browser computes them in another precision)"},
+};
+
 std::string Json(const std::string& text) {
   std::string out = "\"";
   for (const char c : text) {
@@ -83,8 +98,13 @@ int Formats() {
     for (const Unavailable& u : kUnavailable) {
       if (row.format != nullptr && row.format->own_writer == u.writer) why = u.why;
     }
+    std::string note;
+    for (const FormatNote& n : kNotes) {
+      if (std::string(n.name) == row.name) note = n.note;
+    }
     json += std::string(first ? "" : ",") + "{\"name\":" + Json(row.name) +
-            ",\"help\":" + Json(row.help) + ",\"unavailable\":" + Json(why) + "}";
+            ",\"help\":" + Json(row.help) + ",\"unavailable\":" + Json(why) +
+            ",\"note\":" + Json(note) + "}";
     first = false;
   }
   json += "],\"optionWords\":" + Json(OptionWordList()) + "}";

@@ -64,7 +64,7 @@ function buildFormats(data) {
       help.textContent = 'Not available in the page: ' + format.unavailable + '.';
       row.classList.add('unavailable');
     } else {
-      help.textContent = format.help;
+      help.textContent = format.help + (format.note ? ' (In the page, ' + format.note + '.)' : '');
     }
     row.append(box, label, help);
     list.append(row);

@@ -214,6 +214,17 @@ async function main() {
     if (process.env.KESTRA_KEEP) fs.writeFileSync(path.join(tmp, 'numbered.zip'), numberedZip);
     compareZip(numberedZip, numbered.out, 'numbered class set');
 
+    // The design file the page saves is the one it gave the core: kestra make
+    // reads it to the same class set.
+    const [saved] = await Promise.all([page.waitForEvent('download', {timeout: WAIT_MS}),
+                                       press(page, 'Save design file')]);
+    const savedToml = path.join(tmp, 'saved.toml');
+    fs.copyFileSync(await saved.path(), savedToml);
+    const fromSaved = nativeMake(['--design', savedToml, '--format', formats.join(','), '--count', '5',
+                                  '--secret', SECRET]);
+    check(fromSaved.status === 0, 'kestra make reads the saved design file: ' + fromSaved.stderr);
+    compareZip(numberedZip, fromSaved.out, 'class set of the saved design file');
+
     // A roster with a header line and an accented id, uploaded.
     const roster = path.join(tmp, 'roster.csv');
     fs.writeFileSync(roster, 'Name,Username\r\n"Berg, Anna",anna.berg\r\nJosé Díaz,josé\r\nLee Kim,lee.k\r\n');
@@ -291,6 +302,22 @@ async function main() {
     check(shown === want, 'Levels "3,x": beside the field "' + shown + '", kestra make says "' + want + '"');
     check(await page.getByLabel('Levels', {exact: true}).getAttribute('aria-invalid') === 'true',
           'the field at fault is marked invalid');
+
+    // A design file loaded into the form, and one the core refuses.
+    const loaded = path.join(tmp, 'loaded.toml');
+    fs.writeFileSync(loaded, 'within = 2\nsubjects = 5\nlevels = [2, 3]\noptions = "MODEL-"\n');
+    await page.getByLabel('Design file', {exact: true}).setInputFiles(loaded);
+    await page.waitForFunction(() => document.getElementById('levels').value === '2,3', null, {timeout: WAIT_MS});
+    const form = await page.evaluate(() => ['within', 'between', 'subjects', 'options', 'decimals']
+                                               .map((id) => document.getElementById(id).value).join('|'));
+    check(form === '2|0|5|MODEL-|', 'the design file fills the form (' + form + ')');
+    const bad = path.join(tmp, 'bad.toml');
+    fs.writeFileSync(bad, 'within = 1\nbogus = 3\n');
+    await page.getByLabel('Design file', {exact: true}).setInputFiles(bad);
+    const refused = await alertBeside(page, 'Design file');
+    const says = nativeMake(['--design', bad, '--count', '5', '--secret', SECRET]).stderr.trim()
+        .replace('kestra make: ' + tmp + '/', '');
+    check(refused === says, 'a bad design file: beside the field "' + refused + '", kestra make says "' + says + '"');
 
     // Private: nothing stored, no other origin asked.
     const stored = await page.evaluate(() => JSON.stringify([localStorage.length, sessionStorage.length, document.cookie]));
