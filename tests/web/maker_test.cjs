@@ -102,7 +102,7 @@ function compareZip(zipBytes, nativeDir, what) {
       ++differ;
     }
   }
-  console.log(`${what}: ${want.length} files compared, ${differ} differ`);
+  console.log(`${what}: ${want.length} files compared (anova.csv to its last digits), ${differ} differ`);
   return native;
 }
 
@@ -291,6 +291,22 @@ async function main() {
     }
     await type(page, 'Secret', SECRET);
     await type(page, 'Number of students', '5');
+    // Rosters the core refuses by the Unicode rules of ids (answered in the
+    // page by the browser's Unicode tables): the same id in another case and
+    // normal form, a character that shows as nothing, a full-width slash.
+    const rosters = [['same.csv', 'Éva\ne\u0301VA\n'], ['hidden.txt', 'ann\u200Bx\n'],
+                     ['slash.txt', 'a\uFF0Fb\n']];
+    for (const [name, text] of rosters) {
+      const file = path.join(tmp, name);
+      fs.writeFileSync(file, text);
+      await page.getByLabel('Roster file', {exact: true}).setInputFiles(file);
+      await press(page, 'Download class set');
+      const beside = await alertBeside(page, 'Roster file');
+      const native = nativeMake([...design, '--students', file, '--secret', SECRET]).stderr.trim()
+          .replace('kestra make: ' + tmp + '/', '');
+      check(beside === native, 'roster ' + name + ': beside the field "' + beside + '", kestra make says "' + native + '"');
+    }
+    await page.getByLabel('Roster file', {exact: true}).setInputFiles([]);
     // A design error: the design file the page writes, read by the core.
     await type(page, 'Levels', '3,x');
     await press(page, 'Download class set');
