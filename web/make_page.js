@@ -119,7 +119,7 @@ function placeOf(message, design, rosterName) {
     if (at[1] !== undefined && design.fields[Number(at[1]) - 1]) return [design.fields[Number(at[1]) - 1], at[2]];
     return ['design', at[2]];
   }
-  text = text.split('/in/').join('');
+  text = text.split('/in/roster/').join('').split('/in/').join('');
   const table = [
     [/secret/, 'secret'],
     [/^--count|^say which exercises/, 'count'],
@@ -150,10 +150,18 @@ function showErrors(messages, design, rosterName) {
   if (first) first.focus();
 }
 
+// The name a chosen file is given in the worker's folder /in: the file's
+// own name, so that messages name it as the command line does, made safe to
+// be one name in that folder.
+function fileName(file, fallback) {
+  const name = file.name.replace(/[\/\\\0]/g, '_');
+  return name === '' || name === '.' || name === '..' ? fallback : name;
+}
+
 async function readRoster() {
   const file = $('roster').files[0];
   if (!file) return null;
-  return {name: file.name.replace(/[\/\\]/g, '_'), bytes: await file.arrayBuffer()};
+  return {name: fileName(file, 'roster.txt'), bytes: await file.arrayBuffer()};
 }
 
 // Runs `kestra make` for the form with the given formats; keep names the
@@ -332,7 +340,7 @@ $('design-file').addEventListener('change', async () => {
   const file = $('design-file').files[0];
   if (!file) return;
   clearErrors();
-  worker.postMessage({type: 'design', name: file.name.replace(/[\/\\]/g, '_'), bytes: await file.arrayBuffer()});
+  worker.postMessage({type: 'design', name: fileName(file, 'design.toml'), bytes: await file.arrayBuffer()});
 });
 
 function fillDesign(message) {

@@ -4,9 +4,10 @@
 //
 // The page sends {type: 'formats'} once; the worker answers {type:
 // 'formats', data} (the core's format table and option words). Then for every
-// job {type: 'make', id, args, design, roster, secret, zip}: design is the
-// design file's text (written as /in/design.toml), roster {name, bytes} or
-// null (written as /in/NAME), args the rest of `kestra make`'s arguments. The
+// job {type: 'make', id, args, design, roster, secret, zip, keep}: design is
+// the design file's text (written as /in/design.toml), roster {name, bytes}
+// or null (written as /in/roster/NAME), keep the endings of the names of the
+// files to send back, args the rest of `kestra make`'s arguments. The
 // seeds of the ids are derived here with Web Crypto (HMAC-SHA256 of the id
 // keyed by the secret, the command line's rule), then the class set is made
 // into /out/class-set. The answer is {type: 'made', id, code, messages,
@@ -97,8 +98,11 @@ async function make(job) {
   fs.mkdir('/out');
   fs.writeFile('/in/design.toml', job.design);
   const args = ['--design', '/in/design.toml', ...job.args];
+  // The roster in a folder of its own, whatever its name.
+  const rosterPath = job.roster ? '/in/roster/' + job.roster.name : '';
   if (job.roster) {
-    const name = '/in/' + job.roster.name;
+    const name = rosterPath;
+    fs.mkdir('/in/roster');
     fs.writeFile(name, new Uint8Array(job.roster.bytes));
     args.push('--students', name);
   }
@@ -108,7 +112,7 @@ async function make(job) {
   for (let k = 0; k < job.args.length; ++k) {
     if (['--count', '--id-column'].includes(job.args[k])) exercises.push(job.args[k], job.args[k + 1]);
   }
-  if (job.roster) exercises.push('--students', '/in/' + job.roster.name);
+  if (job.roster) exercises.push('--students', rosterPath);
   if (runProgram(module, ['ids', ...exercises]).code === 0 && job.secret) {
     const ids = new TextDecoder().decode(fs.readFile('/ids.txt')).split('\n').filter((l) => l);
     fs.writeFile('/seeds.tsv', await seedsOf(job.secret, ids));

@@ -294,7 +294,7 @@ async function main() {
     // Rosters the core refuses by the Unicode rules of ids (answered in the
     // page by the browser's Unicode tables): the same id in another case and
     // normal form, a character that shows as nothing, a full-width slash.
-    const rosters = [['same.csv', 'Éva\n\u00E9VA\n'], ['nfd.csv', 'e\u0301va\n'], ['hidden.txt', 'ann\u200Bx\n'],
+    const rosters = [['same.csv', 'Éva\n\u00E9VA\n'], ['nfd.csv', 'e\u0301va\n'], ['design.toml', 'ann\u200Bx\n'],
                      ['slash.txt', 'a\uFF0Fb\n']];
     for (const [name, text] of rosters) {
       const file = path.join(tmp, name);
