@@ -19,6 +19,7 @@
 #include "documents/design_file.h"
 #include "documents/student_sections.h"
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/random.h"
@@ -58,18 +59,18 @@ void BM_ExerciseTextsOf300(benchmark::State& state) {
   settings.between = 1;
   settings.subjects = 5;
   settings.levels = {5, 4};
-  BuildDesignModel(settings);
+  BuildDesignModel(ThreadExercise, settings);
   size_t bytes = 0;
   for (auto _ : state) {
     for (int i = 1; i <= 300; ++i) {
       const auto seeds = DeriveStudentSeeds("bench", std::to_string(i));
-      SetRandomSeeds(seeds[0], seeds[1], seeds[2]);
-      DrawRecordFileName();
-      ChooseRandomEstimates();
-      ComputeData();
+      SetRandomSeeds(Seeds, seeds[0], seeds[1], seeds[2]);
+      DrawRecordFileName(Seeds);
+      ChooseRandomEstimates(Model, Seeds);
+      ComputeData(Model, Run);
       StringDest text("\r\n");
-      WriteProblemSection(text);
-      WriteSolutionSection(text);
+      WriteProblemSection(ThreadExercise, text);
+      WriteSolutionSection(ThreadExercise, text);
       bytes += text.Text().size();
     }
   }

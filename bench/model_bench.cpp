@@ -44,6 +44,7 @@
 #include "platform/error.h"
 #include "platform/scripted_console.h"
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 #include "reports/report_switches.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
@@ -117,7 +118,7 @@ bool Build(const Design& d) {
     Model.Levels[static_cast<int64_t>(k + 1)] = d.levels[k];
   }
   try {
-    BuildModel();
+    BuildModel(Model);
   } catch (const Error&) {
     return false;
   }
@@ -142,11 +143,11 @@ void MatrixProduct(bool store) {
     }
   }
   for (int32_t obs = 1; obs <= N; ++obs) {
-    FormDecompRow(obs, row.data());
+    FormDecompRow(Model, obs, row.data());
     int32_t digit[kMaxFactors + 1] = {};
     for (int p = 0, rest = obs - 1; p <= Model.NumFactors; ++p) {
-      digit[p] = rest % ObservationRadix(p);
-      rest /= ObservationRadix(p);
+      digit[p] = rest % ObservationRadix(Model, p);
+      rest /= ObservationRadix(Model, p);
     }
     int64_t score = 0;
     for (int t = 1; t <= T; ++t) {
@@ -160,7 +161,8 @@ void MatrixProduct(bool store) {
       if (store) {
         const auto& stride = Model.TermCodes[static_cast<size_t>(t)].digit_stride;
         int64_t index = 0;
-        for (int p = 0; p <= Model.NumFactors; ++p) index += int64_t{digit[p]} * stride[static_cast<size_t>(p)];
+        for (int p = 0; p <= Model.NumFactors; ++p)
+          index += int64_t{digit[p]} * stride[static_cast<size_t>(p)];
         Model.DataEffects[static_cast<size_t>(t)][static_cast<size_t>(index)] = c;
       }
     }
@@ -221,9 +223,9 @@ void NextScreen(benchmark::State& state) {
       if (teacher) {
         EstimateEditor();  // page 1, then Ctrl-Q
       } else {
-        SetRandomSeeds(1234, 5678, 9012);
-        ChooseRandomEstimates();
-        if (!ComputeData()) {
+        SetRandomSeeds(Seeds, 1234, 5678, 9012);
+        ChooseRandomEstimates(Model, Seeds);
+        if (!ComputeData(Model, Run)) {
           state.SkipWithError("the data set does not fit");
           return;
         }
@@ -261,8 +263,8 @@ void PageFlip(benchmark::State& state) {
       state.SkipWithError("the model build halted");
       return;
     }
-    SetRandomSeeds(1234, 5678, 9012);
-    ChooseRandomEstimates();
+    SetRandomSeeds(Seeds, 1234, 5678, 9012);
+    ChooseRandomEstimates(Model, Seeds);
     ResetPeak();
     const auto t0 = Clock::now();
     EstimateEditor();  // page 1, the flips, Ctrl-Q
@@ -295,10 +297,10 @@ double WriteStudentFile(const std::string& name) {
   TextFile file;
   if (!file.Open(name, TextFile::Mode::kRewrite)) return -1;
   file.WriteLn("**************** PROBLEM: ****************");
-  WriteProblem(file, false);
+  WriteProblem(ThreadExercise, file, false);
   file.LineEnd();
   file.WriteLn("**************** SOLUTION: ****************");
-  WriteSolution(file, false);
+  WriteSolution(ThreadExercise, file, false);
   if (!file.Close()) return -1;
   return Seconds(t0, Clock::now());
 }
@@ -323,9 +325,9 @@ void StudentSolution(benchmark::State& state) {
       state.SkipWithError("the model build halted");
       return;
     }
-    SetRandomSeeds(1234, 5678, 9012);
-    ChooseRandomEstimates();
-    if (!ComputeData()) {
+    SetRandomSeeds(Seeds, 1234, 5678, 9012);
+    ChooseRandomEstimates(Model, Seeds);
+    if (!ComputeData(Model, Run)) {
       state.SkipWithError("the data set does not fit");
       return;
     }
@@ -340,8 +342,8 @@ void StudentSolution(benchmark::State& state) {
     // The same file from a data set made by the matrix product.
     const auto t2 = Clock::now();
     if (!Build(kMidSize)) return;
-    SetRandomSeeds(1234, 5678, 9012);
-    ChooseRandomEstimates();
+    SetRandomSeeds(Seeds, 1234, 5678, 9012);
+    ChooseRandomEstimates(Model, Seeds);
     MatrixProduct(true);
     Model.DataReady = true;
     const double write_again = WriteStudentFile(name + ".ref");

@@ -14,6 +14,7 @@
 #include "model/term_table.h"
 #include "platform/scripted_console.h"
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/random.h"
@@ -36,14 +37,14 @@ int main(int argc, char** argv) {
   Model.SubjectsPerGroup = 16;
   IntArAlloc(Model.Levels, 8);
   for (int k = 1; k <= 8; ++k) Model.Levels[k] = 2;
-  BuildModel();
-  SetRandomSeeds(1234, 5678, 9012);
-  ChooseRandomEstimates();
-  if (!ComputeData()) return 1;
+  BuildModel(Model);
+  SetRandomSeeds(Seeds, 1234, 5678, 9012);
+  ChooseRandomEstimates(Model, Seeds);
+  if (!ComputeData(Model, Run)) return 1;
   TextFile csv, script;
   if (!csv.Open(folder + "/" + kLongCsvName, TextFile::Mode::kRewrite)) return 1;
-  WriteLongCsv(csv);
+  WriteLongCsv(ThreadExercise, csv);
   if (!script.Open(folder + "/anova.R", TextFile::Mode::kRewrite)) return 1;
-  WriteAnovaScript(script);
+  WriteAnovaScript(ThreadExercise, script);
   return csv.Close() && script.Close() ? 0 : 1;
 }

@@ -11,6 +11,8 @@
 #include "platform/error.h"
 #include "platform/exit_codes.h"
 #include "platform/scripted_console.h"
+#include "reports/exercise.h"
+#include "screen/paging.h"
 
 // Inside TEST_F bodies the run settings must be named ::Run, since
 // testing::Test has a member function Run().
@@ -50,4 +52,9 @@ ProgramEnd ExpectExit(F&& f) {
   }
   ADD_FAILURE() << "expected the program to end";
   return ProgramEnd{};
+}
+
+/// A report of the thread's exercise, bound to it for the paged screen.
+inline Report Bound(ExerciseReport report) {
+  return [report](TextDest& dest, bool paged) { report(ThreadExercise, dest, paged); };
 }

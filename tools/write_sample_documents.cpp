@@ -21,6 +21,7 @@
 #include "model/model_state.h"
 #include "model/term_table.h"
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/random.h"
@@ -35,14 +36,14 @@ int Usage() {
   return 1;
 }
 
-bool WriteText(const std::string& path, void (*writer)(TextDest&)) {
+bool WriteText(const std::string& path, void (*writer)(const Exercise&, TextDest&)) {
   TextFile file;
   if (!file.Open(path, TextFile::Mode::kRewrite)) return false;
-  writer(file);
+  writer(ThreadExercise, file);
   return file.Close();
 }
 
-void WriteScript(TextDest& dest) { WriteAnovaScript(dest); }
+void WriteScript(const Exercise& ex, TextDest& dest) { WriteAnovaScript(ex, dest); }
 
 }  // namespace
 
@@ -83,14 +84,14 @@ int main(int argc, char** argv) {
   IntArAlloc(Model.Levels, W + B);
   for (int k = 1; k <= W + B; ++k)
     Model.Levels[k] = static_cast<int16_t>(numbers[2 + static_cast<size_t>(k)]);
-  BuildModel();
-  SetRandomSeeds(seeds[0], seeds[1], seeds[2]);
-  ChooseRandomEstimates();
+  BuildModel(Model);
+  SetRandomSeeds(Seeds, seeds[0], seeds[1], seeds[2]);
+  ChooseRandomEstimates(Model, Seeds);
   if (zero_subjects) {
     const int first = Model.TermStart[Model.NumFixedTerms + 1];
     for (int j = first; j <= Model.NumObs; ++j) Model.Estimates[j] = 0;
   }
-  if (!ComputeData()) {
+  if (!ComputeData(Model, Run)) {
     std::fprintf(stderr, "the data set does not fit 16 bits\n");
     return 1;
   }
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
             WriteText(folder + "/data-wide.csv", WriteWideCsv) &&
             WriteText(folder + "/anova.R", WriteScript) &&
             WriteText(folder + "/anova.csv", WriteAnovaCsv);
-  const std::string sav = WriteSavFile(folder + "/data.sav");
+  const std::string sav = WriteSavFile(ThreadExercise, folder + "/data.sav");
   if (!sav.empty()) std::fprintf(stderr, "%s\n", sav.c_str());
   ok = ok && sav.empty();
   return ok ? 0 : 1;

@@ -29,6 +29,7 @@
 #include "platform/error.h"
 #include "platform/exit_codes.h"
 #include "platform/stop_signals.h"
+#include "reports/exercise.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/progress.h"
@@ -198,11 +199,11 @@ ClassSetResult ComputeExercise(const ClassSetPlan& plan, const MakeExercise& exe
   const auto where = [&] { return exercise.id.empty() ? std::string() : exercise.id + ": "; };
   if (exercise.seeds) {
     const auto& s = *exercise.seeds;
-    SetRandomSeeds(s[0], s[1], s[2]);
+    SetRandomSeeds(Seeds, s[0], s[1], s[2]);
   }
   if (exercise.teacher) {
-    LoadDesignEstimates(plan.design);
-    if (!ComputeData()) {
+    LoadDesignEstimates(ThreadExercise, plan.design);
+    if (!ComputeData(Model, Run)) {
       return Refused(
           "the scores of this data set do not fit in the range -32768 to 32767; "
           "choose smaller estimates");
@@ -211,10 +212,10 @@ ClassSetResult ComputeExercise(const ClassSetPlan& plan, const MakeExercise& exe
   }
   // Student mode draws the eleven letters of its record file's name before
   // the first data set, whether or not the record can be kept.
-  DrawRecordFileName();
+  DrawRecordFileName(Seeds);
   for (int draw = 0; draw < kMostDraws; ++draw) {
-    ChooseRandomEstimates();
-    if (ComputeData()) return {};
+    ChooseRandomEstimates(Model, Seeds);
+    if (ComputeData(Model, Run)) return {};
   }
   return Failed(where() +
                 "the scores of this design do not fit in the range -32768 to 32767; "
@@ -237,7 +238,7 @@ struct ExerciseOutcome {
 ExerciseOutcome MakeExerciseFiles(const ClassSetPlan& plan, const MakeExercise& exercise,
                                   MakeOutput& out) {
   ApplySettings(plan);
-  BuildDesignModel(plan.design);
+  BuildDesignModel(ThreadExercise, plan.design);
   ExerciseOutcome outcome;
   outcome.computed = ComputeExercise(plan, exercise);
   if (!outcome.computed.Done()) return outcome;
@@ -599,7 +600,7 @@ std::string IndexRow(const MakeExercise& exercise, const FileWriter& writer) {
 
 ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   ApplySettings(plan);
-  BuildDesignModel(plan.design);
+  BuildDesignModel(ThreadExercise, plan.design);
   if (plan.design.estimates && plan.match_estimates) {
     if (std::string error = plan.match_estimates(plan.design); !error.empty())
       return Refused(error);

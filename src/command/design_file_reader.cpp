@@ -14,6 +14,7 @@
 #include "driver/estimate_editor.h"
 #include "model/model_state.h"
 #include "platform/error.h"
+#include "reports/exercise.h"
 #include "settings/output_settings.h"
 #include "units/progress.h"
 
@@ -163,7 +164,7 @@ bool LoadDesignFile(const std::string& path, DesignSettings& settings, std::stri
   // reports that as an Error and prints nothing; its progress is not shown.
   ScopedProgressReporter silent(nullptr);
   try {
-    BuildDesignModel(settings);
+    BuildDesignModel(ThreadExercise, settings);
     error = MatchEstimates(settings, path);
   } catch (const Error& e) {
     error = path + ": the model of this design cannot be built (" +

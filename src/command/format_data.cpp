@@ -7,20 +7,21 @@
 #include "documents/r_script.h"
 #include "documents/sav_file.h"
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 namespace {
 
 // Text files of the program end their lines with CR LF.
-template <void (*Writer)(TextDest&)>
+template <void (*Writer)(const Exercise&, TextDest&)>
 std::string WriteText(MakeOutput& out, const std::filesystem::path& folder,
                       const std::string& name) {
   return out.Write(folder, name, "\r\n", [](TextDest& dest) {
-    Writer(dest);
+    Writer(ThreadExercise, dest);
     return std::string();
   });
 }
 
-void WriteScript(TextDest& dest) { WriteAnovaScript(dest, kLongCsvName); }
+void WriteScript(const Exercise& ex, TextDest& dest) { WriteAnovaScript(ex, dest, kLongCsvName); }
 
 class SavFormat final : public MakeFormat {
  public:
@@ -30,7 +31,7 @@ class SavFormat final : public MakeFormat {
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
     // The writer never ends a line.
     return out.Write(exercise.folder, "data.sav", "\n", [&](TextDest& bytes) {
-      std::string reason = WriteSavData(bytes);
+      std::string reason = WriteSavData(ThreadExercise, bytes);
       return reason.empty() ? reason : (exercise.folder / "data.sav").string() + ": " + reason;
     });
   }

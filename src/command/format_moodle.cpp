@@ -10,6 +10,7 @@
 #include "documents/design_words.h"
 #include "documents/moodle_quiz.h"
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 namespace {
 
@@ -70,15 +71,17 @@ class MoodleFormat final : public MakeFormat {
     std::string error;
     quiz_ = out.Open(out.Folder(), "quiz.xml", "\n", error);
     if (!quiz_) return error;
-    WriteQuizStart(*quiz_, category_.empty() ? DefaultQuizCategory() : category_);
+    WriteQuizStart(*quiz_, category_.empty() ? DefaultQuizCategory(ThreadExercise) : category_);
     return {};
   }
 
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
     // The attached files are the data files the csv formats write.
     const std::string who = exercise.id.empty() ? "exercise" : exercise.id;
-    WriteQuizQuestion(out.Part(*quiz_), "Kestra " + who + ": " + DesignShortName(), WriteLongCsv,
-                      WriteWideCsv, options_);
+    WriteQuizQuestion(
+        ThreadExercise, out.Part(*quiz_), "Kestra " + who + ": " + DesignShortName(ThreadExercise),
+        [](TextDest& dest) { WriteLongCsv(ThreadExercise, dest); },
+        [](TextDest& dest) { WriteWideCsv(ThreadExercise, dest); }, options_);
     return {};
   }
 

@@ -7,6 +7,7 @@
 #include "command/latex_id.h"
 #include "documents/latex_documents.h"
 #include "platform/child_process.h"
+#include "reports/exercise.h"
 
 namespace {
 
@@ -26,12 +27,12 @@ class LatexFormat final : public MakeFormat {
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
     const LatexSheet sheet = SheetOf(exercise);
     std::string error = out.Write(exercise.folder, "problem.tex", "\n", [&](TextDest& tex) {
-      WriteProblemTex(tex, sheet);
+      WriteProblemTex(ThreadExercise, tex, sheet);
       return std::string();
     });
     if (error.empty()) {
       error = out.Write(exercise.folder, "key.tex", "\n", [&](TextDest& tex) {
-        WriteKeyTex(tex, sheet);
+        WriteKeyTex(ThreadExercise, tex, sheet);
         return std::string();
       });
     }
@@ -54,8 +55,8 @@ class PdfFormat final : public MakeFormat {
   }
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
     const LatexSheet sheet = SheetOf(exercise);
-    const std::pair<const char*, std::string> documents[] = {{"problem", ProblemTex(sheet)},
-                                                             {"key", KeyTex(sheet)}};
+    const std::pair<const char*, std::string> documents[] = {
+        {"problem", ProblemTex(ThreadExercise, sheet)}, {"key", KeyTex(ThreadExercise, sheet)}};
     for (const auto& [name, tex] : documents) {
       std::string pdf;
       std::string error = CompilePdf(std::string(name) + ".tex", tex, &pdf);

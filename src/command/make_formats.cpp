@@ -6,6 +6,7 @@
 #include "documents/document_formats.h"
 #include "documents/student_sections.h"
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 #include "reports/raw_data.h"
 
 std::string MakeOutput::Write(const std::filesystem::path& folder, const std::string& name,
@@ -42,15 +43,15 @@ class TextFormat final : public MakeFormat {
     std::string error =
         out.Write(exercise.folder, ExerciseFiles(exercise)[0], "\r\n", [&](TextDest& problem) {
           if (exercise.teacher) {
-            WriteRawData(problem, false);
+            WriteRawData(ThreadExercise, problem, false);
           } else {
-            WriteProblemSheet(problem, exercise.id);
+            WriteProblemSheet(ThreadExercise, problem, exercise.id);
           }
           return std::string();
         });
     if (error.empty()) {
       error = out.Write(exercise.folder, "key.txt", "\r\n", [](TextDest& key) {
-        WriteSolutionSection(key);
+        WriteSolutionSection(ThreadExercise, key);
         return std::string();
       });
     }
@@ -68,7 +69,7 @@ class OneFileFormat final : public MakeFormat {
   }
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
     return out.Write(exercise.folder, format_.exercise_files.at(0), "\r\n", [&](TextDest& dest) {
-      format_.write(dest);
+      format_.write(ThreadExercise, dest);
       return std::string();
     });
   }

@@ -116,27 +116,28 @@ void BroadcastDigit(int p, const int32_t* radix, int digits,
 
 }  // namespace
 
-bool DecomposeScores(bool progress) {
-  if (!Model.Built) return false;
-  const int32_t N = Model.NumObs;
-  const int T = Model.NumTerms;
-  const int digits = Model.NumFactors + 1;
+bool DecomposeScores(ModelState& model, bool progress) {
+  if (!model.Built) return false;
+  MarkDataChanged(model);
+  const int32_t N = model.NumObs;
+  const int T = model.NumTerms;
+  const int digits = model.NumFactors + 1;
   int32_t radix[kMaxFactors + 1] = {};
-  for (int p = 0; p < digits; ++p) radix[p] = ObservationRadix(p);
+  for (int p = 0; p < digits; ++p) radix[p] = ObservationRadix(model, p);
 
   bool fits = true;
   std::map<uint32_t, DigitTable> tables;
-  Model.DataEffects.assign(static_cast<size_t>(T) + 1, {});
+  model.DataEffects.assign(static_cast<size_t>(T) + 1, {});
   for (int t = 1; t <= T; ++t) {
-    std::vector<int32_t> effects = TermEffects(t);
+    std::vector<int32_t> effects = TermEffects(model, t);
     // Every entry of the table is the component of some observation (each
     // combination of the term's levels occurs), so the components fit 16
     // bits exactly when the table does.
     for (int32_t e : effects) fits = fits && Fits16(e);
-    Model.TermSS[t] = TermSumOfSquares(t, effects);
-    AddInCommonOrder(effects, Model.TermCodes[static_cast<size_t>(t)].digit_stride, radix, digits,
+    model.TermSS[t] = TermSumOfSquares(model, t, effects);
+    AddInCommonOrder(effects, model.TermCodes[static_cast<size_t>(t)].digit_stride, radix, digits,
                      tables);
-    Model.DataEffects[static_cast<size_t>(t)] = std::move(effects);
+    model.DataEffects[static_cast<size_t>(t)] = std::move(effects);
   }
   for (int p = 0; p < digits; ++p) {
     if (radix[p] > 1) BroadcastDigit(p, radix, digits, tables);
@@ -152,23 +153,24 @@ bool DecomposeScores(bool progress) {
       fits = false;
       score = 0;
     }
-    Model.Scores[obs] = static_cast<int16_t>(score);
+    model.Scores[obs] = static_cast<int16_t>(score);
     if (progress) Progress().Step(obs);
   }
-  Model.TermSS[0] = total;
+  model.TermSS[0] = total;
   return fits;
 }
 
-bool ComputeData() {
-  Model.DataReady = false;
-  if (!Model.Built) return false;
-  Progress().Begin(ProgressTask::kData, Model.NumObs);
-  const bool fits = DecomposeScores(true);
+bool ComputeData(ModelState& model, const RunSettings& run) {
+  model.DataReady = false;
+  MarkDataChanged(model);
+  if (!model.Built) return false;
+  Progress().Begin(ProgressTask::kData, model.NumObs);
+  const bool fits = DecomposeScores(model, true);
   Progress().End();
   if (!fits) return false;
-  Model.DataReady = true;
+  model.DataReady = true;
   // One record line per accepted data set (the record is silent, so writing
   // it after the computation changes nothing the user sees).
-  WriteRecordLine();
+  WriteRecordLine(run, model);
   return true;
 }

@@ -15,22 +15,22 @@ struct Digits {
   int count = 0;
 };
 
-Digits DigitsOf(int32_t obs) {
+Digits DigitsOf(const ModelState& model, int32_t obs) {
   Digits d;
-  d.count = Model.NumFactors + 1;
+  d.count = model.NumFactors + 1;
   int32_t rest = obs - 1;
   for (int p = 0; p < d.count; ++p) {
-    const int32_t radix = ObservationRadix(p);
+    const int32_t radix = ObservationRadix(model, p);
     d.digit[p] = rest % radix;
     rest /= radix;
   }
   return d;
 }
 
-int16_t TableEntry(int t, const Digits& d) {
-  const auto& table = Model.DataEffects[static_cast<size_t>(t)];
+int16_t TableEntry(const ModelState& model, int t, const Digits& d) {
+  const auto& table = model.DataEffects[static_cast<size_t>(t)];
   if (table.empty()) return 0;
-  const auto& stride = Model.TermCodes[static_cast<size_t>(t)].digit_stride;
+  const auto& stride = model.TermCodes[static_cast<size_t>(t)].digit_stride;
   int64_t index = 0;
   for (int p = 0; p < d.count; ++p) index += int64_t{d.digit[p]} * stride[static_cast<size_t>(p)];
   const int32_t c = table[static_cast<size_t>(index)];
@@ -39,15 +39,15 @@ int16_t TableEntry(int t, const Digits& d) {
 
 }  // namespace
 
-int16_t DataComponent(int t, int32_t obs) {
-  if (static_cast<size_t>(t) >= Model.DataEffects.size()) return 0;
-  return TableEntry(t, DigitsOf(obs));
+int16_t DataComponent(const ModelState& model, int t, int32_t obs) {
+  if (static_cast<size_t>(t) >= model.DataEffects.size()) return 0;
+  return TableEntry(model, t, DigitsOf(model, obs));
 }
 
-ComponentRange DataComponentRange(int t) {
+ComponentRange DataComponentRange(const ModelState& model, int t) {
   ComponentRange range;
-  if (static_cast<size_t>(t) >= Model.DataEffects.size()) return range;
-  const auto& table = Model.DataEffects[static_cast<size_t>(t)];
+  if (static_cast<size_t>(t) >= model.DataEffects.size()) return range;
+  const auto& table = model.DataEffects[static_cast<size_t>(t)];
   bool first = true;
   for (const int32_t entry : table) {
     // As TableEntry reads it.
@@ -59,7 +59,9 @@ ComponentRange DataComponentRange(int t) {
   return range;
 }
 
-void DecompositionRow(int32_t obs, int16_t* row) { DecompositionRows(Model).Row(obs, row); }
+void DecompositionRow(const ModelState& model, int32_t obs, int16_t* row) {
+  DecompositionRows(model).Row(obs, row);
+}
 
 // A row takes every term's entry at once. A term's place in its table is
 // the sum of the observation's digits times the term's strides; the term

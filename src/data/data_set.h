@@ -11,12 +11,12 @@
 #include "model/model_state.h"
 
 /// The score of observation obs (1..N).
-inline int16_t DataScore(int32_t obs) { return Model.Scores[obs]; }
+inline int16_t DataScore(const ModelState& model, int32_t obs) { return model.Scores[obs]; }
 
 /// The component of term t (1..T) in the score of observation obs (1..N);
 /// 0 before a data computation and where the component left 16 bits (the
 /// data set was then refused).
-int16_t DataComponent(int t, int32_t obs);
+int16_t DataComponent(const ModelState& model, int t, int32_t obs);
 
 /// The smallest and largest component of term t (1..T) over every
 /// observation: the extremes of its effect table (every entry is the
@@ -26,23 +26,23 @@ struct ComponentRange {
   int16_t least = 0;
   int16_t most = 0;
 };
-ComponentRange DataComponentRange(int t);
+ComponentRange DataComponentRange(const ModelState& model, int t);
 
 /// The decomposition of observation obs (1..N) into row[0..T]: row[0] the
 /// score, row[t] the component of term t. Forms the observation's levels
 /// once, so a whole row costs T table reads.
-void DecompositionRow(int32_t obs, int16_t* row);
+void DecompositionRow(const ModelState& model, int32_t obs, int16_t* row);
 
 /// The rows of DecompositionRow for a report that reads every row of the
 /// current data set: how each term finds its entry is worked out once, when
 /// the reader is made, rather than for every row. A reader serves the data
 /// set it was made for: it must not outlive the next model build or data
-/// computation. It reads the model state it was made from, never the
-/// thread's: the report's workers form rows on other threads.
+/// computation. It reads the model state it was made from, so a report's
+/// workers may form rows on other threads.
 class DecompositionRows {
  public:
   explicit DecompositionRows(const ModelState& model);
-  /// The same as DecompositionRow(obs, row).
+  /// The same as DecompositionRow(model, obs, row).
   void Row(int32_t obs, int16_t* row) const;
 
  private:

@@ -33,24 +33,24 @@ std::optional<double> Ratio(long double num, long double den) {
   return static_cast<double>(num / den);
 }
 
-TermEffects EffectsWith(int t, const Sphericity& sphericity) {
+TermEffects EffectsWith(const ModelState& model, int t, const Sphericity& sphericity) {
   TermEffects r;
   r.t = t;
-  r.e = ErrorTerm(t);
-  const long double ss = Model.TermSS[t];
-  const long double ss_e = Model.TermSS[r.e];
-  const int df = Model.TermDf[t];
-  const int df_e = Model.TermDf[r.e];
+  r.e = ErrorTerm(model, t);
+  const long double ss = model.TermSS[t];
+  const long double ss_e = model.TermSS[r.e];
+  const int df = model.TermDf[t];
+  const int df_e = model.TermDf[r.e];
 
   if (df_e > 0 && ss_e > 0.0L) {
-    const FTestResult f = ComputeFTest(t);
+    const FTestResult f = ComputeFTest(model, t);
     r.F = f.F;
     r.p = FUpperTail(f.F, df, df_e);
   }
 
   long double subject_ss = 0.0L;
-  for (int s = Model.NumFixedTerms + 1; s <= Model.NumTerms; ++s) subject_ss += Model.TermSS[s];
-  if (t > 1) r.eta2 = Ratio(ss, static_cast<long double>(Model.TermSS[0]) - Model.TermSS[1]);
+  for (int s = model.NumFixedTerms + 1; s <= model.NumTerms; ++s) subject_ss += model.TermSS[s];
+  if (t > 1) r.eta2 = Ratio(ss, static_cast<long double>(model.TermSS[0]) - model.TermSS[1]);
   r.partial_eta2 = Ratio(ss, ss + ss_e);
   r.generalized_eta2 = Ratio(ss, ss + subject_ss);
   if (r.partial_eta2 && *r.partial_eta2 < 1.0) {
@@ -70,18 +70,20 @@ TermEffects EffectsWith(int t, const Sphericity& sphericity) {
 
 }  // namespace
 
-TermEffects ComputeTermEffects(int t) { return EffectsWith(t, TermSphericity(t)); }
+TermEffects ComputeTermEffects(const ModelState& model, int t) {
+  return EffectsWith(model, t, TermSphericity(model, t));
+}
 
-std::vector<TermEffects> ComputeEffects() {
+std::vector<TermEffects> ComputeEffects(const ModelState& model, bool corrected) {
   // The sphericity of a within set is the same for every term that has it:
   // computed once for each.
-  std::vector<std::optional<Sphericity>> by_set(static_cast<size_t>(Model.NumSubjectTerms));
+  std::vector<std::optional<Sphericity>> by_set(static_cast<size_t>(model.NumSubjectTerms));
   std::vector<TermEffects> all;
-  for (int t = 1; t <= Model.NumFixedTerms; ++t) {
-    if (t == 1 && Run.Corrected) continue;
-    const size_t set = static_cast<size_t>((t - 1) % Model.NumSubjectTerms);
-    if (!by_set[set]) by_set[set] = WithinSetSphericity(static_cast<int>(set));
-    all.push_back(EffectsWith(t, *by_set[set]));
+  for (int t = 1; t <= model.NumFixedTerms; ++t) {
+    if (t == 1 && corrected) continue;
+    const size_t set = static_cast<size_t>((t - 1) % model.NumSubjectTerms);
+    if (!by_set[set]) by_set[set] = WithinSetSphericity(model, static_cast<int>(set));
+    all.push_back(EffectsWith(model, t, *by_set[set]));
   }
   return all;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/sphericity.h"
+#include "model/model_state.h"
 
 /// The values of one fixed term; a value that does not apply is empty.
 struct TermEffects {
@@ -26,10 +27,10 @@ struct TermEffects {
   std::optional<double> p_hf;  ///< p on both df times min(1, HF epsilon)
 };
 
-/// The values of fixed term t (1 <= t <= NumFixedTerms) for the current
-/// data set.
-TermEffects ComputeTermEffects(int t);
+/// The values of fixed term t (1 <= t <= NumFixedTerms) for the data set of
+/// model.
+TermEffects ComputeTermEffects(const ModelState& model, int t);
 
 /// The values of every fixed term, in term order; the grand mean is left out
-/// with the CORRECTED option, as in the ANOVA table.
-std::vector<TermEffects> ComputeEffects();
+/// when corrected (the CORRECTED option), as in the ANOVA table.
+std::vector<TermEffects> ComputeEffects(const ModelState& model, bool corrected);

@@ -13,29 +13,29 @@
 // So the within part of term t is (t - 1) mod 2^W, and its error term is the
 // subject term of that same set: NumFixedTerms + ((t - 1) mod 2^W) + 1, which
 // equals the rule below.
-int16_t ErrorTerm(int t) {
-  const int subject_terms = Model.NumSubjectTerms;
+int16_t ErrorTerm(const ModelState& model, int t) {
+  const int subject_terms = model.NumSubjectTerms;
   int r = (subject_terms > 0) ? t % subject_terms : 0;
   if (r == 0) r = subject_terms;
-  return static_cast<int16_t>(Model.NumFixedTerms + r);
+  return static_cast<int16_t>(model.NumFixedTerms + r);
 }
 
-double MeanSquare(int t) {
-  const int df = Model.TermDf[t];
+double MeanSquare(const ModelState& model, int t) {
+  const int df = model.TermDf[t];
   if (df <= 0) return 0.0;
-  return Model.TermSS[t] / df;
+  return model.TermSS[t] / df;
 }
 
-FTestResult ComputeFTest(int t) {
-  const int e = ErrorTerm(t);
-  const double ms = MeanSquare(t);
+FTestResult ComputeFTest(const ModelState& model, int t) {
+  const int e = ErrorTerm(model, t);
+  const double ms = MeanSquare(model, t);
   double f;
-  if (Model.TermSS[e] == 0.0 || Model.TermDf[e] <= 0) {
+  if (model.TermSS[e] == 0.0 || model.TermDf[e] <= 0) {
     f = kFNoError;
   } else {
-    f = ms / (Model.TermSS[e] / Model.TermDf[e]);
+    f = ms / (model.TermSS[e] / model.TermDf[e]);
   }
-  return {f, POFF(f, Model.TermDf[t], Model.TermDf[e])};
+  return {f, POFF(f, model.TermDf[t], model.TermDf[e])};
 }
 
 std::string SignificanceMark(double p) {
@@ -45,12 +45,12 @@ std::string SignificanceMark(double p) {
   return "** ";
 }
 
-void WriteFTest(TextDest& dest, int t) {
-  if (t < 1 || t > Model.NumFixedTerms) return;
-  WriteFTestOf(dest, ComputeFTest(t), ErrorTerm(t));
+void WriteFTest(TextDest& dest, const ModelState& model, int t) {
+  if (t < 1 || t > model.NumFixedTerms) return;
+  WriteFTestOf(dest, model, ComputeFTest(model, t), ErrorTerm(model, t));
 }
 
-void WriteFTestOf(TextDest& dest, const FTestResult& r, int error_term) {
+void WriteFTestOf(TextDest& dest, const ModelState& model, const FTestResult& r, int error_term) {
   // An F of 10000 or more fills its field and would run into the mean
   // square written before it; one blank keeps them apart.
   const std::string f = PadLeft(FormatFixed(r.F, kFDecimals), 8);
@@ -58,5 +58,5 @@ void WriteFTestOf(TextDest& dest, const FTestResult& r, int error_term) {
   dest.Write(f);
   dest.Write(SignificanceMark(r.p));
   dest.Write(" ");
-  dest.Write(Model.TermName[static_cast<size_t>(error_term)]);
+  dest.Write(model.TermName[static_cast<size_t>(error_term)]);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/model_state.h"
 #include "platform/text_dest.h"
 
 /// F ratio used when the error term's sum of squares is 0.
@@ -19,7 +20,7 @@ constexpr int kFDecimals = 2;
 
 /// Error term of fixed term t (1 <= t <= NumFixedTerms): NumFixedTerms + r,
 /// r = t mod NumSubjectTerms (NumSubjectTerms when that is 0).
-int16_t ErrorTerm(int t);
+int16_t ErrorTerm(const ModelState& model, int t);
 
 struct FTestResult {
   double F;  ///< MS of the term over MS of its error term
@@ -27,11 +28,11 @@ struct FTestResult {
 };
 
 /// Mean square of term t: TermSS[t] / TermDf[t] (0 for a term without df).
-double MeanSquare(int t);
+double MeanSquare(const ModelState& model, int t);
 
 /// F ratio and probability of fixed term t against its error term; F is
 /// 999.999 when the error term's sum of squares is 0.
-FTestResult ComputeFTest(int t);
+FTestResult ComputeFTest(const ModelState& model, int t);
 
 /// "   " above 0.05, "*  " above 0.01, else "** " (compared in long double).
 std::string SignificanceMark(double p);
@@ -39,7 +40,7 @@ std::string SignificanceMark(double p);
 /// For a fixed term t: F right-aligned in 8 columns with 2 decimals, the
 /// mark, one space and the error term's name. Nothing for other terms; no
 /// line end.
-void WriteFTest(TextDest& dest, int t);
+void WriteFTest(TextDest& dest, const ModelState& model, int t);
 
 /// The same piece for a test already computed, against error_term.
-void WriteFTestOf(TextDest& dest, const FTestResult& r, int error_term);
+void WriteFTestOf(TextDest& dest, const ModelState& model, const FTestResult& r, int error_term);

@@ -63,8 +63,6 @@ namespace {
 
 using Matrix = std::vector<long double>;  // row by row
 
-int16_t Score(int32_t obs) { return DataScore(obs); }
-
 // The orthonormal basis of one within factor of `levels` levels: its Helmert
 // contrasts (levels x (levels - 1)) when in_term, else the normalized constant
 // (levels x 1).
@@ -86,12 +84,12 @@ Matrix FactorBasis(int levels, bool in_term, int& columns) {
 
 // P (cells x k) for the within set: the Kronecker product of the factor
 // bases, first within factor fastest in both the cells and the columns.
-Matrix TermBasis(int within_set, int cells, int& k) {
+Matrix TermBasis(const ModelState& model, int within_set, int cells, int& k) {
   Matrix p(static_cast<size_t>(cells), 1.0L);
   k = 1;
   int rows = 1;
-  for (int f = 1; f <= Model.NumWithin; ++f) {
-    const int levels = Model.Levels[f];
+  for (int f = 1; f <= model.NumWithin; ++f) {
+    const int levels = model.Levels[f];
     int cols = 0;
     const Matrix m = FactorBasis(levels, (within_set >> (f - 1)) & 1, cols);
     Matrix next(static_cast<size_t>(rows * levels) * static_cast<size_t>(k * cols));
@@ -143,15 +141,15 @@ bool Cholesky(Matrix& s, int k, long double& log_det) {
 
 }  // namespace
 
-Sphericity WithinSetSphericity(int within_set) {
+Sphericity WithinSetSphericity(const ModelState& model, int within_set) {
   Sphericity result;
   if (within_set == 0) return result;
-  const int cells = Model.WithinCells;
-  const int groups = Model.NumGroups;
-  const int per_group = Model.SubjectsPerGroup;
+  const int cells = model.WithinCells;
+  const int groups = model.NumGroups;
+  const int per_group = model.SubjectsPerGroup;
   int k = 1;
-  for (int f = 1; f <= Model.NumWithin; ++f) {
-    if ((within_set >> (f - 1)) & 1) k *= Model.Levels[f] - 1;
+  for (int f = 1; f <= model.NumWithin; ++f) {
+    if ((within_set >> (f - 1)) & 1) k *= model.Levels[f] - 1;
   }
   result.within_df = k;
   result.error_df = groups * (per_group - 1);
@@ -164,7 +162,7 @@ Sphericity WithinSetSphericity(int within_set) {
   if (n < k) return result;
 
   int columns = 0;
-  const Matrix p = TermBasis(within_set, cells, columns);
+  const Matrix p = TermBasis(model, within_set, cells, columns);
 
   // S from the deviations of every subject from its group's cell means.
   Matrix s(static_cast<size_t>(k * k), 0.0L);
@@ -174,13 +172,14 @@ Sphericity WithinSetSphericity(int within_set) {
     const int32_t first = g * per_group;
     std::fill(mean.begin(), mean.end(), 0.0L);
     for (int32_t subj = first; subj < first + per_group; ++subj) {
-      for (int c = 0; c < cells; ++c) mean[static_cast<size_t>(c)] += Score(subj * cells + c + 1);
+      for (int c = 0; c < cells; ++c)
+        mean[static_cast<size_t>(c)] += DataScore(model, subj * cells + c + 1);
     }
     for (long double& m : mean) m /= per_group;
     for (int32_t subj = first; subj < first + per_group; ++subj) {
       std::fill(v.begin(), v.end(), 0.0L);
       for (int c = 0; c < cells; ++c) {
-        const long double d = Score(subj * cells + c + 1) - mean[static_cast<size_t>(c)];
+        const long double d = DataScore(model, subj * cells + c + 1) - mean[static_cast<size_t>(c)];
         if (d == 0.0L) continue;
         for (int q = 0; q < k; ++q)
           v[static_cast<size_t>(q)] += p[static_cast<size_t>(c * k + q)] * d;
@@ -230,7 +229,7 @@ Sphericity WithinSetSphericity(int within_set) {
   return result;
 }
 
-Sphericity TermSphericity(int t) {
-  const int within_set = (Model.NumSubjectTerms > 0) ? (t - 1) % Model.NumSubjectTerms : 0;
-  return WithinSetSphericity(within_set);
+Sphericity TermSphericity(const ModelState& model, int t) {
+  const int within_set = (model.NumSubjectTerms > 0) ? (t - 1) % model.NumSubjectTerms : 0;
+  return WithinSetSphericity(model, within_set);
 }

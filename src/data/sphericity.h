@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "model/model_state.h"
+
 /// Whether the sphericity statistics of a term exist.
 enum class SphericityCase {
   kNoWithin,  ///< the term has no within factor
@@ -24,8 +26,8 @@ struct Sphericity {
 };
 
 /// Sphericity of the set of within factors whose bits are set in within_set
-/// (bit f - 1 for within factor f), from the scores of the current data set.
-Sphericity WithinSetSphericity(int within_set);
+/// (bit f - 1 for within factor f), from the scores of the data set of model.
+Sphericity WithinSetSphericity(const ModelState& model, int within_set);
 
 /// Sphericity of the within part of fixed term t (1 <= t <= NumFixedTerms).
-Sphericity TermSphericity(int t);
+Sphericity TermSphericity(const ModelState& model, int t);

@@ -15,26 +15,28 @@
 #include "model/term_effects.h"
 #include "units/random.h"
 
-void ChooseRandomEstimates() {
-  if (!Model.Built) return;
-  Model.DataReady = false;  // the table no longer matches the values
-  const int32_t N = Model.NumObs;
+void ChooseRandomEstimates(ModelState& model, RandomState& random) {
+  if (!model.Built) return;
+  model.DataReady = false;  // the table no longer matches the values
+  MarkDataChanged(model);
+  const int32_t N = model.NumObs;
   // Columns before the first subject term belong to the fixed terms.
-  const int32_t first_subject = Model.TermStart[Model.NumFixedTerms + 1];
-  Model.Estimates[1] = static_cast<int16_t>(RandomInt(50) + 50);
+  const int32_t first_subject = model.TermStart[model.NumFixedTerms + 1];
+  model.Estimates[1] = static_cast<int16_t>(RandomInt(random, 50) + 50);
   for (int32_t j = 2; j < first_subject; ++j) {
-    Model.Estimates[j] = static_cast<int16_t>(RandomInt(40) - 20);
+    model.Estimates[j] = static_cast<int16_t>(RandomInt(random, 40) - 20);
   }
   for (int32_t j = first_subject; j <= N; ++j) {
-    Model.Estimates[j] = static_cast<int16_t>(RandomInt(20) - 10);
+    model.Estimates[j] = static_cast<int16_t>(RandomInt(random, 20) - 10);
   }
 }
 
-void ComputeTermSS(int t) {
-  if (!Model.Built || t < 1 || t > Model.NumTerms) return;
-  Model.TermSS[t] = TermSumOfSquares(t, TermEffects(t));
+void ComputeTermSS(ModelState& model, int t) {
+  if (!model.Built || t < 1 || t > model.NumTerms) return;
+  MarkDataChanged(model);
+  model.TermSS[t] = TermSumOfSquares(model, t, TermEffects(model, t));
 }
 
-void ComputeAllTermSS() {
-  for (int t = 1; t <= Model.NumTerms; ++t) ComputeTermSS(t);
+void ComputeAllTermSS(ModelState& model) {
+  for (int t = 1; t <= model.NumTerms; ++t) ComputeTermSS(model, t);
 }

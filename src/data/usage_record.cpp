@@ -16,36 +16,36 @@ namespace {
 TextFile& RecordFile() { return TheSession().usage_record; }
 }  // namespace
 
-std::string DrawRecordFileName() {
+std::string DrawRecordFileName(RandomState& random) {
   std::string name = "12345678.123";
   for (char& ch : name) {
-    if (ch != '.') ch = static_cast<char>(64 + RandomInt(26));
+    if (ch != '.') ch = static_cast<char>(64 + RandomInt(random, 26));
   }
   return name;
 }
 
-void OpenUsageRecord() {
-  if (Run.TeacherMode || !Run.RecordOn) return;
-  const std::string name = DrawRecordFileName();
+void OpenUsageRecord(RunSettings& run, RandomState& random) {
+  if (run.TeacherMode || !run.RecordOn) return;
+  const std::string name = DrawRecordFileName(random);
   const std::string dir = Env.RecordDir ? *Env.RecordDir : std::string(kDefaultRecordDir);
   std::error_code ec;
   // The name is joined only onto a directory that exists, with the platform's
   // separator where the directory does not end in one.
   if (dir.empty() || !std::filesystem::is_directory(dir, ec)) {
-    Run.RecordOn = false;
+    run.RecordOn = false;
     return;
   }
   const std::string path = (std::filesystem::path(dir) / name).string();
   // The same seeds draw the same name: a record that already exists is
   // appended to, so that no earlier run's lines are lost.
-  if (!RecordFile().Open(path, TextFile::Mode::kAppend)) Run.RecordOn = false;
+  if (!RecordFile().Open(path, TextFile::Mode::kAppend)) run.RecordOn = false;
 }
 
-void WriteRecordLine() {
-  if (!Run.RecordOn || Run.TeacherMode || !RecordFile().IsOpen()) return;
+void WriteRecordLine(const RunSettings& run, const ModelState& model) {
+  if (!run.RecordOn || run.TeacherMode || !RecordFile().IsOpen()) return;
   char line[64];
-  std::snprintf(line, sizeof line, "%3d%3d%3d%4d", Model.NumFactors, Model.NumBetween,
-                Model.NumWithin, Model.SubjectsPerGroup);
+  std::snprintf(line, sizeof line, "%3d%3d%3d%4d", model.NumFactors, model.NumBetween,
+                model.NumWithin, model.SubjectsPerGroup);
   RecordFile().WriteLn(line);
   RecordFile().Flush();
 }

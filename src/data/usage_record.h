@@ -6,13 +6,17 @@
 
 #include <string>
 
+#include "model/model_state.h"
+#include "settings/run_settings.h"
+#include "units/random.h"
+
 /// The record directory used when the record-directory setting is not given.
 inline constexpr const char* kDefaultRecordDir = "X:\\Kestra\\Data\\";
 
 /// Draws the eleven letters of a record file name from the random source and
 /// returns the name ("ABCDEFGH.IJK"). A run that keeps no record but must
 /// leave the random stream where Student mode leaves it draws them too.
-std::string DrawRecordFileName();
+std::string DrawRecordFileName(RandomState& random);
 
 /// In Student mode with RecordOn: draws the eleven name letters (always, so
 /// the random stream does not depend on the directory), then creates the file
@@ -20,11 +24,11 @@ std::string DrawRecordFileName();
 /// already exists is appended to, never replaced. A directory that does not exist
 /// or a file that cannot be created clears RecordOn; nothing is created
 /// anywhere else.
-void OpenUsageRecord();
+void OpenUsageRecord(RunSettings& run, RandomState& random);
 
 /// Appends the line of the current design when the record is open, RecordOn
 /// is set and the mode is Student; flushed at once.
-void WriteRecordLine();
+void WriteRecordLine(const RunSettings& run, const ModelState& model);
 
 /// Closes the record; safe to call again or when none was opened.
 void CloseUsageRecord();

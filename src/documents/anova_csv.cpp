@@ -32,28 +32,31 @@ std::string Number(double value) {
 
 std::string Cell(const std::optional<double>& value) { return value ? Number(*value) : ""; }
 
-const std::string& Name(int t) { return Model.TermName[static_cast<size_t>(t)]; }
+const std::string& Name(const Exercise& ex, int t) {
+  return ex.model.TermName[static_cast<size_t>(t)];
+}
 
 }  // namespace
 
-void WriteAnovaCsv(TextDest& dest) {
+void WriteAnovaCsv(const Exercise& ex, TextDest& dest) {
   dest.WriteLn(
       "term,df,SS,MS,F,p,error,error_df,eta2,partial_eta2,generalized_eta2,cohens_f,"
       "mauchly_w,mauchly_p,gg_epsilon,hf_epsilon,p_gg,p_hf");
-  const double divisor = Out.SSDivisor;
-  const std::vector<TermEffects> effects = ComputeEffects();
+  const double divisor = ex.out.SSDivisor;
+  const std::vector<TermEffects> effects = ComputeEffects(ex.model, ex.run.Corrected);
   size_t next = 0;  // the effects of the next fixed term written
-  const std::vector<AnovaRow> rows = ComputeAnovaRows(Run.Corrected);
+  const std::vector<AnovaRow>& rows = ex.Anova(ex.run.Corrected);
   for (const AnovaRow& term : rows) {
     if (term.term == 0) continue;
     const int t = term.term;
-    std::string row = Name(t) + "," + std::to_string(term.df) + "," + Number(term.ss / divisor) +
-                      "," + (term.has_ms ? Number(term.ms / divisor) : "");
-    if (t <= Model.NumFixedTerms) {
+    std::string row = Name(ex, t) + "," + std::to_string(term.df) + "," +
+                      Number(term.ss / divisor) + "," +
+                      (term.has_ms ? Number(term.ms / divisor) : "");
+    if (t <= ex.model.NumFixedTerms) {
       const TermEffects& r = effects[next++];
-      row += "," + Cell(r.F) + "," + Cell(r.p) + "," + Name(r.e) + "," +
-             std::to_string(Model.TermDf[r.e]) + "," + Cell(r.eta2) + "," + Cell(r.partial_eta2) +
-             "," + Cell(r.generalized_eta2) + "," + Cell(r.cohens_f);
+      row += "," + Cell(r.F) + "," + Cell(r.p) + "," + Name(ex, r.e) + "," +
+             std::to_string(ex.model.TermDf[r.e]) + "," + Cell(r.eta2) + "," +
+             Cell(r.partial_eta2) + "," + Cell(r.generalized_eta2) + "," + Cell(r.cohens_f);
       const Sphericity& s = r.sphericity;
       if (s.status == SphericityCase::kTested) {
         row += "," + Number(s.mauchly_w) + "," + Number(s.mauchly_p) + "," + Number(s.gg_epsilon) +

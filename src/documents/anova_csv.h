@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 /// One header row, then one row per row of the ANOVA table (the terms in
 /// term order, the grand mean left out with CORRECTED, then TOTAL), with the
@@ -12,4 +13,4 @@
 /// 15 to 17 significant digits, the fewest that read back as the same double. Sums of
 /// squares are in the units of the printed scores (divided by SSDivisor).
 /// Needs a computed data set.
-void WriteAnovaCsv(TextDest& dest);
+void WriteAnovaCsv(const Exercise& ex, TextDest& dest);

@@ -15,43 +15,43 @@
 namespace {
 
 // "subject" and the between factors, the opening of both headers.
-std::string HeaderStart() {
+std::string HeaderStart(const Exercise& ex) {
   std::string header = "subject";
-  for (int k = Model.NumWithin + 1; k <= Model.NumFactors; ++k) header += "," + FactorName(k);
+  for (int k = ex.model.NumWithin + 1; k <= ex.model.NumFactors; ++k) header += "," + FactorName(k);
   return header;
 }
 
 // The subject number over the whole design and its between levels.
-std::string RowStart(const ObservationLevels& at) {
-  std::string row = std::to_string((at.group - 1) * Model.SubjectsPerGroup + at.subject);
-  for (int k = Model.NumWithin + 1; k <= Model.NumFactors; ++k)
+std::string RowStart(const Exercise& ex, const ObservationLevels& at) {
+  std::string row = std::to_string((at.group - 1) * ex.model.SubjectsPerGroup + at.subject);
+  for (int k = ex.model.NumWithin + 1; k <= ex.model.NumFactors; ++k)
     row += "," + LevelLabel(k, at.level[k]);
   return row;
 }
 
 }  // namespace
 
-void WriteLongCsv(TextDest& dest) {
-  std::string header = HeaderStart();
-  for (int k = 1; k <= Model.NumWithin; ++k) header += "," + FactorName(k);
+void WriteLongCsv(const Exercise& ex, TextDest& dest) {
+  std::string header = HeaderStart(ex);
+  for (int k = 1; k <= ex.model.NumWithin; ++k) header += "," + FactorName(k);
   dest.WriteLn(header + ",score");
-  for (int32_t obs = 1; obs <= Model.NumObs; ++obs) {
-    const ObservationLevels at = LevelsOfObservation(obs);
-    std::string row = RowStart(at);
-    for (int k = 1; k <= Model.NumWithin; ++k) row += "," + LevelLabel(k, at.level[k]);
-    dest.WriteLn(row + "," + ScoreText(obs));
+  for (int32_t obs = 1; obs <= ex.model.NumObs; ++obs) {
+    const ObservationLevels at = LevelsOfObservation(ex.model, obs);
+    std::string row = RowStart(ex, at);
+    for (int k = 1; k <= ex.model.NumWithin; ++k) row += "," + LevelLabel(k, at.level[k]);
+    dest.WriteLn(row + "," + ScoreText(ex, obs));
   }
 }
 
-void WriteWideCsv(TextDest& dest) {
-  const std::vector<WideColumn> columns = WideColumns();
-  std::string header = HeaderStart();
+void WriteWideCsv(const Exercise& ex, TextDest& dest) {
+  const std::vector<WideColumn> columns = WideColumns(ex);
+  std::string header = HeaderStart(ex);
   for (const WideColumn& column : columns) header += "," + column.name;
   dest.WriteLn(header);
-  for (int32_t n = 1; n <= NumSubjects(); ++n) {
-    const int32_t first = (n - 1) * Model.WithinCells;
-    std::string row = RowStart(LevelsOfObservation(first + 1));
-    for (const WideColumn& column : columns) row += "," + ScoreText(first + column.offset);
+  for (int32_t n = 1; n <= NumSubjects(ex); ++n) {
+    const int32_t first = (n - 1) * ex.model.WithinCells;
+    std::string row = RowStart(ex, LevelsOfObservation(ex.model, first + 1));
+    for (const WideColumn& column : columns) row += "," + ScoreText(ex, first + column.offset);
     dest.WriteLn(row);
   }
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "reports/exercise.h"
+
 /// One within cell as a column of the wide layout.
 struct WideColumn {
   std::string name;   ///< "A1_B2"; "score" when there is no within factor
@@ -19,17 +21,17 @@ struct WideColumn {
 /// The within cells of the current model in wide order: the first within
 /// factor changes slowest, the last fastest. One column named "score" when
 /// the design has no within factor.
-std::vector<WideColumn> WideColumns();
+std::vector<WideColumn> WideColumns(const Exercise& ex);
 
 /// Number of subjects over all groups (NumGroups x S); subject n owns the
 /// observations (n - 1) x WithinCells + 1 .. n x WithinCells.
-int32_t NumSubjects();
+int32_t NumSubjects(const Exercise& ex);
 
 /// The score of observation obs as the reports print it: the stored integer
 /// over 10^P with exactly P decimals (P = the printed decimal places), in
 /// plain digits with a '.' and a leading '-' when negative, exact for every
 /// P and independent of any locale.
-std::string ScoreText(int32_t obs);
+std::string ScoreText(const Exercise& ex, int32_t obs);
 
 /// The same value as a double: the double nearest to ScoreText(obs).
-double ScoreValue(int32_t obs);
+double ScoreValue(const Exercise& ex, int32_t obs);

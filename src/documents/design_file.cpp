@@ -26,32 +26,33 @@ std::string TomlKey(const std::string& name) {
   return quoted + "\"";
 }
 
-std::string OptionWordsText() {
+std::string OptionWordsText(const Exercise& ex) {
   std::string text;
-  text += Run.ShowModel ? "MODEL+" : "MODEL-";
-  text += Run.ShowEstEq ? " ESTEQ+" : " ESTEQ-";
-  text += Run.ShowDecomp ? " DECOMP+" : " DECOMP-";
-  text += Run.Corrected ? " CORRECTED+" : " CORRECTED-";
-  if (Run.Effects) text += " EFFECTS+";  // named only when on: files without it stay as they were
+  text += ex.run.ShowModel ? "MODEL+" : "MODEL-";
+  text += ex.run.ShowEstEq ? " ESTEQ+" : " ESTEQ-";
+  text += ex.run.ShowDecomp ? " DECOMP+" : " DECOMP-";
+  text += ex.run.Corrected ? " CORRECTED+" : " CORRECTED-";
+  if (ex.run.Effects)
+    text += " EFFECTS+";  // named only when on: files without it stay as they were
   return text;
 }
 
 }  // namespace
 
-DesignSettings CurrentDesignSpec() {
+DesignSettings CurrentDesignSpec(const Exercise& ex) {
   DesignSettings settings;
-  settings.within = Model.NumWithin;
-  settings.between = Model.NumBetween;
-  settings.subjects = Model.SubjectsPerGroup;
-  for (int i = 1; i <= Model.NumFactors; ++i) settings.levels.push_back(Model.Levels[i]);
-  settings.options = OptionWordsText();
-  settings.decimals = Out.DecimalPlaces;
+  settings.within = ex.model.NumWithin;
+  settings.between = ex.model.NumBetween;
+  settings.subjects = ex.model.SubjectsPerGroup;
+  for (int i = 1; i <= ex.model.NumFactors; ++i) settings.levels.push_back(ex.model.Levels[i]);
+  settings.options = OptionWordsText(ex);
+  settings.decimals = ex.out.DecimalPlaces;
   std::vector<TermValues> terms;
-  for (int t = 1; t <= Model.NumTerms; ++t) {
+  for (int t = 1; t <= ex.model.NumTerms; ++t) {
     TermValues term;
-    term.term = Model.TermName[static_cast<size_t>(t)];
-    for (int j = Model.TermStart[t]; j < Model.TermStart[t] + Model.TermDf[t]; ++j) {
-      term.values.push_back(Model.Estimates[j]);
+    term.term = ex.model.TermName[static_cast<size_t>(t)];
+    for (int j = ex.model.TermStart[t]; j < ex.model.TermStart[t] + ex.model.TermDf[t]; ++j) {
+      term.values.push_back(ex.model.Estimates[j]);
     }
     terms.push_back(std::move(term));
   }
@@ -92,45 +93,46 @@ void WriteDesignFile(TextDest& dest, const DesignSettings& settings) {
   }
 }
 
-void BuildDesignModel(const DesignSettings& settings) {
-  Model.NumWithin = settings.within;
-  Model.NumBetween = settings.between;
-  Model.SubjectsPerGroup = settings.subjects;
-  Model.NumFactors = static_cast<int16_t>(settings.within + settings.between);
-  if (!IntArAlloc(Model.Levels, Model.NumFactors + 1)) OutOfRam();
-  for (int i = 1; i <= Model.NumFactors; ++i) {
+void BuildDesignModel(Exercise& ex, const DesignSettings& settings) {
+  ex.model.NumWithin = settings.within;
+  ex.model.NumBetween = settings.between;
+  ex.model.SubjectsPerGroup = settings.subjects;
+  ex.model.NumFactors = static_cast<int16_t>(settings.within + settings.between);
+  if (!IntArAlloc(ex.model.Levels, ex.model.NumFactors + 1)) OutOfRam();
+  for (int i = 1; i <= ex.model.NumFactors; ++i) {
     const size_t k = static_cast<size_t>(i - 1);
-    Model.Levels[i] = k < settings.levels.size() ? settings.levels[k] : int16_t{2};
+    ex.model.Levels[i] = k < settings.levels.size() ? settings.levels[k] : int16_t{2};
   }
-  BuildModel();
+  BuildModel(ex.model);
 }
 
-bool DesignMatchesModel(const DesignSettings& settings) {
-  if (!Model.Built || settings.within != Model.NumWithin || settings.between != Model.NumBetween ||
-      settings.subjects != Model.SubjectsPerGroup) {
+bool DesignMatchesModel(const Exercise& ex, const DesignSettings& settings) {
+  if (!ex.model.Built || settings.within != ex.model.NumWithin ||
+      settings.between != ex.model.NumBetween || settings.subjects != ex.model.SubjectsPerGroup) {
     return false;
   }
-  for (int i = 1; i <= Model.NumFactors; ++i) {
+  for (int i = 1; i <= ex.model.NumFactors; ++i) {
     const size_t k = static_cast<size_t>(i - 1);
     const int16_t level = k < settings.levels.size() ? settings.levels[k] : int16_t{2};
-    if (Model.Levels[i] != level) return false;
+    if (ex.model.Levels[i] != level) return false;
   }
   return true;
 }
 
-void LoadDesignEstimates(const DesignSettings& settings) {
+void LoadDesignEstimates(Exercise& ex, const DesignSettings& settings) {
   if (!settings.estimates) return;
   const auto& terms = *settings.estimates;
-  for (int t = 1; t <= Model.NumTerms && static_cast<size_t>(t) <= terms.size(); ++t) {
+  for (int t = 1; t <= ex.model.NumTerms && static_cast<size_t>(t) <= terms.size(); ++t) {
     const TermValues& term = terms[static_cast<size_t>(t - 1)];
-    const int start = Model.TermStart[t];
-    for (int k = 0; k < Model.TermDf[t]; ++k) {
+    const int start = ex.model.TermStart[t];
+    for (int k = 0; k < ex.model.TermDf[t]; ++k) {
       if (term.random) {
-        const int r = RandomInt(static_cast<int16_t>(*term.random + 1));
-        Model.Estimates[start + k] = static_cast<int16_t>(2 * r - 2 - *term.random);
+        const int r = RandomInt(ex.random, static_cast<int16_t>(*term.random + 1));
+        ex.model.Estimates[start + k] = static_cast<int16_t>(2 * r - 2 - *term.random);
       } else if (static_cast<size_t>(k) < term.values.size()) {
-        Model.Estimates[start + k] = term.values[static_cast<size_t>(k)];
+        ex.model.Estimates[start + k] = term.values[static_cast<size_t>(k)];
       }
     }
   }
+  MarkDataChanged(ex.model);
 }

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 /// The values of one term: given one by one, or drawn up to a maximum.
 struct TermValues {
@@ -53,7 +54,7 @@ struct DesignSettings {
 
 /// The design, the option words, the decimals and every term's values of
 /// the current model state and settings.
-DesignSettings CurrentDesignSpec();
+DesignSettings CurrentDesignSpec(const Exercise& ex);
 
 /// Writes settings as a design file (each term's values as an array, or as
 /// { random = MAX }).
@@ -62,14 +63,14 @@ void WriteDesignFile(TextDest& dest, const DesignSettings& settings);
 /// Puts the design of settings (counts and levels; a missing level is 2) into the
 /// model state and builds the model. The design must be one the model can
 /// hold (the command line checks it first).
-void BuildDesignModel(const DesignSettings& settings);
+void BuildDesignModel(Exercise& ex, const DesignSettings& settings);
 
 /// Whether the settings' design is the design the model state holds (counts and
 /// every level).
-bool DesignMatchesModel(const DesignSettings& settings);
+bool DesignMatchesModel(const Exercise& ex, const DesignSettings& settings);
 
 /// Sets Estimates from the settings' values, which must be in term-table order and
 /// of the right counts (MatchEstimates of the command line makes them so);
 /// terms to draw take one RandomInt(MAX + 1) per value, in term order, each
 /// value being 2r - 2 - MAX, as in the estimate editor.
-void LoadDesignEstimates(const DesignSettings& settings);
+void LoadDesignEstimates(Exercise& ex, const DesignSettings& settings);

@@ -8,13 +8,13 @@
 namespace {
 
 /// "factor A with 3 levels" or "factors A, B and C with 3, 2 and 4 levels".
-std::string FactorGroup(const char* kind, int first, int last) {
+std::string FactorGroup(const Exercise& ex, const char* kind, int first, int last) {
   const int count = last - first + 1;
   std::string names, levels;
   for (int k = first; k <= last; ++k) {
     const char* sep = k == first ? "" : (k == last ? " and " : ", ");
     names += sep + FactorName(k);
-    levels += sep + std::to_string(Model.Levels[k]);
+    levels += sep + std::to_string(ex.model.Levels[k]);
   }
   return std::string(kind) + (count == 1 ? " factor " : " factors ") + names + " with " + levels +
          " levels";
@@ -22,28 +22,29 @@ std::string FactorGroup(const char* kind, int first, int last) {
 
 }  // namespace
 
-std::string DesignInWords() {
-  const int W = Model.NumWithin, F = Model.NumFactors;
+std::string DesignInWords(const Exercise& ex) {
+  const int W = ex.model.NumWithin, F = ex.model.NumFactors;
   std::string text;
-  if (W > 0) text += FactorGroup("Within-subjects", 1, W) + "; ";
-  if (F > W) text += FactorGroup(W > 0 ? "between-subjects" : "Between-subjects", W + 1, F) + "; ";
+  if (W > 0) text += FactorGroup(ex, "Within-subjects", 1, W) + "; ";
+  if (F > W)
+    text += FactorGroup(ex, W > 0 ? "between-subjects" : "Between-subjects", W + 1, F) + "; ";
   if (F == 0) text += "No factors; ";
-  const int S = Model.SubjectsPerGroup;
+  const int S = ex.model.SubjectsPerGroup;
   text += std::to_string(S) + (S == 1 ? " subject" : " subjects");
   if (F > W) {
-    text += " in each of " + std::to_string(Model.NumGroups) + " groups";
+    text += " in each of " + std::to_string(ex.model.NumGroups) + " groups";
   }
-  text += "; " + std::to_string(Model.NumObs) + " scores";
+  text += "; " + std::to_string(ex.model.NumObs) + " scores";
   return text;
 }
 
-std::string DesignShortName() {
-  const int W = Model.NumWithin, F = Model.NumFactors;
-  const std::string S = "S = " + std::to_string(Model.SubjectsPerGroup);
+std::string DesignShortName(const Exercise& ex) {
+  const int W = ex.model.NumWithin, F = ex.model.NumFactors;
+  const std::string S = "S = " + std::to_string(ex.model.SubjectsPerGroup);
   if (F == 0) return "no factors, " + S;
   std::string name, within, between;
   for (int k = 1; k <= F; ++k) {
-    name += (k > 1 ? " x " : "") + FactorName(k) + std::to_string(Model.Levels[k]);
+    name += (k > 1 ? " x " : "") + FactorName(k) + std::to_string(ex.model.Levels[k]);
     std::string& list = k <= W ? within : between;
     list += (list.empty() ? "" : ", ") + FactorName(k);
   }

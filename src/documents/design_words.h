@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "reports/exercise.h"
+
 /// The design as a sentence without a final full stop, e.g. "Within-subjects
 /// factor A with 3 levels; between-subjects factor B with 2 levels; 4 subjects
 /// in each of 2 groups; 24 scores". Factors of each kind in letter order; a
 /// design without factors is "No factors; 5 subjects; 5 scores".
-std::string DesignInWords();
+std::string DesignInWords(const Exercise& ex);
 
 /// A short name of the design for titles and question names, e.g.
 /// "A3 x B2 (A within, B between), S = 4" or "no factors, S = 5". It holds
 /// no slash, so it can stand in a category path.
-std::string DesignShortName();
+std::string DesignShortName(const Exercise& ex);

@@ -133,15 +133,16 @@ const DocumentFormat* FindExportFormat(char letter) {
   return nullptr;
 }
 
-void WriteOneQuestionQuiz(TextDest& dest) {
+void WriteOneQuestionQuiz(const Exercise& ex, TextDest& dest) {
   StringDest data_long("\r\n"), data_wide("\r\n");
-  WriteLongCsv(data_long);
-  WriteWideCsv(data_wide);
+  WriteLongCsv(ex, data_long);
+  WriteWideCsv(ex, data_wide);
   // The quiz is made with line feeds; the file ends each of its lines with
   // the destination's line end.
   StringDest quiz("\n");
-  WriteQuizStart(quiz, DefaultQuizCategory());
-  WriteQuizQuestion(quiz, "Kestra: " + DesignShortName(), data_long.Text(), data_wide.Text(), {});
+  WriteQuizStart(quiz, DefaultQuizCategory(ex));
+  WriteQuizQuestion(ex, quiz, "Kestra: " + DesignShortName(ex), data_long.Text(), data_wide.Text(),
+                    {});
   WriteQuizEnd(quiz);
   WriteLinesOf(dest, quiz.Text());
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 /// The writers the front ends keep for formats that are more than one text
 /// file of the current data set.
@@ -47,7 +48,7 @@ struct DocumentFormat {
   int menu_place;                  ///< its place in the export question, 1 first
   std::vector<const char*> asked;  ///< the export's questions for file names, in order
   /// The document as one text file of the current data set, or null.
-  void (*write)(TextDest& dest);
+  void (*write)(const Exercise& ex, TextDest& dest);
   OwnWriter own_writer;  ///< a writer of the front end's own, or kNone
 };
 
@@ -67,4 +68,4 @@ const DocumentFormat* FindExportFormat(char letter);
 /// The current data set as a Moodle quiz of one question, with its two data
 /// files attached (the export's quiz file; the command line writes one quiz
 /// for the whole class).
-void WriteOneQuestionQuiz(TextDest& dest);
+void WriteOneQuestionQuiz(const Exercise& ex, TextDest& dest);

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "reports/exercise.h"
+
 enum class QuestionForm {
   kText,   ///< plain text: "p <= 0.05"
   kLatex,  ///< LaTeX: "$p \le 0.05$"
 };
 
 /// The questions in order, each one sentence or two without a number.
-std::vector<std::string> ExerciseQuestions(QuestionForm form);
+std::vector<std::string> ExerciseQuestions(const Exercise& ex, QuestionForm form);

@@ -79,13 +79,13 @@ std::string Trim(const std::string& text) {
 }
 
 /// A value as the value writer prints it, without its padding.
-std::string Value(int64_t value) {
-  return Trim(ValueText(value, 2, PrintDecimals(), Out.ValueDivisor));
+std::string Value(const Exercise& ex, int64_t value) {
+  return Trim(ValueText(value, 2, PrintDecimals(ex), ex.out.ValueDivisor));
 }
 
 /// A component with its sign, as in the decomposition report: +4, -3, +0.
-std::string Signed(int64_t value) {
-  return (value < 0 ? "-" : "+") + Value(value < 0 ? -value : value);
+std::string Signed(const Exercise& ex, int64_t value) {
+  return (value < 0 ? "-" : "+") + Value(ex, value < 0 ? -value : value);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -96,14 +96,14 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-int16_t Score(int obs) { return DataScore(obs); }
+int16_t Score(const Exercise& ex, int obs) { return DataScore(ex.model, obs); }
 
 /// The student's id as LaTeX text.
 std::string IdText(const LatexSheet& sheet) {
   return sheet.id_tex.empty() ? Escape(sheet.id) : sheet.id_tex;
 }
 
-std::string Preamble(const LatexSheet& sheet, const std::string& what) {
+std::string Preamble(const Exercise& ex, const LatexSheet& sheet, const std::string& what) {
   std::string id = sheet.id.empty() ? "" : "Student " + IdText(sheet) + " \\quad ";
   std::string text =
       "\\documentclass[11pt]{article}\n"
@@ -118,20 +118,21 @@ std::string Preamble(const LatexSheet& sheet, const std::string& what) {
       "\\setlength{\\LTleft}{0pt}\n"
       "\\pagestyle{myheadings}\n"
       "\\markright{" +
-      id + "Exercise " + ExerciseCode() + " \\quad " + what +
+      id + "Exercise " + ExerciseCode(ex) + " \\quad " + what +
       "}\n"
       "% The term macros of this design.\n";
   StringDest macros;
-  WriteTermMacros(macros);
+  WriteTermMacros(ex, macros);
   text += macros.Text();
   text += "\\begin{document}\n";
   return text;
 }
 
-std::string TitleBlock(const LatexSheet& sheet, const std::string& title, bool seeds) {
+std::string TitleBlock(const Exercise& ex, const LatexSheet& sheet, const std::string& title,
+                       bool seeds) {
   std::string text = "\\begin{center}\n{\\Large\\bfseries " + title + "}\\\\[1ex]\n";
   if (!sheet.id.empty()) text += "Student: " + IdText(sheet) + " \\qquad ";
-  text += "Exercise: " + ExerciseCode();
+  text += "Exercise: " + ExerciseCode(ex);
   if (seeds && sheet.seeds) {
     const auto& s = *sheet.seeds;
     text += " \\qquad Seeds: " + std::to_string(s[0]) + ", " + std::to_string(s[1]) + ", " +
@@ -143,33 +144,35 @@ std::string TitleBlock(const LatexSheet& sheet, const std::string& title, bool s
 
 /// Label of within cell c (1-based; the first within factor fastest), e.g.
 /// "A1\,B2", and of group g (the first between factor fastest).
-std::string CellLabelAt(int index, int first_factor, int count) {
+std::string CellLabelAt(const Exercise& ex, int index, int first_factor, int count) {
   std::vector<int> levels;
   int rest = index - 1;
   for (int k = first_factor; k < first_factor + count; ++k) {
-    levels.push_back(rest % Model.Levels[k] + 1);
-    rest /= Model.Levels[k];
+    levels.push_back(rest % ex.model.Levels[k] + 1);
+    rest /= ex.model.Levels[k];
   }
   return CellLabel(first_factor, levels, "\\,");
 }
 
 /// The parts of the raw data tables: ranges of within cells (1-based), each
 /// as many cells as fit the text width beside the group and subject columns.
-std::vector<std::pair<int, int>> RawDataParts() {
-  const int W = Model.NumWithin, B = Model.NumBetween;
-  const int cells = Model.WithinCells, groups = Model.NumGroups;
+std::vector<std::pair<int, int>> RawDataParts(const Exercise& ex) {
+  const int W = ex.model.NumWithin, B = ex.model.NumBetween;
+  const int cells = ex.model.WithinCells, groups = ex.model.NumGroups;
   std::vector<double> widths(static_cast<size_t>(cells));
   for (int c = 1; c <= cells; ++c)
-    widths[static_cast<size_t>(c - 1)] = W > 0 ? TextWidth(CellLabelAt(c, 1, W)) : kScoreHeadWidth;
-  for (int obs = 1; obs <= Model.NumObs; ++obs) {
+    widths[static_cast<size_t>(c - 1)] =
+        W > 0 ? TextWidth(CellLabelAt(ex, c, 1, W)) : kScoreHeadWidth;
+  for (int obs = 1; obs <= ex.model.NumObs; ++obs) {
     double& w = widths[static_cast<size_t>((obs - 1) % cells)];
-    w = std::max(w, TextWidth(Value(Score(obs))));
+    w = std::max(w, TextWidth(Value(ex, Score(ex, obs))));
   }
   const double gap = 2 * kTableColumnSep;
-  double fixed = std::max(kSubjectHeadWidth, TextWidth(std::to_string(Model.SubjectsPerGroup)));
+  double fixed = std::max(kSubjectHeadWidth, TextWidth(std::to_string(ex.model.SubjectsPerGroup)));
   if (B > 0) {
     double group = kGroupHeadWidth;
-    for (int g = 1; g <= groups; ++g) group = std::max(group, TextWidth(CellLabelAt(g, W + 1, B)));
+    for (int g = 1; g <= groups; ++g)
+      group = std::max(group, TextWidth(CellLabelAt(ex, g, W + 1, B)));
     fixed += group + gap;
   }
   fixed += gap;
@@ -182,26 +185,27 @@ std::vector<std::pair<int, int>> RawDataParts() {
   return parts;
 }
 
-std::string RawDataTables() {
-  const int W = Model.NumWithin, B = Model.NumBetween;
-  const int cells = Model.WithinCells, groups = Model.NumGroups, S = Model.SubjectsPerGroup;
+std::string RawDataTables(const Exercise& ex) {
+  const int W = ex.model.NumWithin, B = ex.model.NumBetween;
+  const int cells = ex.model.WithinCells, groups = ex.model.NumGroups,
+            S = ex.model.SubjectsPerGroup;
   std::string text;
-  for (const auto& [from, to] : RawDataParts()) {
+  for (const auto& [from, to] : RawDataParts(ex)) {
     const int n = to - from + 1;
     text += "\\begin{longtable}{@{}" + std::string(B > 0 ? "l" : "") + "r*{" + std::to_string(n) +
             "}{r}@{}}\n\\hline\n";
     if (B > 0) text += "Group & ";
     text += "Subject";
-    for (int c = from; c <= to; ++c) text += " & " + (W > 0 ? CellLabelAt(c, 1, W) : "Score");
+    for (int c = from; c <= to; ++c) text += " & " + (W > 0 ? CellLabelAt(ex, c, 1, W) : "Score");
     text += " \\\\\n\\hline\n\\endhead\n\\hline\n\\endfoot\n";
     int obs_group_start = 1;
     for (int g = 1; g <= groups; ++g) {
       if (g > 1) text += "\\noalign{\\smallskip}\n";
       for (int s = 1; s <= S; ++s) {
-        if (B > 0) text += (s == 1 ? CellLabelAt(g, W + 1, B) : "") + " & ";
+        if (B > 0) text += (s == 1 ? CellLabelAt(ex, g, W + 1, B) : "") + " & ";
         text += std::to_string(s);
         const int first_obs = obs_group_start + (s - 1) * cells;
-        for (int c = from; c <= to; ++c) text += " & " + Value(Score(first_obs + c - 1));
+        for (int c = from; c <= to; ++c) text += " & " + Value(ex, Score(ex, first_obs + c - 1));
         text += " \\\\\n";
       }
       obs_group_start += S * cells;
@@ -211,31 +215,31 @@ std::string RawDataTables() {
   return text;
 }
 
-std::string FactorTable() {
-  const int W = Model.NumWithin, F = Model.NumFactors;
+std::string FactorTable(const Exercise& ex) {
+  const int W = ex.model.NumWithin, F = ex.model.NumFactors;
   std::string text;
   if (F == 0) {
     text += "No factors.\\par\n";
   } else {
     text += "\\begin{tabular}{@{}lrl@{}}\n\\hline\nFactor & Levels & Kind \\\\\n\\hline\n";
     for (int k = 1; k <= F; ++k) {
-      text += FactorName(k) + " & " + std::to_string(Model.Levels[k]) + " & " +
+      text += FactorName(k) + " & " + std::to_string(ex.model.Levels[k]) + " & " +
               (k <= W ? "within subjects" : "between subjects") + " \\\\\n";
     }
     text += "\\hline\n\\end{tabular}\n\n";
   }
-  text += "\\smallskip\nSubjects per group: " + std::to_string(Model.SubjectsPerGroup) + ".\n\n";
+  text += "\\smallskip\nSubjects per group: " + std::to_string(ex.model.SubjectsPerGroup) + ".\n\n";
   return text;
 }
 
 /// The cell means as a table: a row per cell, its term's letters on the
 /// first row of each term (mu for the grand mean), its label and its mean.
-std::string CellMeansTable() {
+std::string CellMeansTable(const Exercise& ex) {
   std::string text =
       "\\begin{longtable}{@{}llr@{}}\n\\hline\nTerm & Cell & Mean \\\\\n\\hline\n\\endhead\n"
       "\\hline\n\\endfoot\n";
-  const CellMeanRows rows = ComputeCellMeanRows();
-  text += "$\\mu$ &  & " + Value(rows.grand_mean) + " \\\\\n";
+  const CellMeanRows& rows = ex.CellMeans();
+  text += "$\\mu$ &  & " + Value(ex, rows.grand_mean) + " \\\\\n";
   for (const CellMeanTerm& term : rows.terms) {
     std::string letters;
     for (const int k : term.factors) letters += FactorName(k);
@@ -243,7 +247,8 @@ std::string CellMeansTable() {
     for (size_t cell = 0; cell < term.means.size(); ++cell) {
       if (cell == 0) text += "\\hline\n";
       text += (cell == 0 ? letters : std::string()) + " & " +
-              CellLabel(term.factors, levels, "\\,") + " & " + Value(term.means[cell]) + " \\\\\n";
+              CellLabel(term.factors, levels, "\\,") + " & " + Value(ex, term.means[cell]) +
+              " \\\\\n";
       NextCell(term, levels);
     }
   }
@@ -252,71 +257,73 @@ std::string CellMeansTable() {
 }
 
 /// The model equation of the LaTeX model report.
-std::string ModelParagraph() { return "{\\raggedright\n" + ModelEquationLatex() + "\n\\par}\n\n"; }
+std::string ModelParagraph(const Exercise& ex) {
+  return "{\\raggedright\n" + ModelEquationLatex(ex) + "\n\\par}\n\n";
+}
 
 /// The estimation equations, each in the form of the LaTeX report, with a
 /// long right-hand side continued on further rows: at most kTermsPerRow terms
 /// a row, and no more than fit the text width beside the widest left-hand
 /// side.
-std::string EquationsBlock() {
+std::string EquationsBlock(const Exercise& ex) {
   constexpr int kTermsPerRow = 6;
-  const auto head = [](int t) {
-    return TermHeadWidth(Model.TermName[static_cast<size_t>(t)],
-                         t == 1 ? "" : Model.TermSubscript[static_cast<size_t>(t)]);
+  const auto head = [&ex](int t) {
+    return TermHeadWidth(ex.model.TermName[static_cast<size_t>(t)],
+                         t == 1 ? "" : ex.model.TermSubscript[static_cast<size_t>(t)]);
   };
   double left = 0.0;
-  for (int k = 1; k <= Model.NumTerms; ++k) left = std::max(left, head(k));
+  for (int k = 1; k <= ex.model.NumTerms; ++k) left = std::max(left, head(k));
   const double right =
       kFitShare * kLatexTextWidth - left - 4 * kArrayColumnSep - SmallMathWidth("=");
   std::string text = "{\\small\n\\begin{eqnarray*}\n";
-  for (const EstEquation& equation : ComputeEstEquations()) {
+  for (const EstEquation& equation : ComputeEstEquations(ex)) {
     const int k = equation.term;
-    const std::string& sub_k = Model.TermSubscript[static_cast<size_t>(k)];
-    text += HatName(Model.TermName[static_cast<size_t>(k)]) + BraceText(sub_k) + " &=& " +
-            LatexName(Model.TermName[0]) + BraceText(equation.mean_pattern);
+    const std::string& sub_k = ex.model.TermSubscript[static_cast<size_t>(k)];
+    text += HatName(ex.model.TermName[static_cast<size_t>(k)]) + BraceText(sub_k) + " &=& " +
+            LatexName(ex.model.TermName[0]) + BraceText(equation.mean_pattern);
     int on_row = 0;
-    double width = TermHeadWidth(Model.TermName[0], equation.mean_pattern);
+    double width = TermHeadWidth(ex.model.TermName[0], equation.mean_pattern);
     for (const int j : equation.subtracted) {
-      const std::string& sub_j = Model.TermSubscript[static_cast<size_t>(j)];
+      const std::string& sub_j = ex.model.TermSubscript[static_cast<size_t>(j)];
       const double term = BinaryMinusWidth() + head(j);
       if (on_row == kTermsPerRow || (on_row > 0 && width + term > right)) {
         text += " \\\\\n&& {}";
         on_row = 0;
         width = 0.0;
       }
-      text += " - " + HatName(Model.TermName[static_cast<size_t>(j)]) + BraceText(sub_j);
+      text += " - " + HatName(ex.model.TermName[static_cast<size_t>(j)]) + BraceText(sub_j);
       width += term;
       ++on_row;
     }
-    text += k < Model.NumTerms ? " \\\\\n" : "\n";
+    text += k < ex.model.NumTerms ? " \\\\\n" : "\n";
   }
   return text + "\\end{eqnarray*}\n}\n\n";
 }
 
-std::string TermHead(int t) {
+std::string TermHead(const Exercise& ex, int t) {
   if (t == 1) return "\\mu";
-  const std::string& name = Model.TermName[static_cast<size_t>(t)];
-  return LatexName(name) + "{" + Model.TermSubscript[static_cast<size_t>(t)] + "}";
+  const std::string& name = ex.model.TermName[static_cast<size_t>(t)];
+  return LatexName(name) + "{" + ex.model.TermSubscript[static_cast<size_t>(t)] + "}";
 }
 
 /// The parts of the decomposition tables: ranges of terms, each as many as
 /// fit the text width beside the score and its "=" (or "=\cdots" after the
 /// first part), at \small.
-std::vector<std::pair<int, int>> DecompositionParts() {
-  const int T = Model.NumTerms;
+std::vector<std::pair<int, int>> DecompositionParts(const Exercise& ex) {
+  const int T = ex.model.NumTerms;
   std::vector<double> widths(static_cast<size_t>(T));
   for (int t = 1; t <= T; ++t) {
-    const ComponentRange range = DataComponentRange(t);
-    double w = TermHeadWidth(Model.TermName[static_cast<size_t>(t)],
-                             t == 1 ? "" : Model.TermSubscript[static_cast<size_t>(t)]);
+    const ComponentRange range = DataComponentRange(ex.model, t);
+    double w = TermHeadWidth(ex.model.TermName[static_cast<size_t>(t)],
+                             t == 1 ? "" : ex.model.TermSubscript[static_cast<size_t>(t)]);
     for (const int16_t c : {range.least, range.most})
-      w = std::max(w, SmallMathWidth(t == 1 ? Value(c) : Signed(c)));
+      w = std::max(w, SmallMathWidth(t == 1 ? Value(ex, c) : Signed(ex, c)));
     widths[static_cast<size_t>(t - 1)] = w;
   }
   const double gap = 2 * kDecompositionColumnSep;
-  double score = TermHeadWidth(Model.TermName[0], Model.TermSubscript[0]);
-  for (int obs = 1; obs <= Model.NumObs; ++obs)
-    score = std::max(score, SmallMathWidth(Value(Score(obs))));
+  double score = TermHeadWidth(ex.model.TermName[0], ex.model.TermSubscript[0]);
+  for (int obs = 1; obs <= ex.model.NumObs; ++obs)
+    score = std::max(score, SmallMathWidth(Value(ex, Score(ex, obs))));
   const double first = score + gap + SmallMathWidth("=") + gap;
   const double later = score + gap + SmallMathWidth("=\\cdots") + gap;
   std::vector<std::pair<int, int>> parts =
@@ -355,22 +362,22 @@ std::string KeepRows(bool with_heading) {
 /// of the terms that fit the text width (at most kColumnsPerTable) that break
 /// across pages; each table starts with its head and first rows on one page.
 /// Written a row at a time (it is most of a large design's key).
-void WriteDecompositionTables(TextDest& dest) {
-  const int N = Model.NumObs;
+void WriteDecompositionTables(const Exercise& ex, TextDest& dest) {
+  const int N = ex.model.NumObs;
   std::string text;
   bool first = true;
-  for (const auto& [from, to] : DecompositionParts()) {
+  for (const auto& [from, to] : DecompositionParts(ex)) {
     if (!first) text += KeepRows(false);
     first = false;
     text += "\\begin{kestradecomposition}{" + std::to_string(to - from + 1) + "}\n\\hline\n";
-    text += TermHead(0) + " & " + (from == 1 ? "=" : "=\\cdots");
-    for (int t = from; t <= to; ++t) text += " & " + TermHead(t);
+    text += TermHead(ex, 0) + " & " + (from == 1 ? "=" : "=\\cdots");
+    for (int t = from; t <= to; ++t) text += " & " + TermHead(ex, t);
     text += " \\\\\n\\hline\n\\endhead\n\\hline\n\\endfoot\n";
     for (int obs = 1; obs <= N; ++obs) {
-      text += Value(Score(obs)) + " & " + (from == 1 ? "=" : "=\\cdots");
+      text += Value(ex, Score(ex, obs)) + " & " + (from == 1 ? "=" : "=\\cdots");
       for (int t = from; t <= to; ++t) {
-        const int64_t c = DataComponent(t, obs);
-        text += " & " + (t == 1 ? Value(c) : Signed(c));
+        const int64_t c = DataComponent(ex.model, t, obs);
+        text += " & " + (t == 1 ? Value(ex, c) : Signed(ex, c));
       }
       text += " \\\\\n";
       dest.Write(text);
@@ -383,31 +390,31 @@ void WriteDecompositionTables(TextDest& dest) {
 
 /// The LaTeX ANOVA table of the report, from \startanovatable on, F with the
 /// decimals of the text key.
-std::string AnovaBlock() {
+std::string AnovaBlock(const Exercise& ex) {
   StringDest block;
-  WriteAnovaLatexRows(block, ComputeAnovaRows(Run.Corrected), kFDecimals);
+  WriteAnovaLatexRows(ex, block, ex.Anova(ex.run.Corrected), kFDecimals);
   return block.Text() + "\n";
 }
 
-std::string Questions() {
+std::string Questions(const Exercise& ex) {
   std::string text = "\\section*{Questions}\n\\begin{enumerate}\n";
-  for (const std::string& question : ExerciseQuestions(QuestionForm::kLatex))
+  for (const std::string& question : ExerciseQuestions(ex, QuestionForm::kLatex))
     text += "\\item " + question + "\n";
   return text + "\\end{enumerate}\n";
 }
 
 }  // namespace
 
-std::string ExerciseCode() {
+std::string ExerciseCode(const Exercise& ex) {
   // FNV-1a over the design's short name and every score.
   uint32_t hash = 2166136261u;
   auto add = [&hash](unsigned char byte) {
     hash ^= byte;
     hash *= 16777619u;
   };
-  for (char c : DesignShortName()) add(static_cast<unsigned char>(c));
-  for (int obs = 1; obs <= Model.NumObs; ++obs) {
-    const auto v = static_cast<uint16_t>(Score(obs));
+  for (char c : DesignShortName(ex)) add(static_cast<unsigned char>(c));
+  for (int obs = 1; obs <= ex.model.NumObs; ++obs) {
+    const auto v = static_cast<uint16_t>(Score(ex, obs));
     add(static_cast<unsigned char>(v & 0xff));
     add(static_cast<unsigned char>(v >> 8));
   }
@@ -416,43 +423,43 @@ std::string ExerciseCode() {
   return code;
 }
 
-void WriteProblemTex(TextDest& dest, const LatexSheet& sheet) {
-  std::string text = Preamble(sheet, "Problem");
-  text += TitleBlock(sheet, "ANOVA exercise", false);
-  text += "\\section*{Design}\n" + Escape(DesignInWords()) + ".\n\n";
-  text += "\\section*{Data}\n" + RawDataTables();
-  text += Questions();
+void WriteProblemTex(const Exercise& ex, TextDest& dest, const LatexSheet& sheet) {
+  std::string text = Preamble(ex, sheet, "Problem");
+  text += TitleBlock(ex, sheet, "ANOVA exercise", false);
+  text += "\\section*{Design}\n" + Escape(DesignInWords(ex)) + ".\n\n";
+  text += "\\section*{Data}\n" + RawDataTables(ex);
+  text += Questions(ex);
   text += "\\end{document}\n";
   dest.Write(text);
 }
 
-std::string ProblemTex(const LatexSheet& sheet) {
+std::string ProblemTex(const Exercise& ex, const LatexSheet& sheet) {
   StringDest dest;
-  WriteProblemTex(dest, sheet);
+  WriteProblemTex(ex, dest, sheet);
   return dest.Text();
 }
 
-void WriteKeyTex(TextDest& dest, const LatexSheet& sheet) {
-  std::string text = Preamble(sheet, "Key");
-  text += TitleBlock(sheet, "ANOVA exercise: key", true);
-  text += "\\section*{Design}\n" + FactorTable();
-  text += "\\section*{Cell means}\n" + CellMeansTable();
-  if (Run.ShowModel) text += "\\section*{Model}\n" + ModelParagraph();
-  if (Run.ShowEstEq) text += "\\section*{Estimation equations}\n" + EquationsBlock();
-  if (Run.ShowDecomp) {
+void WriteKeyTex(const Exercise& ex, TextDest& dest, const LatexSheet& sheet) {
+  std::string text = Preamble(ex, sheet, "Key");
+  text += TitleBlock(ex, sheet, "ANOVA exercise: key", true);
+  text += "\\section*{Design}\n" + FactorTable(ex);
+  text += "\\section*{Cell means}\n" + CellMeansTable(ex);
+  if (ex.run.ShowModel) text += "\\section*{Model}\n" + ModelParagraph(ex);
+  if (ex.run.ShowEstEq) text += "\\section*{Estimation equations}\n" + EquationsBlock(ex);
+  if (ex.run.ShowDecomp) {
     dest.Write(text + kKeepRowsMacro + KeepRows(true) +
                "\\section*{Decomposition of the scores}\n");
     text.clear();
-    WriteDecompositionTables(dest);
+    WriteDecompositionTables(ex, dest);
   }
-  text += "\\section*{ANOVA table}\n" + AnovaBlock();
+  text += "\\section*{ANOVA table}\n" + AnovaBlock(ex);
   text += "\\end{document}\n";
   dest.Write(text);
 }
 
-std::string KeyTex(const LatexSheet& sheet) {
+std::string KeyTex(const Exercise& ex, const LatexSheet& sheet) {
   StringDest dest;
-  WriteKeyTex(dest, sheet);
+  WriteKeyTex(ex, dest, sheet);
   return dest.Text();
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 /// Who and what a sheet is for.
 struct LatexSheet {
@@ -26,18 +27,18 @@ struct LatexSheet {
 /// A code of the current data set, the same on its problem sheet and its key
 /// (8 hexadecimal digits made from the design and the scores), so that a sheet
 /// and its key can be matched without showing the seeds.
-std::string ExerciseCode();
+std::string ExerciseCode(const Exercise& ex);
 
 /// problem.tex of the current data set (lines ended by a line feed).
-std::string ProblemTex(const LatexSheet& sheet);
+std::string ProblemTex(const Exercise& ex, const LatexSheet& sheet);
 
 /// key.tex of the current data set (lines ended by a line feed).
-std::string KeyTex(const LatexSheet& sheet);
+std::string KeyTex(const Exercise& ex, const LatexSheet& sheet);
 
 /// The same documents written into a destination as they are formed (the
 /// decomposition of the key a row at a time), for a file of any size.
-void WriteProblemTex(TextDest& dest, const LatexSheet& sheet);
-void WriteKeyTex(TextDest& dest, const LatexSheet& sheet);
+void WriteProblemTex(const Exercise& ex, TextDest& dest, const LatexSheet& sheet);
+void WriteKeyTex(const Exercise& ex, TextDest& dest, const LatexSheet& sheet);
 
 /// The text of the kestra package (latex/kestra.sty) as it was built into the
 /// program, so that a document compiles without an installed copy.

@@ -64,12 +64,12 @@ std::string EstimateSymbol(const std::string& name) {
   return "(\\widehat{" + GreekOf(letters) + "})";
 }
 
-std::vector<std::string> TermMacroLines() {
+std::vector<std::string> TermMacroLines(const Exercise& ex) {
   std::vector<std::string> lines;
   lines.push_back("\\kestrascore{Y}{Y}");
   lines.push_back("\\kestraconstant{hU}{" + EstimateSymbol("u") + "}");
-  for (int t = 2; t <= Model.NumTerms; ++t) {
-    const std::string& name = Model.TermName[static_cast<size_t>(t)];
+  for (int t = 2; t <= ex.model.NumTerms; ++t) {
+    const std::string& name = ex.model.TermName[static_cast<size_t>(t)];
     const std::string macro = LatexName(name).substr(1);
     lines.push_back("\\kestraterm{" + macro + "}{" + TermSymbol(name) + "}");
     lines.push_back("\\kestraterm{h" + macro + "}{" + EstimateSymbol(name) + "}");
@@ -77,8 +77,8 @@ std::vector<std::string> TermMacroLines() {
   return lines;
 }
 
-void WriteTermMacros(TextDest& dest) {
-  for (const std::string& line : TermMacroLines()) dest.WriteLn(line);
+void WriteTermMacros(const Exercise& ex, TextDest& dest) {
+  for (const std::string& line : TermMacroLines(ex)) dest.WriteLn(line);
 }
 
 std::string TermMacroFileName(const std::string& output_name) {
@@ -89,7 +89,7 @@ std::string TermMacroFileName(const std::string& output_name) {
   return (has_extension ? output_name.substr(0, dot) : output_name) + "-terms.tex";
 }
 
-bool UpdateTermMacroFile(const std::string& output_name, std::string* error) {
+bool UpdateTermMacroFile(const Exercise& ex, const std::string& output_name, std::string* error) {
   const std::string name = TermMacroFileName(output_name);
   std::set<std::string> defined;
   bool exists = false;
@@ -112,7 +112,7 @@ bool UpdateTermMacroFile(const std::string& output_name, std::string* error) {
     }
   }
   std::vector<std::string> missing;
-  for (const std::string& line : TermMacroLines()) {
+  for (const std::string& line : TermMacroLines(ex)) {
     if (defined.count(DefinedName(line)) == 0) missing.push_back(line);
   }
   if (exists && missing.empty()) return true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 /// The mathematical symbol of a term name: a factor is its Greek letter (A
 /// alpha, B beta, ... K lambda), the subjects pi, an interaction the letters
@@ -23,10 +24,10 @@ std::string EstimateSymbol(const std::string& name);
 /// One definition per line for every macro of the current model: the score
 /// \Y, the estimate of the grand mean \hU, and for every other term its macro
 /// and the macro of its estimate.
-std::vector<std::string> TermMacroLines();
+std::vector<std::string> TermMacroLines(const Exercise& ex);
 
 /// Writes TermMacroLines(), each line ended.
-void WriteTermMacros(TextDest& dest);
+void WriteTermMacros(const Exercise& ex, TextDest& dest);
 
 /// The name of the term-macro file beside an output file: its name with the
 /// last extension replaced by "-terms.tex" ("lab3.tex" gives "lab3-terms.tex",
@@ -39,4 +40,5 @@ std::string TermMacroFileName(const std::string& output_name);
 /// file of that name that Kestra did not write is left alone. Returns false
 /// when the file was left alone or could not be written (the reason in
 /// *error when given).
-bool UpdateTermMacroFile(const std::string& output_name, std::string* error = nullptr);
+bool UpdateTermMacroFile(const Exercise& ex, const std::string& output_name,
+                         std::string* error = nullptr);

@@ -46,7 +46,9 @@ std::optional<Tolerance> ParseTolerance(std::string_view text) {
   return tolerance;
 }
 
-std::string DefaultQuizCategory() { return "$course$/Kestra/" + DesignShortName(); }
+std::string DefaultQuizCategory(const Exercise& ex) {
+  return "$course$/Kestra/" + DesignShortName(ex);
+}
 
 namespace {
 
@@ -65,13 +67,13 @@ struct KeyRow {
 };
 
 // The rows of the corrected table (reports/anova_rows.h) in printed units.
-std::vector<KeyRow> KeyRows() {
+std::vector<KeyRow> KeyRows(const Exercise& ex) {
   std::vector<KeyRow> rows;
-  const double divisor = Out.SSDivisor;
-  for (const AnovaRow& from : ComputeAnovaRows(true)) {
+  const double divisor = ex.out.SSDivisor;
+  for (const AnovaRow& from : ex.Anova(true)) {
     KeyRow row{
         from.term,
-        from.term == 0 ? std::string("Total") : Model.TermName[static_cast<size_t>(from.term)],
+        from.term == 0 ? std::string("Total") : ex.model.TermName[static_cast<size_t>(from.term)],
         from.df,
         from.ss / divisor,
         from.has_ms,
@@ -79,7 +81,7 @@ std::vector<KeyRow> KeyRows() {
         false,
         0.0,
         1.0,
-        from.tested ? Model.TermName[static_cast<size_t>(from.error_term)] : ""};
+        from.tested ? ex.model.TermName[static_cast<size_t>(from.error_term)] : ""};
     // With no variation in the error term F is not defined (the reports
     // show a fixed ratio there): such a cell gets no blank.
     row.has_f = from.tested && from.error_varies;
@@ -94,7 +96,7 @@ std::vector<KeyRow> KeyRows() {
 }
 
 // Sums of squares and mean squares are shown with 2P + 1 decimals.
-int SSDecimals() { return 2 * PrintDecimals() + 1; }
+int SSDecimals(const Exercise& ex) { return 2 * PrintDecimals(ex) + 1; }
 
 // A key value in plain decimal notation (Moodle reads no exponents), with
 // four more decimals than the table shows and trailing zeros dropped.
@@ -113,47 +115,48 @@ std::string Blank(double value, int shown_decimals, double tolerance) {
 }
 
 // A score as the raw data listing prints it, without the field's blanks.
-std::string ScoreText(int32_t obs) {
-  return ValueText(DataScore(obs), 2, PrintDecimals(), Out.ValueDivisor);
+std::string ScoreText(const Exercise& ex, int32_t obs) {
+  return ValueText(DataScore(ex.model, obs), 2, PrintDecimals(ex), ex.out.ValueDivisor);
 }
 
 // The raw data as the problem sheet lays it out: a table per group, a row
 // per subject and a column per within cell; written a row at a time.
-void WriteRawDataHtml(TextDest& dest) {
-  const int W = Model.NumWithin, B = Model.NumBetween;
+void WriteRawDataHtml(const Exercise& ex, TextDest& dest) {
+  const int W = ex.model.NumWithin, B = ex.model.NumBetween;
   std::string html;
   std::vector<int> between(static_cast<size_t>(B), 1);
   int32_t obs = 0;
-  for (int g = 1; g <= Model.NumGroups; ++g) {
+  for (int g = 1; g <= ex.model.NumGroups; ++g) {
     if (B > 0) html += "<p><b>Group " + CellLabel(W + 1, between, "") + "</b></p>\n";
     html += "<table border=\"1\" cellpadding=\"4\">\n<tr><th>Subject</th>";
     std::vector<int> within(static_cast<size_t>(W), 1);
-    for (int c = 1; c <= Model.WithinCells; ++c) {
+    for (int c = 1; c <= ex.model.WithinCells; ++c) {
       html += "<th>" + (W > 0 ? CellLabel(1, within, "") : std::string("Score")) + "</th>";
-      AdvanceFirstFastest(within, 1);
+      AdvanceFirstFastest(ex, within, 1);
     }
     html += "</tr>\n";
     dest.Write(html);
     html.clear();
-    for (int s = 1; s <= Model.SubjectsPerGroup; ++s) {
+    for (int s = 1; s <= ex.model.SubjectsPerGroup; ++s) {
       html += "<tr><th>Sub " + std::to_string(s) + "</th>";
-      for (int c = 1; c <= Model.WithinCells; ++c) html += "<td>" + ScoreText(++obs) + "</td>";
+      for (int c = 1; c <= ex.model.WithinCells; ++c)
+        html += "<td>" + ScoreText(ex, ++obs) + "</td>";
       html += "</tr>\n";
       dest.Write(html);
       html.clear();
     }
     dest.Write("</table>\n");
-    AdvanceFirstFastest(between, W + 1);
+    AdvanceFirstFastest(ex, between, W + 1);
   }
 }
 
-std::string AnovaBlanks(const QuizOptions& options) {
-  const int decimals = SSDecimals();
+std::string AnovaBlanks(const Exercise& ex, const QuizOptions& options) {
+  const int decimals = SSDecimals(ex);
   const double half_unit = 0.5 * std::pow(10.0, -decimals);
   std::string html =
       "<table border=\"1\" cellpadding=\"4\">\n"
       "<tr><th>Source</th><th>df</th><th>SS</th><th>MS</th><th>F</th></tr>\n";
-  for (const KeyRow& row : KeyRows()) {
+  for (const KeyRow& row : KeyRows(ex)) {
     html += "<tr><td>" + XmlEscape(row.name) + "</td><td>" + Blank(row.df, 0, 0.0) + "</td><td>" +
             Blank(row.ss, decimals, half_unit) + "</td><td>";
     if (row.has_ms) {
@@ -164,7 +167,7 @@ std::string AnovaBlanks(const QuizOptions& options) {
     if (row.has_f) {
       const double tol = options.tolerance ? options.tolerance->For(row.f) : 0.01;
       html += Blank(row.f, 2, tol);
-    } else if (row.t >= 2 && row.t <= Model.NumFixedTerms) {
+    } else if (row.t >= 2 && row.t <= ex.model.NumFixedTerms) {
       html += "not defined";
     }
     html += "</td></tr>\n";
@@ -174,33 +177,34 @@ std::string AnovaBlanks(const QuizOptions& options) {
 
 // A report in its plain form whatever the output format, as the report
 // writes it to a file (one empty line first), in <pre>.
-void WritePreformatted(TextDest& dest, void (*plain)(TextDest&, bool)) {
+void WritePreformatted(const Exercise& ex, TextDest& dest, ExerciseReport plain) {
   dest.Write("<pre>");
   XmlEscapeDest text(dest);
   EmptyLineUnlessPaged(text, false);
-  plain(text, false);
+  plain(ex, text, false);
   dest.Write("</pre>\n");
 }
 
-std::string FactorListHtml() {
+std::string FactorListHtml(const Exercise& ex) {
   std::string html = "<ul>\n";
-  for (int k = 1; k <= Model.NumFactors; ++k) {
-    html += "<li>Factor " + FactorName(k) + ": " + std::to_string(Model.Levels[k]) + " levels, " +
-            (k <= Model.NumWithin ? "within subjects" : "between subjects") + "</li>\n";
+  for (int k = 1; k <= ex.model.NumFactors; ++k) {
+    html += "<li>Factor " + FactorName(k) + ": " + std::to_string(ex.model.Levels[k]) +
+            " levels, " + (k <= ex.model.NumWithin ? "within subjects" : "between subjects") +
+            "</li>\n";
   }
-  html += "<li>" + std::to_string(Model.SubjectsPerGroup) + " subjects per group</li>\n</ul>\n";
+  html += "<li>" + std::to_string(ex.model.SubjectsPerGroup) + " subjects per group</li>\n</ul>\n";
   return html;
 }
 
 // The cell means as a table: a row per cell, its label and its mean (u for
 // the grand mean).
-void WriteCellMeansHtml(TextDest& dest) {
-  const auto row = [&dest](const std::string& label, int64_t mean) {
-    const std::string value = ValueText(mean, 2, PrintDecimals(), Out.ValueDivisor);
+void WriteCellMeansHtml(const Exercise& ex, TextDest& dest) {
+  const auto row = [&ex, &dest](const std::string& label, int64_t mean) {
+    const std::string value = ValueText(mean, 2, PrintDecimals(ex), ex.out.ValueDivisor);
     dest.Write("<tr><td>" + XmlEscape(label) + "</td><td>" + XmlEscape(value) + "</td></tr>\n");
   };
   dest.Write("<table border=\"1\" cellpadding=\"4\">\n<tr><th>Cell</th><th>Mean</th></tr>\n");
-  const CellMeanRows rows = ComputeCellMeanRows();
+  const CellMeanRows& rows = ex.CellMeans();
   row("u", rows.grand_mean);
   for (const CellMeanTerm& term : rows.terms) {
     std::vector<int> levels = CellLevels(term);
@@ -212,19 +216,19 @@ void WriteCellMeansHtml(TextDest& dest) {
   dest.Write("</table>\n");
 }
 
-std::string AnovaKeyHtml() {
-  const int decimals = SSDecimals();
+std::string AnovaKeyHtml(const Exercise& ex) {
+  const int decimals = SSDecimals(ex);
   std::string html =
       "<table border=\"1\" cellpadding=\"4\">\n<tr><th>Source</th><th>df</th><th>SS</th>"
       "<th>MS</th><th>F</th><th>p</th><th>Error term</th></tr>\n";
-  for (const KeyRow& row : KeyRows()) {
+  for (const KeyRow& row : KeyRows(ex)) {
     html += "<tr><td>" + XmlEscape(row.name) + "</td><td>" + std::to_string(row.df) + "</td><td>" +
             FormatFixed(row.ss, decimals) + "</td><td>" +
             (row.has_ms ? FormatFixed(row.ms, decimals) : "") + "</td><td>";
     if (row.has_f) {
       html += FormatFixed(row.f, kFDecimals) + "</td><td>" +
               (row.p < 0.0001 ? std::string("&lt; 0.0001") : FormatFixed(row.p, 4));
-    } else if (row.t >= 2 && row.t <= Model.NumFixedTerms) {
+    } else if (row.t >= 2 && row.t <= ex.model.NumFixedTerms) {
       html += "not defined</td><td>";
     } else {
       html += "</td><td>";
@@ -234,23 +238,23 @@ std::string AnovaKeyHtml() {
   return html + "</table>\n";
 }
 
-void WriteFeedbackHtml(TextDest& dest) {
-  dest.Write("<h3>Design</h3>\n" + FactorListHtml());
+void WriteFeedbackHtml(const Exercise& ex, TextDest& dest) {
+  dest.Write("<h3>Design</h3>\n" + FactorListHtml(ex));
   dest.Write("<h3>Cell means</h3>\n");
-  WriteCellMeansHtml(dest);
-  if (Run.ShowModel) {
+  WriteCellMeansHtml(ex, dest);
+  if (ex.run.ShowModel) {
     dest.Write("<h3>Model</h3>\n");
-    WritePreformatted(dest, WriteModelPlain);
+    WritePreformatted(ex, dest, WriteModelPlain);
   }
-  if (Run.ShowEstEq) {
+  if (ex.run.ShowEstEq) {
     dest.Write("<h3>Estimation equations</h3>\n");
-    WritePreformatted(dest, WriteEstEquationsPlain);
+    WritePreformatted(ex, dest, WriteEstEquationsPlain);
   }
-  if (Run.ShowDecomp) {
+  if (ex.run.ShowDecomp) {
     dest.Write("<h3>Decomposition of the scores</h3>\n");
-    WritePreformatted(dest, WriteDecompositionPlain);
+    WritePreformatted(ex, dest, WriteDecompositionPlain);
   }
-  dest.Write("<h3>ANOVA table</h3>\n" + AnovaKeyHtml());
+  dest.Write("<h3>ANOVA table</h3>\n" + AnovaKeyHtml(ex));
 }
 
 void WriteFileElement(TextDest& dest, const char* name, const QuizFileWriter& content) {
@@ -271,24 +275,26 @@ void WriteQuizStart(TextDest& dest, const std::string& category) {
   dest.WriteLn("  </question>");
 }
 
-void WriteQuizQuestion(TextDest& dest, const std::string& name, std::string_view data_long,
-                       std::string_view data_wide, const QuizOptions& options) {
+void WriteQuizQuestion(const Exercise& ex, TextDest& dest, const std::string& name,
+                       std::string_view data_long, std::string_view data_wide,
+                       const QuizOptions& options) {
   WriteQuizQuestion(
-      dest, name, [&](TextDest& to) { to.Write(data_long); },
+      ex, dest, name, [&](TextDest& to) { to.Write(data_long); },
       [&](TextDest& to) { to.Write(data_wide); }, options);
 }
 
-void WriteQuizQuestion(TextDest& dest, const std::string& name, const QuizFileWriter& data_long,
-                       const QuizFileWriter& data_wide, const QuizOptions& options) {
-  const int decimals = SSDecimals();
+void WriteQuizQuestion(const Exercise& ex, TextDest& dest, const std::string& name,
+                       const QuizFileWriter& data_long, const QuizFileWriter& data_wide,
+                       const QuizOptions& options) {
+  const int decimals = SSDecimals(ex);
   dest.WriteLn("  <question type=\"cloze\">");
   dest.WriteLn("    <name><text>" + XmlEscape(name) + "</text></name>");
   dest.WriteLn("    <questiontext format=\"html\">");
   dest.Write("      <text>");
   CDataDest question(dest);
-  question.Write("<p><b>Design:</b> " + XmlEscape(DesignInWords()) + ".</p>\n");
+  question.Write("<p><b>Design:</b> " + XmlEscape(DesignInWords(ex)) + ".</p>\n");
   question.Write("<p>The scores:</p>\n");
-  WriteRawDataHtml(question);
+  WriteRawDataHtml(ex, question);
   std::string text =
       "<p>The same data as files: <a href=\"@@PLUGINFILE@@/data-long.csv\">data-long.csv</a> "
       "(one row per score) and <a href=\"@@PLUGINFILE@@/data-wide.csv\">data-wide.csv</a> (one "
@@ -298,7 +304,7 @@ void WriteQuizQuestion(TextDest& dest, const std::string& name, const QuizFileWr
       "to " +
       std::to_string(decimals) + (decimals == 1 ? " decimal" : " decimals") +
       ", F to 2 decimals.</p>\n";
-  text += AnovaBlanks(options);
+  text += AnovaBlanks(ex, options);
   question.Write(text);
   question.Close();
   dest.WriteLn("</text>");
@@ -308,7 +314,7 @@ void WriteQuizQuestion(TextDest& dest, const std::string& name, const QuizFileWr
   dest.WriteLn("    <generalfeedback format=\"html\">");
   dest.Write("      <text>");
   CDataDest feedback(dest);
-  WriteFeedbackHtml(feedback);
+  WriteFeedbackHtml(ex, feedback);
   feedback.Close();
   dest.WriteLn("</text>");
   dest.WriteLn("    </generalfeedback>");

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 /// How far an answer may lie from the key: an amount in the value's units,
 /// or a percentage of the value.
@@ -35,7 +36,7 @@ struct QuizOptions {
 
 /// The category of a class set of the current design when none is given:
 /// "$course$/Kestra/" and the design's short name.
-std::string DefaultQuizCategory();
+std::string DefaultQuizCategory(const Exercise& ex);
 
 /// The XML declaration, the opening of the quiz and the category question.
 void WriteQuizStart(TextDest& dest, const std::string& category);
@@ -47,12 +48,14 @@ using QuizFileWriter = std::function<void(TextDest&)>;
 /// computed), named `name`, streamed into dest as it is formed; data_long
 /// and data_wide write the exercise's data-long.csv and data-wide.csv,
 /// attached to the question.
-void WriteQuizQuestion(TextDest& dest, const std::string& name, const QuizFileWriter& data_long,
-                       const QuizFileWriter& data_wide, const QuizOptions& options);
+void WriteQuizQuestion(const Exercise& ex, TextDest& dest, const std::string& name,
+                       const QuizFileWriter& data_long, const QuizFileWriter& data_wide,
+                       const QuizOptions& options);
 
 /// The same with the attached files' texts given whole.
-void WriteQuizQuestion(TextDest& dest, const std::string& name, std::string_view data_long,
-                       std::string_view data_wide, const QuizOptions& options);
+void WriteQuizQuestion(const Exercise& ex, TextDest& dest, const std::string& name,
+                       std::string_view data_long, std::string_view data_wide,
+                       const QuizOptions& options);
 
 /// The end of the quiz.
 void WriteQuizEnd(TextDest& dest);

@@ -58,9 +58,9 @@ std::string RString(const std::string& text) {
 }
 
 // The factors of fixed term t (bit k - 1 of t - 1 stands for factor k).
-std::vector<int> FactorsOf(int t) {
+std::vector<int> FactorsOf(const Exercise& ex, int t) {
   std::vector<int> factors;
-  for (int k = 1; k <= Model.NumFactors; ++k)
+  for (int k = 1; k <= ex.model.NumFactors; ++k)
     if (((t - 1) >> (k - 1)) & 1) factors.push_back(k);
   return factors;
 }
@@ -73,12 +73,14 @@ std::string Joined(const std::vector<int>& factors, const char* sep) {
 
 // The aov model has error strata only with within factors and more than one
 // subject per group.
-bool HasStrata() { return Model.NumWithin > 0 && Model.SubjectsPerGroup > 1; }
+bool HasStrata(const Exercise& ex) {
+  return ex.model.NumWithin > 0 && ex.model.SubjectsPerGroup > 1;
+}
 
 // The stratum of the within set of fixed term c (1..NumSubjectTerms).
-std::string StratumOf(int c) {
-  if (!HasStrata()) return "";
-  const std::string within = Joined(FactorsOf(c), ":");
+std::string StratumOf(const Exercise& ex, int c) {
+  if (!HasStrata(ex)) return "";
+  const std::string within = Joined(FactorsOf(ex, c), ":");
   return within.empty() ? "subject" : "subject:" + within;
 }
 
@@ -92,23 +94,27 @@ struct KeyRow {
 };
 
 // The key from the rows of the ANOVA table (reports/anova_rows.h).
-std::vector<KeyRow> KeyRows() {
+std::vector<KeyRow> KeyRows(const Exercise& ex) {
   std::vector<KeyRow> rows;
-  const int fixed = Model.NumFixedTerms;
-  for (const AnovaRow& from : ComputeAnovaRows(Run.Corrected)) {
+  const int fixed = ex.model.NumFixedTerms;
+  for (const AnovaRow& from : ex.Anova(ex.run.Corrected)) {
     const int t = from.term;
     if (t == 0) {
-      rows.push_back({"TOTAL", from.df, from.ss / Out.SSDivisor, "NA", "", ""});
+      rows.push_back({"TOTAL", from.df, from.ss / ex.out.SSDivisor, "NA", "", ""});
       continue;
     }
-    KeyRow row{
-        Model.TermName[static_cast<size_t>(t)], from.df, from.ss / Out.SSDivisor, "NA", "", ""};
+    KeyRow row{ex.model.TermName[static_cast<size_t>(t)],
+               from.df,
+               from.ss / ex.out.SSDivisor,
+               "NA",
+               "",
+               ""};
     if (from.tested) {
       if (from.error_varies) row.f = Number(from.f);
-      row.stratum = StratumOf(from.error_term - fixed);
-      row.row = t == 1 ? "(Intercept)" : Joined(FactorsOf(t), ":");
+      row.stratum = StratumOf(ex, from.error_term - fixed);
+      row.row = t == 1 ? "(Intercept)" : Joined(FactorsOf(ex, t), ":");
     } else {
-      row.stratum = StratumOf(t - fixed);
+      row.stratum = StratumOf(ex, t - fixed);
       row.row = "Residuals";
     }
     rows.push_back(row);
@@ -204,11 +210,11 @@ void WriteLines(TextDest& dest, std::string_view text) {
 
 }  // namespace
 
-void WriteAnovaScript(TextDest& dest, const std::string& data_file) {
-  const int W = Model.NumWithin, F = Model.NumFactors;
+void WriteAnovaScript(const Exercise& ex, TextDest& dest, const std::string& data_file) {
+  const int W = ex.model.NumWithin, F = ex.model.NumFactors;
   dest.WriteLn("# Kestra's ANOVA key, reproduced with R's aov.");
-  dest.WriteLn("# Design: " + DesignShortName() + ".");
-  dest.WriteLn("# " + DesignInWords() + ".");
+  dest.WriteLn("# Design: " + DesignShortName(ex) + ".");
+  dest.WriteLn("# " + DesignInWords(ex) + ".");
   dest.WriteLn("# Run it with Rscript, or source() it in R: it reads " + data_file);
   dest.WriteLn("# from its own folder and needs base R only. The last line says whether");
   dest.WriteLn("# every df, SS and F of Kestra's key was reproduced.");
@@ -230,7 +236,7 @@ void WriteAnovaScript(TextDest& dest, const std::string& data_file) {
   for (int k = 1; k <= F; ++k) {
     const std::string x = "d$" + FactorName(k);
     dest.WriteLn(x + " <- factor(" + x + ", levels = paste0(\"" + FactorName(k) +
-                 "\", 1:" + std::to_string(Model.Levels[k]) + "))");
+                 "\", 1:" + std::to_string(ex.model.Levels[k]) + "))");
   }
   dest.LineEnd();
 
@@ -238,7 +244,7 @@ void WriteAnovaScript(TextDest& dest, const std::string& data_file) {
   for (int k = 1; k <= F; ++k) all.push_back(k);
   for (int k = 1; k <= W; ++k) within.push_back(k);
   std::string formula = "score ~ " + (F > 0 ? Joined(all, " * ") : std::string("1"));
-  if (HasStrata()) {
+  if (HasStrata(ex)) {
     formula += " + Error(subject/" +
                (W > 1 ? "(" + Joined(within, " * ") + ")" : Joined(within, "")) + ")";
   }
@@ -249,9 +255,9 @@ void WriteAnovaScript(TextDest& dest, const std::string& data_file) {
   dest.WriteLn("print(fitted_table)");
   dest.LineEnd();
 
-  const std::vector<KeyRow> rows = KeyRows();
+  const std::vector<KeyRow> rows = KeyRows(ex);
   dest.WriteLn("# Kestra's key: every row of its ANOVA table, and where aov shows it.");
-  dest.WriteLn(std::string("corrected <- ") + (Run.Corrected ? "TRUE" : "FALSE") +
+  dest.WriteLn(std::string("corrected <- ") + (ex.run.Corrected ? "TRUE" : "FALSE") +
                "  # the total corrected for the grand mean");
   dest.WriteLn("key <- data.frame(");
   dest.WriteLn("  source = " + Column(rows, [](const KeyRow& r) { return RString(r.source); }) +

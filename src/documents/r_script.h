@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 /// The name of the long CSV that the script reads unless told otherwise.
 inline constexpr const char* kLongCsvName = "data-long.csv";
@@ -19,4 +20,5 @@ inline constexpr const char* kLongCsvName = "data-long.csv";
 /// relative to the script's folder. The script ends with one line that says
 /// whether the key was reproduced; run by Rscript it exits with status 1 when
 /// it was not.
-void WriteAnovaScript(TextDest& dest, const std::string& data_file = kLongCsvName);
+void WriteAnovaScript(const Exercise& ex, TextDest& dest,
+                      const std::string& data_file = kLongCsvName);

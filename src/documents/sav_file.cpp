@@ -25,7 +25,7 @@ std::string SavWriterMissing() {
   return "SPSS files cannot be written: this build of Kestra has no ReadStat";
 }
 
-std::string WriteSavData(TextDest&) { return SavWriterMissing(); }
+std::string WriteSavData(const Exercise& ex, TextDest&) { return SavWriterMissing(); }
 
 #else
 
@@ -47,8 +47,9 @@ struct FreeWriter {
 
 // The display format of the scores: F8.P, widened when a value with P
 // decimals ("-0." and P digits) would not fit.
-std::string ScoreFormat() {
-  const int places = PrintDecimals() < kMostShownDecimals ? PrintDecimals() : kMostShownDecimals;
+std::string ScoreFormat(const Exercise& ex) {
+  const int places =
+      PrintDecimals(ex) < kMostShownDecimals ? PrintDecimals(ex) : kMostShownDecimals;
   const int width = places + 3 > 8 ? places + 3 : 8;
   return "F" + std::to_string(width) + "." + std::to_string(places);
 }
@@ -84,12 +85,12 @@ time_t LocalForUtc(int64_t seconds) {
 
 }  // namespace
 
-std::string WriteSavData(TextDest& dest) {
+std::string WriteSavData(const Exercise& ex, TextDest& dest) {
   std::unique_ptr<readstat_writer_t, FreeWriter> owner(readstat_writer_init());
   readstat_writer_t* writer = owner.get();
   if (writer == nullptr) return "the SPSS file could not be written: out of memory";
   readstat_set_data_writer(writer, WriteBytes);
-  const std::string file_label = DesignShortName().substr(0, kFileLabelBytes);
+  const std::string file_label = DesignShortName(ex).substr(0, kFileLabelBytes);
   if (const auto e = readstat_writer_set_file_label(writer, file_label.c_str()); e != READSTAT_OK)
     return Reason(e);
   // The header records its creation date and time: SOURCE_DATE_EPOCH's when
@@ -101,7 +102,7 @@ std::string WriteSavData(TextDest& dest) {
       return Reason(e);
   }
 
-  const int W = Model.NumWithin, F = Model.NumFactors;
+  const int W = ex.model.NumWithin, F = ex.model.NumFactors;
   std::vector<readstat_variable_t*> variables;
   variables.push_back(AddNumber(writer, "subject", "Subject", "F8.0", READSTAT_MEASURE_NOMINAL));
   for (int k = W + 1; k <= F; ++k) {
@@ -109,7 +110,7 @@ std::string WriteSavData(TextDest& dest) {
     readstat_label_set_t* levels =
         readstat_add_label_set(writer, READSTAT_TYPE_DOUBLE, ("levels_" + letter).c_str());
     if (levels == nullptr) return "the SPSS file could not be written: out of memory";
-    for (int l = 1; l <= Model.Levels[k]; ++l)
+    for (int l = 1; l <= ex.model.Levels[k]; ++l)
       readstat_label_double_value(levels, l, LevelLabel(k, l).c_str());
     readstat_variable_t* variable =
         AddNumber(writer, letter, "Factor " + letter + " (between subjects)", "F8.0",
@@ -117,26 +118,26 @@ std::string WriteSavData(TextDest& dest) {
     if (variable != nullptr) readstat_variable_set_label_set(variable, levels);
     variables.push_back(variable);
   }
-  const std::vector<WideColumn> columns = WideColumns();
+  const std::vector<WideColumn> columns = WideColumns(ex);
   for (const WideColumn& column : columns)
     variables.push_back(
-        AddNumber(writer, column.name, column.label, ScoreFormat(), READSTAT_MEASURE_SCALE));
+        AddNumber(writer, column.name, column.label, ScoreFormat(ex), READSTAT_MEASURE_SCALE));
   for (const readstat_variable_t* variable : variables)
     if (variable == nullptr) return "the SPSS file could not be written: out of memory";
 
-  if (const auto e = readstat_begin_writing_sav(writer, &dest, NumSubjects()); e != READSTAT_OK)
+  if (const auto e = readstat_begin_writing_sav(writer, &dest, NumSubjects(ex)); e != READSTAT_OK)
     return Reason(e);
   if (const auto e = readstat_validate_metadata(writer); e != READSTAT_OK) return Reason(e);
   for (const readstat_variable_t* variable : variables)
     if (const auto e = readstat_validate_variable(writer, variable); e != READSTAT_OK)
       return Reason(e);
-  for (int32_t n = 1; n <= NumSubjects(); ++n) {
-    const int32_t first = (n - 1) * Model.WithinCells;
-    const ObservationLevels at = LevelsOfObservation(first + 1);
+  for (int32_t n = 1; n <= NumSubjects(ex); ++n) {
+    const int32_t first = (n - 1) * ex.model.WithinCells;
+    const ObservationLevels at = LevelsOfObservation(ex.model, first + 1);
     std::vector<double> row;
     row.push_back(n);
     for (int k = W + 1; k <= F; ++k) row.push_back(at.level[k]);
-    for (const WideColumn& column : columns) row.push_back(ScoreValue(first + column.offset));
+    for (const WideColumn& column : columns) row.push_back(ScoreValue(ex, first + column.offset));
     if (const auto e = readstat_begin_row(writer); e != READSTAT_OK) return Reason(e);
     for (size_t i = 0; i < row.size(); ++i)
       if (const auto e = readstat_insert_double_value(writer, variables[i], row[i]);
@@ -152,11 +153,11 @@ std::string SavWriterMissing() { return std::string(); }
 
 #endif  // KESTRA_NO_READSTAT
 
-std::string WriteSavFile(const std::string& path) {
+std::string WriteSavFile(const Exercise& ex, const std::string& path) {
   TextFile file;
   if (!file.Open(path, TextFile::Mode::kRewrite))
     return "cannot create file \"" + path + "\": " + file.Error();
-  const std::string reason = WriteSavData(file);
+  const std::string reason = WriteSavData(ex, file);
   const bool closed = file.Close();
   if (!reason.empty()) return reason;
   if (!closed) return "writing file \"" + path + "\" failed: " + file.Error();

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 /// Writes the file's bytes for the current data set (after ComputeData) to
 /// dest, which must pass bytes through unchanged (a TextFile or a StringDest;
 /// no line end is ever written). Scores are the values the reports print, in
 /// the format F8.P (P the printed decimal places, at most 16 shown; wider when
 /// needed). Returns an empty text on success, otherwise ReadStat's reason.
-std::string WriteSavData(TextDest& dest);
+std::string WriteSavData(const Exercise& ex, TextDest& dest);
 
 /// Empty when this build writes SPSS files; otherwise the one line that
 /// says why it cannot (a build without ReadStat, as the browser build).
@@ -21,4 +22,4 @@ std::string SavWriterMissing();
 
 /// Writes the file under the name path, replacing any file of that name.
 /// Returns an empty text on success, otherwise the reason.
-std::string WriteSavFile(const std::string& path);
+std::string WriteSavFile(const Exercise& ex, const std::string& path);

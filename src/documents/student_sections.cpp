@@ -39,20 +39,20 @@ void WriteWrapped(TextDest& dest, const std::string& first, const std::string& i
 
 }  // namespace
 
-void WriteProblemSection(TextDest& dest) {
+void WriteProblemSection(const Exercise& ex, TextDest& dest) {
   dest.WriteLn("**************** PROBLEM: ****************");
-  WriteProblem(dest, false);
+  WriteProblem(ex, dest, false);
   dest.LineEnd();
 }
 
-void WriteSolutionSection(TextDest& dest) {
+void WriteSolutionSection(const Exercise& ex, TextDest& dest) {
   dest.WriteLn("**************** SOLUTION: ****************");
-  WriteSolution(dest, false);
+  WriteSolution(ex, dest, false);
 }
 
-void WriteProblemSheet(TextDest& dest, const std::string& id) {
+void WriteProblemSheet(const Exercise& ex, TextDest& dest, const std::string& id) {
   dest.WriteLn("ANOVA exercise");
-  const std::string exercise = "Exercise: " + ExerciseCode();
+  const std::string exercise = "Exercise: " + ExerciseCode(ex);
   const std::string student = id.empty() ? "" : "Student: " + id;
   if (student.empty()) {
     dest.WriteLn(exercise);
@@ -63,11 +63,11 @@ void WriteProblemSheet(TextDest& dest, const std::string& id) {
     dest.WriteLn(exercise);
   }
   dest.LineEnd();
-  WriteWrapped(dest, "Design: ", "", DesignInWords() + ".");
+  WriteWrapped(dest, "Design: ", "", DesignInWords(ex) + ".");
   dest.LineEnd();
-  WriteProblemSection(dest);
+  WriteProblemSection(ex, dest);
   dest.WriteLn("Questions:");
-  const std::vector<std::string> questions = ExerciseQuestions(QuestionForm::kText);
+  const std::vector<std::string> questions = ExerciseQuestions(ex, QuestionForm::kText);
   for (size_t q = 0; q < questions.size(); ++q) {
     const std::string number = std::to_string(q + 1) + ". ";
     WriteWrapped(dest, number, std::string(number.size(), ' '), questions[q]);

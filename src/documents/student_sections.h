@@ -8,17 +8,18 @@
 #include <string>
 
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 /// The line "**************** PROBLEM: ****************", the raw data listing
 /// with its leading empty line, and the empty line that ends the section.
-void WriteProblemSection(TextDest& dest);
+void WriteProblemSection(const Exercise& ex, TextDest& dest);
 
 /// The line "**************** SOLUTION: ****************" and the solution
 /// reports as the current option words choose them.
-void WriteSolutionSection(TextDest& dest);
+void WriteSolutionSection(const Exercise& ex, TextDest& dest);
 
 /// The text problem sheet (problem.txt), as the problem PDF has it: the title
 /// with the student's id (none when id is empty) and the exercise code, the
 /// design in words, the problem section, and the numbered questions; lines of
 /// at most 78 columns.
-void WriteProblemSheet(TextDest& dest, const std::string& id);
+void WriteProblemSheet(const Exercise& ex, TextDest& dest, const std::string& id);

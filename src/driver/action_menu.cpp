@@ -15,6 +15,7 @@
 #include "platform/text_dest.h"
 #include "reports/cell_means.h"
 #include "reports/design_reports.h"
+#include "reports/exercise.h"
 #include "reports/raw_data.h"
 #include "reports/report_switches.h"
 #include "screen/menu_message.h"
@@ -32,14 +33,16 @@ namespace {
 
 // Writes a report on the screen with paging, then, while the disk file is
 // on, once more to the output file without paging.
-void ScreenThenFile(Report report) {
-  WriteOnPagedScreen(report);
+void ScreenThenFile(ExerciseReport report) {
+  const Exercise& ex = ThreadExercise;
+  WriteOnPagedScreen([&ex, report](TextDest& dest, bool paged) { report(ex, dest, paged); });
   TextFile& output_file = TheSession().output.file;
   if (Out.DiskFileOn && output_file.IsOpen()) {
-    report(output_file, false);
+    report(ex, output_file, false);
     FlushOutputFile();
     // LaTeX reports use term macros: keep their definitions beside the file.
-    if (Out.OutputFormat == OutputFormats::LaTex) UpdateTermMacroFile(output_file.Name());
+    if (Out.OutputFormat == OutputFormats::LaTex)
+      UpdateTermMacroFile(ThreadExercise, output_file.Name());
   }
 }
 
@@ -71,9 +74,9 @@ void InputFileAction() {
 struct TeacherAction {
   char key;
   const char* label;
-  Report report;      ///< a report written screen, then file
-  void (*action)();   ///< otherwise an action of its own
-  bool fresh_screen;  ///< the action starts on a cleared screen
+  ExerciseReport report;  ///< a report written screen, then file
+  void (*action)();       ///< otherwise an action of its own
+  bool fresh_screen;      ///< the action starts on a cleared screen
 };
 
 const TeacherAction kTeacherActions[] = {
@@ -147,8 +150,8 @@ void SaveToFile() {
   if (!name) return;
   TextFile file;
   if (!CarefulRewrite(file, *name)) return;
-  WriteProblemSection(file);
-  WriteSolutionSection(file);
+  WriteProblemSection(ThreadExercise, file);
+  WriteSolutionSection(ThreadExercise, file);
   if (!file.Close()) {
     Con().WriteLine(MessageWithName("Could not write file ", file.Name(), ": " + file.Error()));
     return;
@@ -156,8 +159,13 @@ void SaveToFile() {
   SetMenuMessage(SavedFileMessage(file));
 }
 
-void ShowProblem() { WriteOnPagedScreen(WriteProblem); }
-void ShowSolution() { WriteOnPagedScreen(WriteSolution); }
+void ShowProblem() {
+  WriteOnPagedScreen([](TextDest& dest, bool paged) { WriteProblem(ThreadExercise, dest, paged); });
+}
+void ShowSolution() {
+  WriteOnPagedScreen(
+      [](TextDest& dest, bool paged) { WriteSolution(ThreadExercise, dest, paged); });
+}
 
 // The Student menu: its keys in the order of its prompt.
 struct StudentAction {

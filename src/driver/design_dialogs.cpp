@@ -195,5 +195,5 @@ void LevelsDialog(const std::vector<int16_t>* start_levels) {
     BlankField(0, error_row - 1, 79);
     BlankField(wait_col - 1, wait_row - 1, 1);
   }
-  BuildModel();
+  BuildModel(Model);
 }

@@ -6,6 +6,7 @@
 #include "output/output_file.h"
 #include "platform/console.h"
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 #include "units/fitted_message.h"
 #include "units/session.h"
 #include "units/user_io_files.h"
@@ -24,7 +25,7 @@ void SaveDesignFileAction() {
   // A new-name question left: no file was opened, nothing is written, and
   // nothing is said to be saved.
   if (!CarefulRewrite(file, name, false)) return;
-  WriteDesignFile(file, CurrentDesignSpec());
+  WriteDesignFile(file, CurrentDesignSpec(ThreadExercise));
   if (file.Close()) {
     Con().Write(MessageWithName("Saved; make it again with: kestra make --design ", file.Name(),
                                 " --out DIR"));

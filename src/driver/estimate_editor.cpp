@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/text_dest.h"
 #include "reports/cell_means.h"
+#include "reports/exercise.h"
 #include "screen/fields.h"
 #include "screen/paging.h"
 #include "screen/screen_header.h"
@@ -79,7 +80,7 @@ class PieceText final : public TextDest {
 // nothing for a subject term.
 std::string FTestText(int t) {
   PieceText piece;
-  WriteFTest(piece, t);
+  WriteFTest(piece, Model, t);
   return piece.Text();
 }
 
@@ -149,8 +150,8 @@ void ShowEstimatesPage(int p) {
   // error term's, which may stand further down or on another page. Each
   // costs the size of one term's effect table; the data are not touched.
   for (int t = Editor().first; t <= Editor().last; ++t) {
-    ComputeTermSS(t);
-    if (t <= Model.NumFixedTerms) ComputeTermSS(ErrorTerm(t));
+    ComputeTermSS(Model, t);
+    if (t <= Model.NumFixedTerms) ComputeTermSS(Model, ErrorTerm(Model, t));
   }
   ScreenHeader();
   Con().WriteLine(
@@ -205,7 +206,7 @@ bool EnterRandomEstimates(int t) {
   if (refused) BlankField(0, kPromptRow, static_cast<int>(refusal.size()));
   const int start = Model.TermStart[t];
   for (int j = start; j < start + Model.TermDf[t]; ++j) {
-    const int r = RandomInt(static_cast<int16_t>(maximum + 1));
+    const int r = RandomInt(Seeds, static_cast<int16_t>(maximum + 1));
     Model.Estimates[j] = static_cast<int16_t>(2 * r - 2 - maximum);
   }
   return true;
@@ -246,7 +247,7 @@ void EnterTermEstimates(int t) {
       Model.TermDf[t] > Editor().typed[t] ? EnterRandomEstimates(t) : EnterTypedEstimates(t);
   if (!entered) std::copy(before.begin(), before.end(), &Model.Estimates[start]);
   BlankPromptRow(kPromptBlank);
-  ComputeTermSS(t);
+  ComputeTermSS(Model, t);
   WriteMeanSquare(t);
   WriteRowTail(t, true);
   // Fixed terms may use a subject term as their error term; a wider or
@@ -264,7 +265,8 @@ void EnterTermEstimates(int t) {
 void ShowCellMeans() {
   Con().LineEnd();
   PageLines() = 0;
-  WriteOnPagedScreen(WriteCellMeans);
+  WriteOnPagedScreen(
+      [](TextDest& dest, bool paged) { WriteCellMeans(ThreadExercise, dest, paged); });
   PageLines() = 25;
   CountLine();
 }

@@ -15,6 +15,7 @@
 #include "output/output_file.h"
 #include "platform/console.h"
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 #include "screen/menu_message.h"
 #include "units/fitted_message.h"
 #include "units/session.h"
@@ -64,11 +65,11 @@ void FinishAll(const std::vector<TextFile*>& files) {
 }
 
 // A format that is one text file: its name asked, its writer writes it.
-void WriteText(const char* prompt, void (*writer)(TextDest&)) {
+void WriteText(const char* prompt, void (*writer)(const Exercise&, TextDest&)) {
   TextFile file;
   if (!OpenDocument(file, AskName(prompt))) return;
   Con().Write("Writing file ...");
-  writer(file);
+  writer(ThreadExercise, file);
   Con().LineEnd();
   FinishAll({&file});
 }
@@ -85,7 +86,7 @@ void WriteSav(const DocumentFormat& format) {
   TextFile file;
   if (!OpenDocument(file, AskName(format.asked[0]))) return;
   Con().Write("Writing file ...");
-  const std::string reason = WriteSavData(file);
+  const std::string reason = WriteSavData(ThreadExercise, file);
   Con().LineEnd();
   if (!reason.empty()) {
     // A half-written file would not open: it is removed, the reason told,
@@ -128,16 +129,16 @@ void WriteScriptWithData(const DocumentFormat& format) {
   fs::path relative = data_path.lexically_relative(folder);
   if (relative.empty()) relative = data_path;
   Con().Write("Writing files ...");
-  WriteLongCsv(data);
-  WriteAnovaScript(script, relative.generic_string());
+  WriteLongCsv(ThreadExercise, data);
+  WriteAnovaScript(ThreadExercise, script, relative.generic_string());
   Con().LineEnd();
   FinishAll({&script, &data});
 }
 
 // The LaTeX documents are made with line feeds; the files end their lines
 // with CR LF, as every file the interactive program writes.
-void WriteProblemTex(TextDest& dest) { WriteLinesOf(dest, ProblemTex({})); }
-void WriteKeyTex(TextDest& dest) { WriteLinesOf(dest, KeyTex({})); }
+void WriteProblemTexFile(TextDest& dest) { WriteLinesOf(dest, ProblemTex(ThreadExercise, {})); }
+void WriteKeyTexFile(TextDest& dest) { WriteLinesOf(dest, KeyTex(ThreadExercise, {})); }
 
 // The problem sheet and its key as LaTeX documents, with the kestra package
 // beside them unless a file of that name is there already.
@@ -151,8 +152,8 @@ void WriteLatexDocuments(const DocumentFormat& format) {
     return;
   }
   Con().Write("Writing files ...");
-  WriteProblemTex(problem);
-  WriteKeyTex(key);
+  WriteProblemTexFile(problem);
+  WriteKeyTexFile(key);
   Con().LineEnd();
   std::vector<TextFile*> files = {&problem, &key};
   namespace fs = std::filesystem;

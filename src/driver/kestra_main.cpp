@@ -18,6 +18,7 @@
 #include "platform/console.h"
 #include "platform/error.h"
 #include "platform/exit_codes.h"
+#include "reports/exercise.h"
 #include "screen/fields.h"
 #include "screen/progress_lines.h"
 #include "screen/screen_header.h"
@@ -68,16 +69,17 @@ void MainLoop(const DesignSettings* design) {
       const bool counts_kept = design != nullptr && first && Model.NumWithin == design->within &&
                                Model.NumBetween == design->between;
       LevelsDialog(counts_kept ? &design->levels : nullptr);
-      if (design != nullptr && first && DesignMatchesModel(*design)) LoadDesignEstimates(*design);
+      if (design != nullptr && first && DesignMatchesModel(ThreadExercise, *design))
+        LoadDesignEstimates(ThreadExercise, *design);
       first = false;
     }
     if (restart < '4') {
       if (Run.TeacherMode) {
         EstimateEditor();
       } else {
-        ChooseRandomEstimates();
+        ChooseRandomEstimates(Model, Seeds);
       }
-      if (!ComputeData()) {
+      if (!ComputeData(Model, Run)) {
         ShowDataTooLarge();
         restart = Run.TeacherMode ? '3' : '1';
         continue;
@@ -127,7 +129,7 @@ RunResult RunKestra(const std::vector<std::string>& args, const char* kestra_env
   try {
     SetProgressReporter(&ProgressLines());
     InitNotepad();
-    SeedRandom();
+    SeedRandom(Seeds);
     if (design == nullptr) {
       InitSettings(args, kestra_env);
       ChooseMode();
@@ -139,7 +141,7 @@ RunResult RunKestra(const std::vector<std::string>& args, const char* kestra_env
       Model.NumBetween = design->between;
       Model.SubjectsPerGroup = design->subjects;
     }
-    if (Run.RecordOn && !Run.TeacherMode) OpenUsageRecord();
+    if (Run.RecordOn && !Run.TeacherMode) OpenUsageRecord(Run, Seeds);
     MainLoop(design);
     const std::string farewell = ExitSequence();
     result =

@@ -14,7 +14,7 @@ void ResetProgramState() {
   InitOutputSettings();
   InitEnvironmentSettings();
   // units/
-  InitRandom();
+  Seeds = RandomState{};
   SetProgressReporter(&ProgressLines());
   // model/ and data/
   InitModelState();

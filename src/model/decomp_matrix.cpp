@@ -31,22 +31,22 @@
 
 #include <algorithm>
 
-ObservationLevels LevelsOfObservation(int32_t obs) {
+ObservationLevels LevelsOfObservation(const ModelState& model, int32_t obs) {
   ObservationLevels at;
-  const int W = Model.NumWithin, F = Model.NumFactors;
+  const int W = model.NumWithin, F = model.NumFactors;
   int32_t o = obs - 1;
-  int32_t w = o % Model.WithinCells;
-  o /= Model.WithinCells;
-  at.subject = o % Model.SubjectsPerGroup + 1;
-  int32_t g = o / Model.SubjectsPerGroup;
+  int32_t w = o % model.WithinCells;
+  o /= model.WithinCells;
+  at.subject = o % model.SubjectsPerGroup + 1;
+  int32_t g = o / model.SubjectsPerGroup;
   at.group = g + 1;
   for (int k = 1; k <= W; ++k) {
-    at.level[k] = w % Model.Levels[k] + 1;
-    w /= Model.Levels[k];
+    at.level[k] = w % model.Levels[k] + 1;
+    w /= model.Levels[k];
   }
   for (int k = W + 1; k <= F; ++k) {
-    at.level[k] = g % Model.Levels[k] + 1;
-    g /= Model.Levels[k];
+    at.level[k] = g % model.Levels[k] + 1;
+    g /= model.Levels[k];
   }
   return at;
 }
@@ -60,22 +60,22 @@ int32_t ObservationRadix(const ModelState& model, int p) {
 
 int32_t ObservationRadix(int p) { return ObservationRadix(Model, p); }
 
-void BuildDecompMatrix() {
-  const int W = Model.NumWithin, F = Model.NumFactors, T = Model.NumTerms;
-  const int NF = Model.NumFixedTerms;
-  Model.TermCodes.assign(static_cast<size_t>(T) + 1, TermCoding{});
+void BuildDecompMatrix(ModelState& model) {
+  const int W = model.NumWithin, F = model.NumFactors, T = model.NumTerms;
+  const int NF = model.NumFixedTerms;
+  model.TermCodes.assign(static_cast<size_t>(T) + 1, TermCoding{});
   for (int t = 1; t <= T; ++t) {
-    TermCoding& code = Model.TermCodes[static_cast<size_t>(t)];
+    TermCoding& code = model.TermCodes[static_cast<size_t>(t)];
     const bool subject_term = t > NF;
     const auto mask = static_cast<uint32_t>(subject_term ? t - NF - 1 : t - 1);
     for (int k = 1; k <= F; ++k) {
       if ((mask >> (k - 1)) & 1u) {
-        const int32_t L = Model.Levels[k];
+        const int32_t L = model.Levels[k];
         code.axes.push_back({static_cast<int16_t>(k), L - 1, L, true, 0});
       }
     }
     if (subject_term) {
-      const int32_t G = Model.NumGroups, S = Model.SubjectsPerGroup;
+      const int32_t G = model.NumGroups, S = model.SubjectsPerGroup;
       code.axes.push_back({kGroupAxis, G, G, false, 0});
       code.axes.push_back({kSubjectAxis, S - 1, S, true, 0});
     }
@@ -95,7 +95,7 @@ void BuildDecompMatrix() {
         int32_t stride = axis.table_stride;
         for (int k = W + 1; k <= F; ++k) {
           code.digit_stride[static_cast<size_t>(k)] = stride;
-          stride *= Model.Levels[k];
+          stride *= model.Levels[k];
         }
       } else {
         const int k = axis.factor;
@@ -116,17 +116,17 @@ int32_t IndexOn(const CodeAxis& axis, const ObservationLevels& at) {
 
 }  // namespace
 
-void FormDecompRow(int32_t obs, int16_t* row) {
-  const ObservationLevels at = LevelsOfObservation(obs);
+void FormDecompRow(const ModelState& model, int32_t obs, int16_t* row) {
+  const ObservationLevels at = LevelsOfObservation(model, obs);
   row[0] = 0;
-  for (int t = 1; t <= Model.NumTerms; ++t) {
-    if (Model.TermDf[t] == 0) continue;
-    int16_t* out = row + Model.TermStart[t];
+  for (int t = 1; t <= model.NumTerms; ++t) {
+    if (model.TermDf[t] == 0) continue;
+    int16_t* out = row + model.TermStart[t];
     // out[0..len) (x) v, formed in place from the back: the entry p moves to
     // the block p d .. p d + d - 1, which lies at or after p.
     size_t len = 1;
     out[0] = 1;
-    for (const CodeAxis& axis : Model.TermCodes[static_cast<size_t>(t)].axes) {
+    for (const CodeAxis& axis : model.TermCodes[static_cast<size_t>(t)].axes) {
       const auto d = static_cast<size_t>(axis.params);
       const auto a = static_cast<size_t>(IndexOn(axis, at));
       const bool unit = !axis.coded || a < d;
@@ -145,14 +145,14 @@ void FormDecompRow(int32_t obs, int16_t* row) {
   }
 }
 
-int16_t DecompCode(int32_t obs, int32_t col) {
-  const int T = Model.NumTerms;
-  const int16_t* start = Model.TermStart.Data();
+int16_t DecompCode(const ModelState& model, int32_t obs, int32_t col) {
+  const int T = model.NumTerms;
+  const int16_t* start = model.TermStart.Data();
   // The last term that starts at or before col; a term without columns
   // starts where the next one does, so it is never the one found.
   const int t = static_cast<int>(std::upper_bound(start + 1, start + T + 1, col) - start) - 1;
-  const ObservationLevels at = LevelsOfObservation(obs);
-  const auto& axes = Model.TermCodes[static_cast<size_t>(t)].axes;
+  const ObservationLevels at = LevelsOfObservation(model, obs);
+  const auto& axes = model.TermCodes[static_cast<size_t>(t)].axes;
   int32_t index = col - start[t];
   int code = 1;
   for (size_t i = axes.size(); i-- > 0;) {

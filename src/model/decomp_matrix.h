@@ -16,25 +16,23 @@ struct ObservationLevels {
   int32_t group = 0;                    ///< group, 1..NumGroups
 };
 
-/// Decodes observation obs (1..N) of the current model: the first within
+/// Decodes observation obs (1..N) of the model: the first within
 /// factor changes fastest, then the other within factors, then the subject,
 /// then the between factors in order (the last between factor slowest).
-ObservationLevels LevelsOfObservation(int32_t obs);
+ObservationLevels LevelsOfObservation(const ModelState& model, int32_t obs);
 
 /// Number of values of observation digit p = 0..F in the observation order:
 /// Levels[p + 1] for p < W, S for p = W, Levels[p] for p > W.
 int32_t ObservationRadix(const ModelState& model, int p);
-/// The same for the thread's model state.
-int32_t ObservationRadix(int p);
 
-/// Sets Model.TermCodes, the factored form of the matrix, for the model
+/// Sets model.TermCodes, the factored form of the matrix, for the model
 /// whose sizes, TermDf and TermStart BuildModel has set. Small: a few axes
 /// per term.
-void BuildDecompMatrix();
+void BuildDecompMatrix(ModelState& model);
 
 /// Writes row obs (1..N) of the matrix into row[1..N] (row[0] = 0), formed
 /// from the levels of the observation; row must hold N + 1 entries.
-void FormDecompRow(int32_t obs, int16_t* row);
+void FormDecompRow(const ModelState& model, int32_t obs, int16_t* row);
 
 /// The code of observation obs (1..N) in column col (1..N).
-int16_t DecompCode(int32_t obs, int32_t col);
+int16_t DecompCode(const ModelState& model, int32_t obs, int32_t col);

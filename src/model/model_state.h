@@ -87,11 +87,19 @@ struct ModelState {
   /// by an accepted ComputeData; cleared by the build, by new random values
   /// and by a data set that ComputeData refuses.
   bool DataReady = false;
+  /// Which data set the tables hold: a stamp that every change of Estimates,
+  /// TermSS, Scores or DataEffects renews (MarkDataChanged), unique over the
+  /// process, so rows kept for one data set are never taken for another's.
+  uint64_t data_version = 0;
 };
+
+/// Gives model's data set a new stamp (data_version): called by everything
+/// that changes its estimates, sums of squares or scores.
+void MarkDataChanged(ModelState& model);
 
 /// The model state of the thread's exercise: the interactive program's on
 /// the main thread, each class-set worker's own on its thread.
-extern thread_local ModelState Model;
+extern thread_local ModelState& Model;
 
 /// Start values: the design counts 0, 0, 3 and no model.
 void InitModelState();

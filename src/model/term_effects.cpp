@@ -9,7 +9,7 @@
 // at once extends each coded axis from L - 1 parameters to L levels, the
 // last carrying minus the sum of the others: the effect table. A component
 // is then one entry of the table, found from the observation's digits (the
-// levels in observation order) with the strides of Model.TermCodes[t]. The
+// levels in observation order) with the strides of model.TermCodes[t]. The
 // work is the size of the table per axis, not N per parameter.
 #include "model/term_effects.h"
 
@@ -19,11 +19,11 @@
 #include "model/decomp_matrix.h"
 #include "model/model_state.h"
 
-std::vector<int32_t> TermEffects(int t) {
-  const TermCoding& code = Model.TermCodes[static_cast<size_t>(t)];
-  const int32_t df = Model.TermDf[t];
+std::vector<int32_t> TermEffects(const ModelState& model, int t) {
+  const TermCoding& code = model.TermCodes[static_cast<size_t>(t)];
+  const int32_t df = model.TermDf[t];
   if (df == 0) return std::vector<int32_t>(static_cast<size_t>(code.table_size), 0);
-  const int16_t* values = Model.Estimates.Data() + Model.TermStart[t];
+  const int16_t* values = model.Estimates.Data() + model.TermStart[t];
   std::vector<int32_t> cur(values, values + df);
   std::vector<int32_t> next;
   // dims[i]: the current length of axis i (parameters until it is extended).
@@ -51,14 +51,15 @@ std::vector<int32_t> TermEffects(int t) {
   return cur;
 }
 
-void TermComponents(int t, const std::vector<int32_t>& effects, int32_t* out) {
-  const TermCoding& code = Model.TermCodes[static_cast<size_t>(t)];
-  const int32_t N = Model.NumObs;
-  const int digits = Model.NumFactors + 1;
+void TermComponents(const ModelState& model, int t, const std::vector<int32_t>& effects,
+                    int32_t* out) {
+  const TermCoding& code = model.TermCodes[static_cast<size_t>(t)];
+  const int32_t N = model.NumObs;
+  const int digits = model.NumFactors + 1;
   // An odometer over the observation digits, the first fastest; the table
   // index follows it by the digits' strides.
   int32_t radix[kMaxFactors + 1], digit[kMaxFactors + 1] = {};
-  for (int p = 0; p < digits; ++p) radix[p] = ObservationRadix(p);
+  for (int p = 0; p < digits; ++p) radix[p] = ObservationRadix(model, p);
   const int32_t* table = effects.data();
   const int32_t r0 = radix[0];
   const auto s0 = static_cast<size_t>(code.digit_stride[0]);
@@ -78,8 +79,8 @@ void TermComponents(int t, const std::vector<int32_t>& effects, int32_t* out) {
   }
 }
 
-bool TableSumOfSquares(const std::vector<int32_t>& effects, double* ss) {
-  const int32_t N = Model.NumObs;
+bool TableSumOfSquares(const ModelState& model, const std::vector<int32_t>& effects, double* ss) {
+  const int32_t N = model.NumObs;
   if (N < 1 || effects.empty()) {
     *ss = 0.0;
     return true;
@@ -100,14 +101,15 @@ bool TableSumOfSquares(const std::vector<int32_t>& effects, double* ss) {
   return true;
 }
 
-double TermSumOfSquares(int t, const std::vector<int32_t>& effects, const int32_t* components) {
+double TermSumOfSquares(const ModelState& model, int t, const std::vector<int32_t>& effects,
+                        const int32_t* components) {
   double ss = 0.0;
-  if (TableSumOfSquares(effects, &ss)) return ss;
-  const int32_t N = Model.NumObs;
+  if (TableSumOfSquares(model, effects, &ss)) return ss;
+  const int32_t N = model.NumObs;
   std::vector<int32_t> formed;
   if (components == nullptr) {
     formed.resize(static_cast<size_t>(N));
-    TermComponents(t, effects, formed.data());
+    TermComponents(model, t, effects, formed.data());
     components = formed.data();
   }
   double total = 0.0;

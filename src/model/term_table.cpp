@@ -41,69 +41,69 @@ std::string Cut(std::string s) {
 char SubscriptLetter(int k) { return static_cast<char>('i' + k - 1); }
 
 /// Checks Model's design inputs; throws when they cannot be built.
-void CheckDesign() {
-  const int F = Model.NumFactors;
-  if (F != Model.NumWithin + Model.NumBetween || (F > 0 && Model.Levels.Length() < F)) {
+void CheckDesign(const ModelState& model) {
+  const int F = model.NumFactors;
+  if (F != model.NumWithin + model.NumBetween || (F > 0 && model.Levels.Length() < F)) {
     Refuse("the design is not valid");
   }
   const char* refusal =
-      DesignRefusal(Model.NumWithin, Model.NumBetween, Model.SubjectsPerGroup, Model.Levels.Data());
+      DesignRefusal(model.NumWithin, model.NumBetween, model.SubjectsPerGroup, model.Levels.Data());
   if (refusal != nullptr) Refuse(refusal);
 }
 
 /// Step 2: the sizes and all storage but TermDf and the factored matrix.
-void SizesAndStorage() {
-  const int W = Model.NumWithin, F = Model.NumFactors;
+void SizesAndStorage(ModelState& model) {
+  const int W = model.NumWithin, F = model.NumFactors;
   int32_t fixed = 1, subject = 1;
   for (int k = 1; k <= F; ++k) fixed *= 2;
   for (int k = 1; k <= W; ++k) subject *= 2;
   int32_t within = 1, groups = 1;
-  for (int k = 1; k <= W; ++k) within *= Model.Levels[k];
-  for (int k = W + 1; k <= F; ++k) groups *= Model.Levels[k];
+  for (int k = 1; k <= W; ++k) within *= model.Levels[k];
+  for (int k = W + 1; k <= F; ++k) groups *= model.Levels[k];
   const int32_t cells = within * groups;
-  const int32_t N = cells * Model.SubjectsPerGroup;
+  const int32_t N = cells * model.SubjectsPerGroup;
   const int32_t T = fixed + subject;
   // CheckDesign has proven every one of these fits in 16 bits.
-  Model.NumFixedTerms = static_cast<int16_t>(fixed);
-  Model.NumSubjectTerms = static_cast<int16_t>(subject);
-  Model.NumTerms = static_cast<int16_t>(T);
-  Model.WithinCells = static_cast<int16_t>(within);
-  Model.NumGroups = static_cast<int16_t>(groups);
-  Model.NumCells = static_cast<int16_t>(cells);
-  Model.NumObs = static_cast<int16_t>(N);
+  model.NumFixedTerms = static_cast<int16_t>(fixed);
+  model.NumSubjectTerms = static_cast<int16_t>(subject);
+  model.NumTerms = static_cast<int16_t>(T);
+  model.WithinCells = static_cast<int16_t>(within);
+  model.NumGroups = static_cast<int16_t>(groups);
+  model.NumCells = static_cast<int16_t>(cells);
+  model.NumObs = static_cast<int16_t>(N);
 
-  if (!IntArAlloc(Model.TermStart, T) || !IntArAlloc(Model.TermWidth, T) ||
-      !RealArAlloc(Model.TermSS, T) || !IntArAlloc(Model.Estimates, N)) {
+  if (!IntArAlloc(model.TermStart, T) || !IntArAlloc(model.TermWidth, T) ||
+      !RealArAlloc(model.TermSS, T) || !IntArAlloc(model.Estimates, N)) {
     OutOfRam();
   }
-  std::fill_n(Model.Estimates.Data(), N + 1, int16_t{0});
-  std::fill_n(Model.TermSS.Data(), T + 1, 0.0);
+  std::fill_n(model.Estimates.Data(), N + 1, int16_t{0});
+  std::fill_n(model.TermSS.Data(), T + 1, 0.0);
 
-  if (!IntArAlloc(Model.Scores, N)) OutOfRam();
-  std::fill_n(Model.Scores.Data(), N + 1, int16_t{0});
+  if (!IntArAlloc(model.Scores, N)) OutOfRam();
+  std::fill_n(model.Scores.Data(), N + 1, int16_t{0});
 }
 
 /// Step 3: degrees of freedom by doubling over the factors, then the first
 /// column of every term.
-void DegreesOfFreedom() {
-  const int T = Model.NumTerms, F = Model.NumFactors;
-  if (!IntArAlloc(Model.TermDf, T)) OutOfRam();
-  IntAr& df = Model.TermDf;
-  df[0] = Model.NumObs;
+void DegreesOfFreedom(ModelState& model) {
+  const int T = model.NumTerms, F = model.NumFactors;
+  if (!IntArAlloc(model.TermDf, T)) OutOfRam();
+  IntAr& df = model.TermDf;
+  df[0] = model.NumObs;
   df[1] = 1;
   // Fixed term a + c - 1 is the interaction of factor k with earlier term c;
   // its df is the product of theirs. Every df is a factor of N, so it fits.
   int a = 2;
   for (int k = 1; k <= F; ++k) {
-    df[a] = static_cast<int16_t>(Model.Levels[k] - 1);
+    df[a] = static_cast<int16_t>(model.Levels[k] - 1);
     for (int c = 2; c <= a - 1; ++c) df[a + c - 1] = static_cast<int16_t>(df[a] * df[c]);
     a = 2 * a - 1;
   }
-  const int32_t b = (Model.SubjectsPerGroup - 1) * int32_t{Model.NumGroups};
-  for (int c = 1; c <= Model.NumSubjectTerms; ++c) {
-    df[Model.NumFixedTerms + c] = static_cast<int16_t>(b * df[c]);
+  const int32_t b = (model.SubjectsPerGroup - 1) * int32_t{model.NumGroups};
+  for (int c = 1; c <= model.NumSubjectTerms; ++c) {
+    df[model.NumFixedTerms + c] = static_cast<int16_t>(b * df[c]);
   }
-  IntAr& start = Model.TermStart;
+  IntAr& start = model.TermStart;
   start[0] = 0;
   start[1] = 1;
   // The df add up to N, so every start lies in 1..N + 1 (checked to fit).
@@ -111,10 +111,10 @@ void DegreesOfFreedom() {
 }
 
 /// Step 4: names, subscripts and print widths.
-void NamesAndWidths() {
-  const int W = Model.NumWithin, F = Model.NumFactors, T = Model.NumTerms;
-  auto& name = Model.TermName;
-  auto& sub = Model.TermSubscript;
+void NamesAndWidths(ModelState& model) {
+  const int W = model.NumWithin, F = model.NumFactors, T = model.NumTerms;
+  auto& name = model.TermName;
+  auto& sub = model.TermSubscript;
   for (auto& s : name) s.clear();
   for (auto& s : sub) s.clear();
 
@@ -138,7 +138,7 @@ void NamesAndWidths() {
 
   // The subject term: subjects nested in the groups of the between factors.
   std::string subject_name = "S", subject_sub;
-  if (Model.NumBetween > 0) {
+  if (model.NumBetween > 0) {
     subject_name = "S(";
     for (int k = W + 1; k <= F; ++k) {
       subject_name += FactorLetter(k);
@@ -150,7 +150,7 @@ void NamesAndWidths() {
   const auto first = static_cast<size_t>(a);  // NumFixedTerms + 1
   name[first] = Cut(subject_name);
   sub[first] = Cut(subject_sub);
-  for (int c = 2; c <= Model.NumSubjectTerms; ++c) {
+  for (int c = 2; c <= model.NumSubjectTerms; ++c) {
     const auto at = first + static_cast<size_t>(c - 1);
     name[at] = Cut(name[static_cast<size_t>(c)] + subject_name);
     sub[at] = Cut(sub[static_cast<size_t>(c)] + subject_sub);
@@ -158,10 +158,10 @@ void NamesAndWidths() {
 
   for (int t = 0; t <= T; ++t) {
     const auto at = static_cast<size_t>(t);
-    Model.TermWidth[t] = static_cast<int16_t>(name[at].size() + sub[at].size() + 3);
+    model.TermWidth[t] = static_cast<int16_t>(name[at].size() + sub[at].size() + 3);
   }
-  Model.TermWidth[1] = static_cast<int16_t>(Model.TermWidth[1] + 2);
-  Model.TermWidth[T] = static_cast<int16_t>(Model.TermWidth[T] - 3);
+  model.TermWidth[1] = static_cast<int16_t>(model.TermWidth[1] + 2);
+  model.TermWidth[T] = static_cast<int16_t>(model.TermWidth[T] - 3);
 }
 
 }  // namespace
@@ -200,24 +200,25 @@ int64_t TermCount(int16_t W, int16_t B) {
   return std::min(PowerOfTwo(int64_t{W} + B) + PowerOfTwo(W), kTooLargeCount + 1);
 }
 
-void BuildModel() {
-  Model.Built = false;
-  Model.DataReady = false;
+void BuildModel(ModelState& model) {
+  model.Built = false;
+  model.DataReady = false;
+  MarkDataChanged(model);
   Progress().Begin(ProgressTask::kModel, 4);
-  CheckDesign();
+  CheckDesign(model);
   // Release the previous build's storage before taking the new one, so that
   // two large tables are never held at once.
-  Model.TermCodes.clear();
-  Model.DataEffects.clear();
-  Model.Scores.Reset();
-  SizesAndStorage();
+  model.TermCodes.clear();
+  model.DataEffects.clear();
+  model.Scores.Reset();
+  SizesAndStorage(model);
   Progress().Step(1);
-  DegreesOfFreedom();
+  DegreesOfFreedom(model);
   Progress().Step(2);
-  NamesAndWidths();
+  NamesAndWidths(model);
   Progress().Step(3);
-  BuildDecompMatrix();
+  BuildDecompMatrix(model);
   Progress().Step(4);
   Progress().End();
-  Model.Built = true;
+  model.Built = true;
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "model/model_state.h"
+
 /// Number of observations of a design: product of the levels of all F = W + B
 /// factors times S. levels[1..W+B] are the levels (within factors first).
 /// Computed wide; once the product passes kTooLargeCount it stops growing, so
@@ -26,12 +28,12 @@ const char* DesignRefusal(int16_t W, int16_t B, int16_t S, const int16_t* levels
 /// The value at which ObservationCount and TermCount stop growing.
 constexpr int64_t kTooLargeCount = int64_t{1} << 40;
 
-/// Builds the whole model from Model's design inputs: writes the progress line
+/// Builds the whole model from the design inputs of model: writes the progress line
 /// "Computing model .." with a dot after each of its four steps, every size,
 /// the term table, Estimates and TermSS (all 0), the scores (all 0, no effect tables) and the
-/// decomposition matrix in factored form (Model.TermCodes). Storage of an earlier build is released
+/// decomposition matrix in factored form (model.TermCodes). Storage of an earlier build is released
 /// first. Throws Error, printing nothing: kDesignRefused on a design that does not fit the 16-bit
 /// sizes or the term table ("problem is too large!") or on design inputs that break the dialogs'
 /// rules ("the design is not valid"), kOutOfMemory ("Out of RAM") on a heap that cannot supply the
 /// storage.
-void BuildModel();
+void BuildModel(ModelState& model);

@@ -38,7 +38,7 @@ bool CreateExportFile(TextFile& file, const char* prompt) {
   }
 }
 
-int16_t Score(int32_t obs) { return DataScore(obs); }
+int16_t Score(int32_t obs) { return DataScore(Model, obs); }
 
 void ProgressDot(int32_t obs) {
   if (obs % 50 == 0) Con().Write(".");

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "model/model_state.h"
+
 /// One row of the table. Sums of squares and mean squares are in the units
 /// of the data set (divided by the SS divisor when printed).
 struct AnovaRow {
@@ -23,7 +25,7 @@ struct AnovaRow {
   bool error_varies = false;  ///< the error term has df and a positive SS: F is defined
 };
 
-/// The rows of the current thread's exercise in print order: terms 1..T,
+/// The rows of the data set of model in print order: terms 1..T,
 /// then the total. When corrected, the grand mean's row is left out and the
 /// total is corrected for it.
-std::vector<AnovaRow> ComputeAnovaRows(bool corrected);
+std::vector<AnovaRow> ComputeAnovaRows(const ModelState& model, bool corrected);

@@ -13,7 +13,7 @@
 namespace {
 
 // Sums of squares and mean squares carry 2P + 1 decimals.
-int SSDecimals() { return 2 * PrintDecimals() + 1; }
+int SSDecimals(const Exercise& ex) { return 2 * PrintDecimals(ex) + 1; }
 
 std::string SourceCell(const std::string& name) {
   std::string cell = name;
@@ -21,8 +21,8 @@ std::string SourceCell(const std::string& name) {
   return cell;
 }
 
-std::string Number(double value, int width) {
-  return PadLeft(FormatFixed(value / Out.SSDivisor, SSDecimals()), width);
+std::string Number(const Exercise& ex, double value, int width) {
+  return PadLeft(FormatFixed(value / ex.out.SSDivisor, SSDecimals(ex)), width);
 }
 
 // A number of the plain table that fills its field (a df of four digits
@@ -35,20 +35,22 @@ std::string Apart(std::string cell) {
 
 }  // namespace
 
-void WriteAnovaPlain(TextDest& dest, bool /*paged*/) {
-  WriteAnovaPlainRows(dest, ComputeAnovaRows(Run.Corrected));
+void WriteAnovaPlain(const Exercise& ex, TextDest& dest, bool /*paged*/) {
+  WriteAnovaPlainRows(ex, dest, ComputeAnovaRows(ex.model, ex.run.Corrected));
 }
 
-void WriteAnovaLatex(TextDest& dest, bool /*paged*/) { WriteAnovaLatexTable(dest, 3); }
+void WriteAnovaLatex(const Exercise& ex, TextDest& dest, bool /*paged*/) {
+  WriteAnovaLatexTable(ex, dest, 3);
+}
 
-void WriteAnovaLatexTable(TextDest& dest, int f_decimals) {
+void WriteAnovaLatexTable(const Exercise& ex, TextDest& dest, int f_decimals) {
   dest.Write("ANOVA TABLE:");
   dest.LineEnd();
-  WriteAnovaLatexRows(dest, ComputeAnovaRows(Run.Corrected), f_decimals);
+  WriteAnovaLatexRows(ex, dest, ComputeAnovaRows(ex.model, ex.run.Corrected), f_decimals);
 }
 
-void WriteAnovaPlainRows(TextDest& dest, const std::vector<AnovaRow>& rows) {
-  const int decimals = SSDecimals();
+void WriteAnovaPlainRows(const Exercise& ex, TextDest& dest, const std::vector<AnovaRow>& rows) {
+  const int decimals = SSDecimals(ex);
   const int w = (decimals > 8) ? decimals + 3 : 11;
   dest.Write("ANOVA Table:");
   dest.LineEnd();
@@ -56,20 +58,22 @@ void WriteAnovaPlainRows(TextDest& dest, const std::vector<AnovaRow>& rows) {
   dest.LineEnd();
   for (const AnovaRow& row : rows) {
     const std::string& name =
-        (row.term == 0) ? std::string("TOTAL") : Model.TermName[static_cast<size_t>(row.term)];
+        (row.term == 0) ? std::string("TOTAL") : ex.model.TermName[static_cast<size_t>(row.term)];
     dest.Write(SourceCell(name));
     dest.Write(PadLeft(std::to_string(row.df), 4));
-    dest.Write(Apart(Number(row.ss, w)));
+    dest.Write(Apart(Number(ex, row.ss, w)));
     if (row.term > 0) {
       // A term without df has no mean square: its cell stays blank.
-      dest.Write(row.has_ms ? Apart(Number(row.ms, w)) : std::string(static_cast<size_t>(w), ' '));
-      if (row.tested) WriteFTestOf(dest, {row.f, row.p}, row.error_term);
+      dest.Write(row.has_ms ? Apart(Number(ex, row.ms, w))
+                            : std::string(static_cast<size_t>(w), ' '));
+      if (row.tested) WriteFTestOf(dest, ex.model, {row.f, row.p}, row.error_term);
     }
     dest.LineEnd();
   }
 }
 
-void WriteAnovaLatexRows(TextDest& dest, const std::vector<AnovaRow>& rows, int f_decimals) {
+void WriteAnovaLatexRows(const Exercise& ex, TextDest& dest, const std::vector<AnovaRow>& rows,
+                         int f_decimals) {
   dest.Write("\\startanovatable");
   dest.LineEnd();
   for (const AnovaRow& row : rows) {
@@ -79,23 +83,23 @@ void WriteAnovaLatexRows(TextDest& dest, const std::vector<AnovaRow>& rows, int 
       dest.LineEnd();
       name = "Total";
     } else {
-      name = Model.TermName[static_cast<size_t>(row.term)];
+      name = ex.model.TermName[static_cast<size_t>(row.term)];
       if (name == "u") name = "$\\mu$";
     }
     dest.Write(SourceCell(name) + " &");
     dest.Write(PadLeft(std::to_string(row.df), 4) + " &");
-    dest.Write(Number(row.ss, 11) + " &");
+    dest.Write(Number(ex, row.ss, 11) + " &");
     if (row.term == 0) {
       dest.Write(" & &  \\\\");
     } else {
-      dest.Write((row.has_ms ? Number(row.ms, 11) : std::string(11, ' ')) + " &");
+      dest.Write((row.has_ms ? Number(ex, row.ms, 11) : std::string(11, ' ')) + " &");
       if (!row.tested) {
         dest.Write(" & \\\\");
       } else {
         dest.Write(PadLeft(FormatFixed(row.f, f_decimals), 10));
         dest.Write(SignificanceMark(row.p));
         dest.Write("  &  ");
-        dest.Write(Model.TermName[static_cast<size_t>(row.error_term)]);
+        dest.Write(ex.model.TermName[static_cast<size_t>(row.error_term)]);
         dest.Write(" \\\\");
       }
     }

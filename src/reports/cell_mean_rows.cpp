@@ -40,25 +40,25 @@ std::vector<int> FactorsOf(uint32_t mask) {
 // The table of every factor mask: at each cell of its factors, the sum of
 // the effects there of every term whose factors are a subset (mask 0, the
 // grand mean's place, holds 0).
-std::vector<std::vector<int64_t>> SubsetSums() {
-  const int F = Model.NumFactors;
-  const auto masks = static_cast<uint32_t>(Model.NumFixedTerms);
+std::vector<std::vector<int64_t>> SubsetSums(const ModelState& model) {
+  const int F = model.NumFactors;
+  const auto masks = static_cast<uint32_t>(model.NumFixedTerms);
   std::vector<std::vector<int64_t>> sums(masks);
   sums[0].assign(1, 0);
   for (uint32_t m = 1; m < masks; ++m) {
-    const std::vector<int32_t> effects = TermEffects(static_cast<int>(m) + 1);
+    const std::vector<int32_t> effects = TermEffects(model, static_cast<int>(m) + 1);
     sums[m].assign(effects.begin(), effects.end());
   }
   for (int k = 1; k <= F; ++k) {
     const uint32_t bit = 1u << (k - 1);
-    const auto levels = static_cast<size_t>(Model.Levels[k]);
+    const auto levels = static_cast<size_t>(model.Levels[k]);
     for (uint32_t m = 1; m < masks; ++m) {
       if ((m & bit) == 0) continue;
       // k's axis: the cells of the factors before it (outer) and after it
       // (inner) around it.
       size_t inner = 1;
       for (int j = k + 1; j <= F; ++j) {
-        if ((m >> (j - 1)) & 1u) inner *= static_cast<size_t>(Model.Levels[j]);
+        if ((m >> (j - 1)) & 1u) inner *= static_cast<size_t>(model.Levels[j]);
       }
       const std::vector<int64_t>& from = sums[m & ~bit];
       std::vector<int64_t>& to = sums[m];
@@ -77,16 +77,16 @@ std::vector<std::vector<int64_t>> SubsetSums() {
 
 }  // namespace
 
-CellMeanRows ComputeCellMeanRows() {
+CellMeanRows ComputeCellMeanRows(const ModelState& model) {
   CellMeanRows rows;
-  rows.grand_mean = Model.Estimates[1];
-  std::vector<std::vector<int64_t>> sums = SubsetSums();
-  for (int s = 2; s <= Model.NumFixedTerms; ++s) {
+  rows.grand_mean = model.Estimates[1];
+  std::vector<std::vector<int64_t>> sums = SubsetSums(model);
+  for (int s = 2; s <= model.NumFixedTerms; ++s) {
     const auto mask = static_cast<uint32_t>(s - 1);
     CellMeanTerm term;
     term.term = s;
     term.factors = FactorsOf(mask);
-    for (const int k : term.factors) term.levels.push_back(Model.Levels[k]);
+    for (const int k : term.factors) term.levels.push_back(model.Levels[k]);
     // Every sum is formed: each table becomes its term's means.
     term.means = std::move(sums[mask]);
     for (int64_t& mean : term.means) mean += rows.grand_mean;

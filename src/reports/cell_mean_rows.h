@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/model_state.h"
+
 /// The cells of one fixed term and their means.
 struct CellMeanTerm {
   int term = 0;                ///< the fixed term (2..NumFixedTerms)
@@ -25,9 +27,8 @@ struct CellMeanRows {
   std::vector<CellMeanTerm> terms;  ///< the fixed terms 2.. in term order
 };
 
-/// The cell means of the current thread's exercise (its model state and
-/// estimates).
-CellMeanRows ComputeCellMeanRows();
+/// The cell means of model (its design and estimates).
+CellMeanRows ComputeCellMeanRows(const ModelState& model);
 
 /// The level (1-based) of every factor of a term's cell, walked in the order
 /// of its means: start with CellLevels(term), then NextCell after each mean.

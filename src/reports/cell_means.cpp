@@ -9,13 +9,13 @@
 #include "screen/paging.h"
 #include "settings/output_settings.h"
 
-void WriteCellMeans(TextDest& dest, bool paged) {
-  WriteCellMeanRows(dest, paged, ComputeCellMeanRows());
+void WriteCellMeans(const Exercise& ex, TextDest& dest, bool paged) {
+  WriteCellMeanRows(ex, dest, paged, ComputeCellMeanRows(ex.model));
 }
 
-void WriteCellMeanRows(TextDest& dest, bool paged, const CellMeanRows& rows) {
-  const int decimals = PrintDecimals();
-  const double divisor = Out.ValueDivisor;
+void WriteCellMeanRows(const Exercise& ex, TextDest& dest, bool paged, const CellMeanRows& rows) {
+  const int decimals = PrintDecimals(ex);
+  const double divisor = ex.out.ValueDivisor;
   EmptyLineUnlessPaged(dest, paged);
   dest.Write("Cell:        Mean:");
   dest.LineEnd();
@@ -25,9 +25,9 @@ void WriteCellMeanRows(TextDest& dest, bool paged, const CellMeanRows& rows) {
 
   // Every level's label, formed once: a design of many factors has hundreds
   // of thousands of cells, each labelled by several levels.
-  std::vector<std::vector<std::string>> labels(static_cast<size_t>(Model.NumFactors) + 1);
-  for (int k = 1; k <= Model.NumFactors; ++k) {
-    for (int l = 0; l <= Model.Levels[k]; ++l) {
+  std::vector<std::vector<std::string>> labels(static_cast<size_t>(ex.model.NumFactors) + 1);
+  for (int k = 1; k <= ex.model.NumFactors; ++k) {
+    for (int l = 0; l <= ex.model.Levels[k]; ++l) {
       labels[static_cast<size_t>(k)].push_back(l == 0 ? std::string() : LevelLabel(k, l));
     }
   }

@@ -4,10 +4,11 @@
 
 #include "platform/text_dest.h"
 #include "reports/cell_mean_rows.h"
+#include "reports/exercise.h"
 
 /// Writes the report of the current exercise (with one empty line first
 /// when paged is false).
-void WriteCellMeans(TextDest& dest, bool paged);
+void WriteCellMeans(const Exercise& ex, TextDest& dest, bool paged);
 
 /// Writes the report of rows, as WriteCellMeans does.
-void WriteCellMeanRows(TextDest& dest, bool paged, const CellMeanRows& rows);
+void WriteCellMeanRows(const Exercise& ex, TextDest& dest, bool paged, const CellMeanRows& rows);

@@ -7,17 +7,18 @@
 #include <cstdint>
 
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 /// "Design:", one line per factor with its levels and kind, and the
 /// subjects per group.
-void WriteFactorList(TextDest& dest, bool paged);
+void WriteFactorList(const Exercise& ex, TextDest& dest, bool paged);
 /// The decomposition matrix report in the current output format, with one
 /// empty line first when paged is false.
-void WriteDecomposition(TextDest& dest, bool paged);
+void WriteDecomposition(const Exercise& ex, TextDest& dest, bool paged);
 /// The plain form of the decomposition report, from its title on.
-void WriteDecompositionPlain(TextDest& dest, bool paged);
+void WriteDecompositionPlain(const Exercise& ex, TextDest& dest, bool paged);
 /// Each score, " = " and its row of the decomposition matrix.
-void WriteEffectCodes(TextDest& dest, bool paged);
+void WriteEffectCodes(const Exercise& ex, TextDest& dest, bool paged);
 
 /// " -" and the magnitude, or " +" and the value, the number through the
 /// value writer with the given width, decimals and divisor.
@@ -27,4 +28,4 @@ void WriteSigned(TextDest& dest, int16_t value, int width, int decimals, double 
 /// it would pass LineWidth, ends the line and starts a continuation line of
 /// TermWidth[0] + 5 blanks (the counter set to that). The caller adds width
 /// to the counter after writing the item.
-void ContinueLine(TextDest& dest, int32_t& column, int width);
+void ContinueLine(const Exercise& ex, TextDest& dest, int32_t& column, int width);

@@ -6,6 +6,7 @@
 
 #include "data/effect_sizes.h"
 #include "model/model_state.h"
+#include "settings/run_settings.h"
 #include "units/number_format.h"
 
 namespace {
@@ -25,7 +26,9 @@ std::string PCell(const std::optional<double>& p) {
   return PadRight(p ? PValueText(*p) : kNotApplicable, 10);
 }
 
-const std::string& Name(int t) { return Model.TermName[static_cast<size_t>(t)]; }
+const std::string& Name(const Exercise& ex, int t) {
+  return ex.model.TermName[static_cast<size_t>(t)];
+}
 
 // Why a term has no sphericity statistics; empty when it has them.
 std::string NoSphericity(SphericityCase status) {
@@ -88,7 +91,9 @@ void WriteLines(TextDest& dest, const char* const (&lines)[N]) {
   }
 }
 
-std::string LatexName(int t) { return Name(t) == "u" ? std::string("$\\mu$") : Name(t); }
+std::string LatexName(const Exercise& ex, int t) {
+  return Name(ex, t) == "u" ? std::string("$\\mu$") : Name(ex, t);
+}
 
 std::string LatexP(const std::optional<double>& p) {
   return p ? "$" + PValueText(*p) + "$" : std::string("--");
@@ -105,8 +110,8 @@ std::string PValueText(double p) {
   return "p = " + FormatFixed(p, kDecimals);
 }
 
-void WriteEffectSizesPlain(TextDest& dest, bool /*paged*/) {
-  const std::vector<TermEffects> all = ComputeEffects();
+void WriteEffectSizesPlain(const Exercise& ex, TextDest& dest, bool /*paged*/) {
+  const std::vector<TermEffects> all = ComputeEffects(ex.model, ex.run.Corrected);
   dest.Write("EFFECT SIZES:");
   dest.LineEnd();
   WriteLines(dest, kPlainHead);
@@ -114,7 +119,7 @@ void WriteEffectSizesPlain(TextDest& dest, bool /*paged*/) {
              PadLeft("partial eta2", 14) + PadLeft("gen. eta2", 11) + PadLeft("Cohen's f", 11));
   dest.LineEnd();
   for (const TermEffects& r : all) {
-    dest.Write(PadRight(Name(r.t), 12) + PCell(r.p) + Column(r.eta2, 9) +
+    dest.Write(PadRight(Name(ex, r.t), 12) + PCell(r.p) + Column(r.eta2, 9) +
                Column(r.partial_eta2, 14) + Column(r.generalized_eta2, 11) +
                Column(r.cohens_f, 11));
     dest.LineEnd();
@@ -127,7 +132,7 @@ void WriteEffectSizesPlain(TextDest& dest, bool /*paged*/) {
   dest.LineEnd();
   for (const TermEffects& r : all) {
     const Sphericity& s = r.sphericity;
-    std::string row = PadRight(Name(r.t), 12);
+    std::string row = PadRight(Name(ex, r.t), 12);
     if (s.status == SphericityCase::kTested) {
       row += Column(s.mauchly_w, 9) + "  " + PCell(s.mauchly_p) + Column(s.gg_epsilon, 8) + "  " +
              PCell(r.p_gg) + Column(s.hf_epsilon, 8) + "  " +
@@ -140,8 +145,8 @@ void WriteEffectSizesPlain(TextDest& dest, bool /*paged*/) {
   }
 }
 
-void WriteEffectSizesLatex(TextDest& dest, bool /*paged*/) {
-  const std::vector<TermEffects> all = ComputeEffects();
+void WriteEffectSizesLatex(const Exercise& ex, TextDest& dest, bool /*paged*/) {
+  const std::vector<TermEffects> all = ComputeEffects(ex.model, ex.run.Corrected);
   dest.Write("EFFECT SIZES:");
   dest.LineEnd();
   WriteLines(dest, kLatexHead);
@@ -153,7 +158,7 @@ void WriteEffectSizesLatex(TextDest& dest, bool /*paged*/) {
   dest.Write("\\hline");
   dest.LineEnd();
   for (const TermEffects& r : all) {
-    dest.Write(PadRight(LatexName(r.t), 12) + " & " + LatexP(r.p) + " & " + LatexValue(r.eta2) +
+    dest.Write(PadRight(LatexName(ex, r.t), 12) + " & " + LatexP(r.p) + " & " + LatexValue(r.eta2) +
                " & " + LatexValue(r.partial_eta2) + " & " + LatexValue(r.generalized_eta2) + " & " +
                LatexValue(r.cohens_f) + " \\\\");
     dest.LineEnd();
@@ -173,7 +178,7 @@ void WriteEffectSizesLatex(TextDest& dest, bool /*paged*/) {
   dest.LineEnd();
   for (const TermEffects& r : all) {
     const Sphericity& s = r.sphericity;
-    std::string row = PadRight(LatexName(r.t), 12) + " & ";
+    std::string row = PadRight(LatexName(ex, r.t), 12) + " & ";
     if (s.status == SphericityCase::kTested) {
       row += LatexValue(s.mauchly_w) + " & " + LatexP(s.mauchly_p) + " & " +
              LatexValue(s.gg_epsilon) + " & " + LatexP(r.p_gg) + " & " + LatexValue(s.hf_epsilon) +

@@ -8,11 +8,12 @@
 #include <string>
 
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 /// "p = 0.0123" with four decimals, or "p < 0.0001" below that.
 std::string PValueText(double p);
 
 /// The plain report.
-void WriteEffectSizesPlain(TextDest& dest, bool paged);
+void WriteEffectSizesPlain(const Exercise& ex, TextDest& dest, bool paged);
 /// The LaTeX report: the formulas, then two tabular environments.
-void WriteEffectSizesLatex(TextDest& dest, bool paged);
+void WriteEffectSizesLatex(const Exercise& ex, TextDest& dest, bool paged);

@@ -6,9 +6,9 @@
 #include "model/model_state.h"
 #include "reports/model_equation.h"
 
-std::string MeanPattern(int k) {
-  std::string pattern(Model.TermSubscript[0].size(), '.');
-  for (char c : Model.TermSubscript[static_cast<size_t>(k)]) {
+std::string MeanPattern(const Exercise& ex, int k) {
+  std::string pattern(ex.model.TermSubscript[0].size(), '.');
+  for (char c : ex.model.TermSubscript[static_cast<size_t>(k)]) {
     const int pos = c - 'i';
     if (pos >= 0 && static_cast<size_t>(pos) < pattern.size())
       pattern[static_cast<size_t>(pos)] = c;
@@ -29,15 +29,15 @@ std::string BraceText(const std::string& text) {
   return text.empty() ? std::string() : "{" + text + "}";
 }
 
-std::vector<EstEquation> ComputeEstEquations() {
+std::vector<EstEquation> ComputeEstEquations(const Exercise& ex) {
   std::vector<EstEquation> equations;
-  for (int k = 1; k <= Model.NumTerms; ++k) {
+  for (int k = 1; k <= ex.model.NumTerms; ++k) {
     EstEquation equation;
     equation.term = k;
-    equation.mean_pattern = MeanPattern(k);
-    const std::string& sub_k = Model.TermSubscript[static_cast<size_t>(k)];
+    equation.mean_pattern = MeanPattern(ex, k);
+    const std::string& sub_k = ex.model.TermSubscript[static_cast<size_t>(k)];
     for (int j = 1; j < k; ++j) {
-      if (IsSubscriptSubset(Model.TermSubscript[static_cast<size_t>(j)], sub_k))
+      if (IsSubscriptSubset(ex.model.TermSubscript[static_cast<size_t>(j)], sub_k))
         equation.subtracted.push_back(j);
     }
     equations.push_back(std::move(equation));
@@ -55,16 +55,16 @@ bool IsSubscriptLetter(char c) { return c == '.' || (c >= 'i' && c <= 't'); }
 // mean of the scores over the subscripts k lacks, minus every earlier term
 // whose subscripts k carries. The names stand on the top line and the
 // subscript letters and dots on the bottom line, each in its own columns.
-void WriteEstEquationsPlain(TextDest& dest, bool /*paged*/) {
+void WriteEstEquationsPlain(const Exercise& ex, TextDest& dest, bool /*paged*/) {
   dest.Write("Estimation Equations:");
   dest.LineEnd();
-  for (const EstEquation& equation : ComputeEstEquations()) {
+  for (const EstEquation& equation : ComputeEstEquations(ex)) {
     const auto k = static_cast<size_t>(equation.term);
-    std::string eq = Model.TermName[k] + Model.TermSubscript[k] + " = " + Model.TermName[0] +
-                     equation.mean_pattern;
+    std::string eq = ex.model.TermName[k] + ex.model.TermSubscript[k] + " = " +
+                     ex.model.TermName[0] + equation.mean_pattern;
     for (const int j : equation.subtracted) {
-      eq += " - " + Model.TermName[static_cast<size_t>(j)] +
-            Model.TermSubscript[static_cast<size_t>(j)];
+      eq += " - " + ex.model.TermName[static_cast<size_t>(j)] +
+            ex.model.TermSubscript[static_cast<size_t>(j)];
     }
     std::string top = eq;
     std::string bottom = eq;
@@ -77,7 +77,7 @@ void WriteEstEquationsPlain(TextDest& dest, bool /*paged*/) {
     }
     dest.Write(" ");
     dest.LineEnd();
-    const LinePieces pieces = SplitLinePair(top, bottom);
+    const LinePieces pieces = SplitLinePair(ex, top, bottom);
     dest.KeepTogether(3 * pieces.count - 1);
     for (int q = 0; q < pieces.count; ++q) {
       dest.Write(pieces.names[static_cast<size_t>(q)]);
@@ -92,20 +92,20 @@ void WriteEstEquationsPlain(TextDest& dest, bool /*paged*/) {
   }
 }
 
-void WriteEstEquationsLatex(TextDest& dest, bool /*paged*/) {
+void WriteEstEquationsLatex(const Exercise& ex, TextDest& dest, bool /*paged*/) {
   dest.Write("Estimation Equations:");
   dest.LineEnd();
   dest.Write("\\begin{eqnarray*}");
   dest.LineEnd();
-  for (const EstEquation& equation : ComputeEstEquations()) {
+  for (const EstEquation& equation : ComputeEstEquations(ex)) {
     const auto k = static_cast<size_t>(equation.term);
-    dest.Write(HatName(Model.TermName[k]) + BraceText(Model.TermSubscript[k]) + " &=& " +
-               LatexName(Model.TermName[0]) + BraceText(equation.mean_pattern));
+    dest.Write(HatName(ex.model.TermName[k]) + BraceText(ex.model.TermSubscript[k]) + " &=& " +
+               LatexName(ex.model.TermName[0]) + BraceText(equation.mean_pattern));
     for (const int j : equation.subtracted) {
-      dest.Write(" - " + HatName(Model.TermName[static_cast<size_t>(j)]) +
-                 BraceText(Model.TermSubscript[static_cast<size_t>(j)]));
+      dest.Write(" - " + HatName(ex.model.TermName[static_cast<size_t>(j)]) +
+                 BraceText(ex.model.TermSubscript[static_cast<size_t>(j)]));
     }
-    if (equation.term < Model.NumTerms) dest.Write(" \\\\");
+    if (equation.term < ex.model.NumTerms) dest.Write(" \\\\");
     dest.LineEnd();
   }
   dest.Write("\\end{eqnarray*}");

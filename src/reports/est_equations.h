@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 /// The score's subscript with each letter that term k does not carry
 /// replaced by ".": for subscript ijk, term B (j) gives ".j.".
-std::string MeanPattern(int k);
+std::string MeanPattern(const Exercise& ex, int k);
 /// True when every letter of a occurs in b (an empty a always is).
 bool IsSubscriptSubset(const std::string& a, const std::string& b);
 /// "\h" and the name without parentheses, the grand mean u as U: \hU, \hSB.
@@ -30,7 +31,7 @@ struct EstEquation {
 
 /// The equations of terms 1..NumTerms of the current thread's exercise, in
 /// order; the plain and LaTeX reports and the LaTeX key render them.
-std::vector<EstEquation> ComputeEstEquations();
+std::vector<EstEquation> ComputeEstEquations(const Exercise& ex);
 
-void WriteEstEquationsPlain(TextDest& dest, bool paged);
-void WriteEstEquationsLatex(TextDest& dest, bool paged);
+void WriteEstEquationsPlain(const Exercise& ex, TextDest& dest, bool paged);
+void WriteEstEquationsLatex(const Exercise& ex, TextDest& dest, bool paged);

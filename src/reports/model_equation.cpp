@@ -7,9 +7,9 @@
 
 std::string Spaces(int n) { return std::string(static_cast<size_t>(std::clamp(n, 0, 255)), ' '); }
 
-LinePieces SplitLinePair(std::string a, std::string b) {
-  const size_t line_width = static_cast<size_t>(std::max<int>(Run.LineWidth, 1));
-  const int first_width = Model.TermWidth.Empty() ? 0 : Model.TermWidth[0];
+LinePieces SplitLinePair(const Exercise& ex, std::string a, std::string b) {
+  const size_t line_width = static_cast<size_t>(std::max<int>(ex.run.LineWidth, 1));
+  const int first_width = ex.model.TermWidth.Empty() ? 0 : ex.model.TermWidth[0];
   const size_t indent_width = static_cast<size_t>(std::clamp(first_width + 5, 0, 255));
   if (a.size() < b.size()) a.append(b.size() - a.size(), ' ');
   if (b.size() < a.size()) b.append(a.size() - b.size(), ' ');
@@ -55,22 +55,22 @@ std::string WithoutParentheses(const std::string& name) {
 
 std::string LatexName(const std::string& name) { return "\\" + WithoutParentheses(name); }
 
-void WriteModelPlain(TextDest& dest, bool /*paged*/) {
-  const std::string& y_sub = Model.TermSubscript[0];
+void WriteModelPlain(const Exercise& ex, TextDest& dest, bool /*paged*/) {
+  const std::string& y_sub = ex.model.TermSubscript[0];
   // The gap after "=" is TermWidth[1] - 1 columns in the names line and
   // three more in the subscripts line (under " =" and the opening blank).
-  const int gap = std::clamp<int>(Model.TermWidth[1] - 1, 0, 255);
-  std::string names = "  " + Model.TermName[0] + Spaces(static_cast<int>(y_sub.size())) + " =" +
-                      std::string(static_cast<size_t>(gap), ' ') + Model.TermName[1];
+  const int gap = std::clamp<int>(ex.model.TermWidth[1] - 1, 0, 255);
+  std::string names = "  " + ex.model.TermName[0] + Spaces(static_cast<int>(y_sub.size())) + " =" +
+                      std::string(static_cast<size_t>(gap), ' ') + ex.model.TermName[1];
   std::string subs = "   " + y_sub + std::string(static_cast<size_t>(gap) + 3, ' ');
-  for (int i = 2; i <= Model.NumTerms; ++i) {
-    const std::string& name = Model.TermName[static_cast<size_t>(i)];
-    const std::string& sub = Model.TermSubscript[static_cast<size_t>(i)];
+  for (int i = 2; i <= ex.model.NumTerms; ++i) {
+    const std::string& name = ex.model.TermName[static_cast<size_t>(i)];
+    const std::string& sub = ex.model.TermSubscript[static_cast<size_t>(i)];
     names += " + " + name + std::string(sub.size(), ' ');
     subs += std::string(name.size() + 3, ' ') + sub;
   }
 
-  const LinePieces pieces = SplitLinePair(names, subs);
+  const LinePieces pieces = SplitLinePair(ex, names, subs);
   dest.KeepTogether(3 * pieces.count);
   dest.Write("Model:");
   dest.LineEnd();
@@ -83,19 +83,19 @@ void WriteModelPlain(TextDest& dest, bool /*paged*/) {
   }
 }
 
-std::string ModelEquationLatex() {
+std::string ModelEquationLatex(const Exercise& ex) {
   std::string text =
-      "$ " + LatexName(Model.TermName[0]) + "{" + Model.TermSubscript[0] + "} = \\mu";
-  for (int i = 2; i <= Model.NumTerms; ++i) {
-    text += " + " + LatexName(Model.TermName[static_cast<size_t>(i)]) + "{" +
-            Model.TermSubscript[static_cast<size_t>(i)] + "}";
+      "$ " + LatexName(ex.model.TermName[0]) + "{" + ex.model.TermSubscript[0] + "} = \\mu";
+  for (int i = 2; i <= ex.model.NumTerms; ++i) {
+    text += " + " + LatexName(ex.model.TermName[static_cast<size_t>(i)]) + "{" +
+            ex.model.TermSubscript[static_cast<size_t>(i)] + "}";
   }
   return text + " $";
 }
 
-void WriteModelLatex(TextDest& dest, bool /*paged*/) {
+void WriteModelLatex(const Exercise& ex, TextDest& dest, bool /*paged*/) {
   dest.Write("Model:");
   dest.LineEnd();
-  dest.Write(ModelEquationLatex());
+  dest.Write(ModelEquationLatex(ex));
   dest.LineEnd();
 }

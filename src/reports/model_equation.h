@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 /// n spaces, n clamped to 0..255.
 std::string Spaces(int n);
@@ -28,7 +29,7 @@ struct LinePieces {
 /// piece after the first starts with TermWidth[0] + 5 blanks. A shorter line
 /// is padded with blanks to the length of the other. Always ends: every piece
 /// takes at least one character beyond its indent.
-LinePieces SplitLinePair(std::string a, std::string b);
+LinePieces SplitLinePair(const Exercise& ex, std::string a, std::string b);
 
 /// "\" and the name without its parentheses: S(AB) gives \SAB.
 std::string LatexName(const std::string& name);
@@ -37,8 +38,8 @@ std::string WithoutParentheses(const std::string& name);
 
 /// The plain model: "Model:" and the pieces of the names/subscripts pair,
 /// separated by empty lines.
-void WriteModelPlain(TextDest& dest, bool paged);
+void WriteModelPlain(const Exercise& ex, TextDest& dest, bool paged);
 /// The model equation as one line of inline LaTeX mathematics, "$ ... $".
-std::string ModelEquationLatex();
+std::string ModelEquationLatex(const Exercise& ex);
 /// The LaTeX model: "Model:" and the equation on one line.
-void WriteModelLatex(TextDest& dest, bool paged);
+void WriteModelLatex(const Exercise& ex, TextDest& dest, bool paged);

@@ -13,9 +13,9 @@
 #include "settings/output_settings.h"
 #include "units/number_format.h"
 
-void AdvanceFirstFastest(std::vector<int>& levels, int first_factor) {
+void AdvanceFirstFastest(const Exercise& ex, std::vector<int>& levels, int first_factor) {
   for (size_t h = 0; h < levels.size(); ++h) {
-    if (levels[h] < Model.Levels[first_factor + static_cast<int>(h)]) {
+    if (levels[h] < ex.model.Levels[first_factor + static_cast<int>(h)]) {
       ++levels[h];
       for (size_t e = 0; e < h; ++e) levels[e] = 1;
       return;
@@ -23,14 +23,14 @@ void AdvanceFirstFastest(std::vector<int>& levels, int first_factor) {
   }
 }
 
-void WriteRawData(TextDest& dest, bool /*paged*/) {
-  const int w = Model.NumWithin;
-  const int b = Model.NumBetween;
-  const int decimals = PrintDecimals();
+void WriteRawData(const Exercise& ex, TextDest& dest, bool /*paged*/) {
+  const int w = ex.model.NumWithin;
+  const int b = ex.model.NumBetween;
+  const int decimals = PrintDecimals(ex);
   int32_t obs = 0;
   std::vector<int> between(static_cast<size_t>(b > 0 ? b : 0), 1);
 
-  for (int g = 1; g <= Model.NumGroups; ++g) {
+  for (int g = 1; g <= ex.model.NumGroups; ++g) {
     if (g > 1) dest.LineEnd();
     if (b > 0) {
       dest.Write("Group " + CellLabel(w + 1, between, "") + ":");
@@ -49,9 +49,9 @@ void WriteRawData(TextDest& dest, bool /*paged*/) {
       field = 2 * w + gap;
       std::vector<std::string> labels;
       std::vector<int> within(static_cast<size_t>(w), 1);
-      for (int c = 1; c <= Model.WithinCells; ++c) {
+      for (int c = 1; c <= ex.model.WithinCells; ++c) {
         labels.push_back(CellLabel(1, within, ""));
-        AdvanceFirstFastest(within, 1);
+        AdvanceFirstFastest(ex, within, 1);
       }
       for (const auto& label : labels) {
         field = std::max(field, static_cast<int32_t>(label.size()) + 1);
@@ -63,16 +63,16 @@ void WriteRawData(TextDest& dest, bool /*paged*/) {
     const int width = field + 2;
     LineText line;
     LineText value;
-    for (int s = 1; s <= Model.SubjectsPerGroup; ++s) {
+    for (int s = 1; s <= ex.model.SubjectsPerGroup; ++s) {
       line.Append("Sub ");
       line.AppendInteger(s, 2);
       line.Append(": ");
-      for (int c = 1; c <= Model.WithinCells; ++c) {
+      for (int c = 1; c <= ex.model.WithinCells; ++c) {
         ++obs;
         // A value that fills its field would run into the one before it
         // ("50755075"); one blank keeps the scores apart.
         value.Clear();
-        value.AppendValue(DataScore(obs), width, decimals, Out.ValueDivisor);
+        value.AppendValue(DataScore(ex.model, obs), width, decimals, ex.out.ValueDivisor);
         const std::string_view text = value.View();
         if (c > 1 && text.size() >= static_cast<size_t>(width - 2) && text.front() != ' ') {
           line.AppendChar(' ');
@@ -81,6 +81,6 @@ void WriteRawData(TextDest& dest, bool /*paged*/) {
       }
       line.WriteLineTo(dest);
     }
-    AdvanceFirstFastest(between, w + 1);
+    AdvanceFirstFastest(ex, between, w + 1);
   }
 }

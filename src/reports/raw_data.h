@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 /// Advances a level counter first place fastest, as the listing runs over
 /// the cells: the first place below its factor's level count goes up by one
 /// and every earlier place back to 1. Place 0 is factor `first_factor`.
-void AdvanceFirstFastest(std::vector<int>& levels, int first_factor);
+void AdvanceFirstFastest(const Exercise& ex, std::vector<int>& levels, int first_factor);
 
 /// Writes the listing.
-void WriteRawData(TextDest& dest, bool paged);
+void WriteRawData(const Exercise& ex, TextDest& dest, bool paged);

@@ -13,55 +13,56 @@
 
 namespace {
 
-void WriteInFormat(TextDest& dest, bool paged, Report plain, Report latex) {
+void WriteInFormat(const Exercise& ex, TextDest& dest, bool paged, ExerciseReport plain,
+                   ExerciseReport latex) {
   EmptyLineUnlessPaged(dest, paged);
-  (Out.OutputFormat == OutputFormats::LaTex ? latex : plain)(dest, paged);
+  (ex.out.OutputFormat == OutputFormats::LaTex ? latex : plain)(ex, dest, paged);
 }
 
 }  // namespace
 
-void WriteModel(TextDest& dest, bool paged) {
-  WriteInFormat(dest, paged, WriteModelPlain, WriteModelLatex);
+void WriteModel(const Exercise& ex, TextDest& dest, bool paged) {
+  WriteInFormat(ex, dest, paged, WriteModelPlain, WriteModelLatex);
 }
 
-void WriteAnovaTable(TextDest& dest, bool paged) {
-  WriteInFormat(dest, paged, WriteAnovaPlain, WriteAnovaLatex);
+void WriteAnovaTable(const Exercise& ex, TextDest& dest, bool paged) {
+  WriteInFormat(ex, dest, paged, WriteAnovaPlain, WriteAnovaLatex);
 }
 
-void WriteEstEquations(TextDest& dest, bool paged) {
-  WriteInFormat(dest, paged, WriteEstEquationsPlain, WriteEstEquationsLatex);
+void WriteEstEquations(const Exercise& ex, TextDest& dest, bool paged) {
+  WriteInFormat(ex, dest, paged, WriteEstEquationsPlain, WriteEstEquationsLatex);
 }
 
-void WriteEffectSizes(TextDest& dest, bool paged) {
-  WriteInFormat(dest, paged, WriteEffectSizesPlain, WriteEffectSizesLatex);
+void WriteEffectSizes(const Exercise& ex, TextDest& dest, bool paged) {
+  WriteInFormat(ex, dest, paged, WriteEffectSizesPlain, WriteEffectSizesLatex);
 }
 
-void WriteProblem(TextDest& dest, bool paged) {
+void WriteProblem(const Exercise& ex, TextDest& dest, bool paged) {
   EmptyLineUnlessPaged(dest, paged);
-  WriteRawData(dest, paged);
+  WriteRawData(ex, dest, paged);
 }
 
-void WriteSolution(TextDest& dest, bool paged) {
+void WriteSolution(const Exercise& ex, TextDest& dest, bool paged) {
   EmptyLineUnlessPaged(dest, paged);
-  WriteFactorList(dest, paged);
+  WriteFactorList(ex, dest, paged);
   dest.LineEnd();
-  WriteCellMeans(dest, paged);
+  WriteCellMeans(ex, dest, paged);
   dest.LineEnd();
-  if (Run.ShowModel) {
-    WriteModel(dest, paged);
+  if (ex.run.ShowModel) {
+    WriteModel(ex, dest, paged);
     dest.LineEnd();
   }
-  if (Run.ShowEstEq) {
-    WriteEstEquations(dest, paged);
+  if (ex.run.ShowEstEq) {
+    WriteEstEquations(ex, dest, paged);
     dest.LineEnd();
   }
-  if (Run.ShowDecomp) {
-    WriteDecomposition(dest, paged);
+  if (ex.run.ShowDecomp) {
+    WriteDecomposition(ex, dest, paged);
     dest.LineEnd();
   }
-  WriteAnovaTable(dest, paged);
-  if (Run.Effects) {
+  WriteAnovaTable(ex, dest, paged);
+  if (ex.run.Effects) {
     dest.LineEnd();
-    WriteEffectSizes(dest, paged);
+    WriteEffectSizes(ex, dest, paged);
   }
 }

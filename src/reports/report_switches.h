@@ -11,15 +11,16 @@
 #pragma once
 
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
-void WriteModel(TextDest& dest, bool paged);
-void WriteAnovaTable(TextDest& dest, bool paged);
-void WriteEstEquations(TextDest& dest, bool paged);
+void WriteModel(const Exercise& ex, TextDest& dest, bool paged);
+void WriteAnovaTable(const Exercise& ex, TextDest& dest, bool paged);
+void WriteEstEquations(const Exercise& ex, TextDest& dest, bool paged);
 /// The effect sizes, exact p-values and sphericity of the fixed terms.
-void WriteEffectSizes(TextDest& dest, bool paged);
+void WriteEffectSizes(const Exercise& ex, TextDest& dest, bool paged);
 /// The raw data listing (one empty line first when paged is false).
-void WriteProblem(TextDest& dest, bool paged);
+void WriteProblem(const Exercise& ex, TextDest& dest, bool paged);
 /// Factor list, cell means, the model, the estimation equations and the
 /// decomposition (each when its option word is on), the ANOVA table and the
 /// effect sizes (when EFFECTS is on), an empty line after each but the last.
-void WriteSolution(TextDest& dest, bool paged);
+void WriteSolution(const Exercise& ex, TextDest& dest, bool paged);

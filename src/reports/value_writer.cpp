@@ -164,7 +164,9 @@ void WriteWideValue(TextDest& dest, int64_t value, int width, int decimals, doub
   dest.Write(line.View());
 }
 
-int PrintDecimals() { return Out.DecimalPlaces < 0 ? 0 : Out.DecimalPlaces; }
+int PrintDecimals(const Exercise& ex) {
+  return ex.out.DecimalPlaces < 0 ? 0 : ex.out.DecimalPlaces;
+}
 
 ValueTexts::ValueTexts(int decimals, double divisor)
     : decimals_(decimals),

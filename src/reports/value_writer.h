@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 /// The text of a value as the value writer prints it, right-aligned in
 /// width - 2 columns: the integer when decimals <= 0, otherwise value /
@@ -26,7 +27,7 @@ void WriteWideValue(TextDest& dest, int64_t value, int width, int decimals, doub
 
 /// The current decimal places for printing: DecimalPlaces, or 0 when it is
 /// negative.
-int PrintDecimals();
+int PrintDecimals(const Exercise& ex);
 
 /// The value writer's texts of the 16-bit values (and of the magnitude
 /// 32768) at one count of decimals and one divisor, each formed the first

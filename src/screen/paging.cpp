@@ -49,7 +49,7 @@ void PagedDest::KeepTogether(int lines) {
   ReserveLines(static_cast<int16_t>(std::clamp(lines, 0, 32767)));
 }
 
-void WriteOnPagedScreen(Report report) {
+void WriteOnPagedScreen(const Report& report) {
   PagedDest screen;
   report(screen, true);
 }

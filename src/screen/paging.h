@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -51,10 +52,11 @@ class PagedDest final : public TextDest {
   std::string line_;
 };
 
-/// A report: writes its text on dest; paged for the screen copy.
-using Report = void (*)(TextDest& dest, bool paged);
+/// A report bound to what it reports: writes its text on dest; paged for
+/// the screen copy.
+using Report = std::function<void(TextDest& dest, bool paged)>;
 /// Writes the report as its screen copy, on the paged screen.
-void WriteOnPagedScreen(Report report);
+void WriteOnPagedScreen(const Report& report);
 
 /// The file copy of a report opens with one empty line, which the paged
 /// screen copy leaves out: ends a line on dest unless paged.

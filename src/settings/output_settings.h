@@ -9,10 +9,10 @@
 enum class OutputFormats : int32_t { OriginalAscii = 0, LaTex = 1 };
 
 struct OutputSettings {
-  int16_t DecimalPlaces = 0;                ///< decimals of printed values
-  double ValueDivisor = 1.0;                ///< 10^DecimalPlaces, 1.0 for 0
-  double SSDivisor = 1.0;                   ///< ValueDivisor squared
-  bool DiskFileOn = false;                  ///< reports are copied to the output file
+  int16_t DecimalPlaces = 0;  ///< decimals of printed values
+  double ValueDivisor = 1.0;  ///< 10^DecimalPlaces, 1.0 for 0
+  double SSDivisor = 1.0;     ///< ValueDivisor squared
+  bool DiskFileOn = false;    ///< reports are copied to the output file
   OutputFormats OutputFormat = OutputFormats::OriginalAscii;
 
   // A destructor of its own keeps the type from being trivial, as it was
@@ -27,7 +27,7 @@ struct OutputSettings {
 };
 
 /// The output settings of the thread's exercise (see Model).
-extern thread_local OutputSettings Out;
+extern thread_local OutputSettings& Out;
 
 /// Start values of every output setting.
 void InitOutputSettings();

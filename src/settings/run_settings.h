@@ -23,7 +23,7 @@ struct RunSettings {
 };
 
 /// The run settings of the thread's exercise (see Model).
-extern thread_local RunSettings Run;
+extern thread_local RunSettings& Run;
 
 /// Start values of every run setting.
 void InitRunSettings();

@@ -19,14 +19,6 @@
 
 namespace {
 
-struct RandomState {
-  int16_t s1 = 1, s2 = 1, s3 = 1;
-};
-
-// The random source of the thread's exercise: each class-set worker draws
-// from its own.
-thread_local RandomState Seeds;
-
 int16_t Step(int16_t s, int a, int q, int r, int m) {
   int x = a * (s % q) - r * (s / q);
   if (x < 0) x += m;
@@ -35,12 +27,10 @@ int16_t Step(int16_t s, int a, int q, int r, int m) {
 
 }  // namespace
 
-void InitRandom() { Seeds = RandomState{}; }
-
-void SeedRandom() {
+void SeedRandom(RandomState& random) {
   if (Env.Seeds) {
     const auto& s = *Env.Seeds;
-    SetRandomSeeds(s[0], s[1], s[2]);
+    SetRandomSeeds(random, s[0], s[1], s[2]);
     return;
   }
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -51,31 +41,33 @@ void SeedRandom() {
   const int s1 = seed(clock_gen);
   const int s2 = seed(clock_gen);
   const int s3 = seed(clock_gen);
-  SetRandomSeeds(s1, s2, s3);
+  SetRandomSeeds(random, s1, s2, s3);
 }
 
-void SetRandomSeeds(int s1, int s2, int s3) {
-  Seeds.s1 = static_cast<int16_t>(s1);
-  Seeds.s2 = static_cast<int16_t>(s2);
-  Seeds.s3 = static_cast<int16_t>(s3);
+void SetRandomSeeds(RandomState& random, int s1, int s2, int s3) {
+  random.s1 = static_cast<int16_t>(s1);
+  random.s2 = static_cast<int16_t>(s2);
+  random.s3 = static_cast<int16_t>(s3);
 }
 
-std::array<int, 3> RandomSeeds() { return {Seeds.s1, Seeds.s2, Seeds.s3}; }
+std::array<int, 3> RandomSeeds(const RandomState& random) {
+  return {random.s1, random.s2, random.s3};
+}
 
-double RandomReal(double lo, double hi) {
-  Seeds.s1 = Step(Seeds.s1, 171, 177, 2, 30269);
-  Seeds.s2 = Step(Seeds.s2, 172, 176, 35, 30307);
-  Seeds.s3 = Step(Seeds.s3, 170, 178, 63, 30323);
-  const long double sum = static_cast<long double>(Seeds.s1) / 30269.0L +
-                          static_cast<long double>(Seeds.s2) / 30307.0L +
-                          static_cast<long double>(Seeds.s3) / 30323.0L;
+double RandomReal(RandomState& random, double lo, double hi) {
+  random.s1 = Step(random.s1, 171, 177, 2, 30269);
+  random.s2 = Step(random.s2, 172, 176, 35, 30307);
+  random.s3 = Step(random.s3, 170, 178, 63, 30323);
+  const long double sum = static_cast<long double>(random.s1) / 30269.0L +
+                          static_cast<long double>(random.s2) / 30307.0L +
+                          static_cast<long double>(random.s3) / 30323.0L;
   const auto u = static_cast<double>(sum);
   const double r = u - std::trunc(u);
   return lo + (hi - lo) * r;
 }
 
-int16_t RandomInt(int16_t n) {
-  const double x = RandomReal(0.0, n);
+int16_t RandomInt(RandomState& random, int16_t n) {
+  const double x = RandomReal(random, 0.0, n);
   int k = static_cast<int>(std::trunc(x)) + 1;
   if (k > n) k = n;
   return static_cast<int16_t>(k);

@@ -13,6 +13,7 @@
 #include "command/toml_nesting.h"
 #include "model/model_state.h"
 #include "output/temp_files.h"
+#include "reports/exercise.h"
 #include "test_support.h"
 
 namespace {
@@ -49,7 +50,7 @@ TEST_F(DesignFileTest, ReadsEveryKeyAndMatchesTheTermsToTheModel) {
   EXPECT_EQ(settings.levels, (std::vector<int16_t>{3, 2}));
   EXPECT_EQ(settings.options, "decomp- CORRECTED+");
   EXPECT_EQ(settings.decimals, 1);
-  BuildDesignModel(settings);
+  BuildDesignModel(ThreadExercise, settings);
   EXPECT_EQ(MatchEstimates(settings, "d.toml"), "");
   ASSERT_EQ(settings.estimates->size(), 6u);
   EXPECT_EQ((*settings.estimates)[3].term, "AB");
@@ -61,12 +62,12 @@ TEST_F(DesignFileTest, WhatIsWrittenIsReadBack) {
   DesignSettings settings;
   std::string error;
   ASSERT_TRUE(ParseDesignText(kExample, "d.toml", settings, error)) << error;
-  BuildDesignModel(settings);
+  BuildDesignModel(ThreadExercise, settings);
   ASSERT_EQ(MatchEstimates(settings, "d.toml"), "");
   (*settings.estimates)[5].random.reset();
   (*settings.estimates)[5].values = {1, 0, 0, -1, 0, 2, 0, 0};
-  LoadDesignEstimates(settings);
-  const DesignSettings current = CurrentDesignSpec();
+  LoadDesignEstimates(ThreadExercise, settings);
+  const DesignSettings current = CurrentDesignSpec(ThreadExercise);
   StringDest text;
   WriteDesignFile(text, current);
   DesignSettings back;
@@ -142,7 +143,7 @@ TEST_F(DesignFileTest, EstimatesMustGiveEveryTermOfTheDesignWithItsCount) {
         ParseDesignText(std::string("within = 1\nsubjects = 2\n[estimates]\n") + c.estimates,
                         "f.toml", settings, error))
         << error;
-    BuildDesignModel(settings);
+    BuildDesignModel(ThreadExercise, settings);
     EXPECT_EQ(MatchEstimates(settings, "f.toml"), c.error);
   }
 }
@@ -156,7 +157,7 @@ TEST_F(DesignFileTest, MakeWritesTheDataSetOfTheEstimates) {
   {
     TextFile file;
     ASSERT_TRUE(file.Open("kept.toml", TextFile::Mode::kRewrite));
-    WriteDesignFile(file, CurrentDesignSpec());  // the model state holds the exercise
+    WriteDesignFile(file, CurrentDesignSpec(ThreadExercise));  // the model state holds the exercise
     ASSERT_TRUE(file.Close());
   }
   ResetProgramState();

@@ -11,6 +11,7 @@
 #include "output/temp_files.h"
 #include "platform/text_dest.h"
 #include "reports/effect_size_report.h"
+#include "reports/exercise.h"
 #include "test_support.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST_F(MakeAnovaCsvTest, EveryExerciseHasItsAnovaCsv) {
   const MakeRun one = RunMake(With({"--seed", text(seeds2), "--out", "one"}));
   ASSERT_EQ(one.code, 0) << one.err;
   StringDest csv("\r\n");
-  WriteAnovaCsv(csv);
+  WriteAnovaCsv(ThreadExercise, csv);
   EXPECT_EQ(ReadFile("set/002/anova.csv"), csv.Text());
   EXPECT_EQ(csv.Text().rfind("term,df,SS,MS,F,p,error,error_df,", 0), 0u);
   // u, A, B, AB, C, AC, BC, ABC, four subject terms, TOTAL and the header.
@@ -61,7 +62,7 @@ TEST_F(MakeAnovaCsvTest, EffectsWordAddsTheReportToTheKey) {
   const MakeRun run = RunMake(With({"--seed", "4,5,6", "--options", "effects+", "--out", "fx"}));
   ASSERT_EQ(run.code, 0) << run.err;
   StringDest report("\r\n");
-  WriteEffectSizesPlain(report, false);
+  WriteEffectSizesPlain(ThreadExercise, report, false);
   EXPECT_EQ(ReadFile("fx/key.txt"), ReadFile("plain/key.txt") + "\r\n\r\n" + report.Text());
   EXPECT_EQ(ReadFile("fx/problem.txt"), ReadFile("plain/problem.txt"));
 }

@@ -13,6 +13,7 @@
 #include "documents/r_script.h"
 #include "documents/sav_file.h"
 #include "output/temp_files.h"
+#include "reports/exercise.h"
 #include "reports/report_fixture.h"
 #include "units/random.h"
 
@@ -32,16 +33,16 @@ struct Files {
 Files ExpectedFiles() {
   ResetProgramState();
   BuildReportDesign(1, 1, 3, {3, 2});
-  SetRandomSeeds(1, 2, 3);
-  DrawRecordFileName();  // as Student mode does before its first data set
-  ChooseRandomEstimates();
+  SetRandomSeeds(Seeds, 1, 2, 3);
+  DrawRecordFileName(Seeds);  // as Student mode does before its first data set
+  ChooseRandomEstimates(Model, Seeds);
   Files f;
-  if (!ComputeData()) return f;
+  if (!ComputeData(Model, ::Run)) return f;
   StringDest long_csv("\r\n"), wide_csv("\r\n"), script("\r\n"), sav;
-  WriteLongCsv(long_csv);
-  WriteWideCsv(wide_csv);
-  WriteAnovaScript(script);
-  EXPECT_EQ(WriteSavData(sav), "");
+  WriteLongCsv(ThreadExercise, long_csv);
+  WriteWideCsv(ThreadExercise, wide_csv);
+  WriteAnovaScript(ThreadExercise, script);
+  EXPECT_EQ(WriteSavData(ThreadExercise, sav), "");
   return {long_csv.Text(), wide_csv.Text(), sav.Text(), script.Text()};
 }
 

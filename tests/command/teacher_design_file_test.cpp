@@ -12,6 +12,7 @@
 #include "documents/student_sections.h"
 #include "driver/kestra_main.h"
 #include "output/temp_files.h"
+#include "reports/exercise.h"
 #include "reports/raw_data.h"
 #include "settings/environment.h"
 #include "test_support.h"
@@ -49,9 +50,9 @@ TEST_F(TeacherDesignFileTest, TheSavedFileMakesTheSameDataSetAndKey) {
   ASSERT_EQ(result.code, 0) << console().Text();
   // The data set and its key as Teacher mode holds them at the end.
   StringDest key("\r\n");
-  WriteSolutionSection(key);
+  WriteSolutionSection(ThreadExercise, key);
   StringDest data("\r\n");
-  WriteRawData(data, false);
+  WriteRawData(ThreadExercise, data, false);
   EXPECT_EQ(key.Text().find("Decomposition Matrix:"), std::string::npos) << "DECOMP- holds";
 
   ResetProgramState();

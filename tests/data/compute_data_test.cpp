@@ -27,7 +27,9 @@ class ComputeDataTest : public ConsoleTest {
     ConsoleTest::SetUp();
     ::Run.RecordOn = false;
   }
-  static int16_t At(int t, int obs) { return t == 0 ? DataScore(obs) : DataComponent(t, obs); }
+  static int16_t At(int t, int obs) {
+    return t == 0 ? DataScore(Model, obs) : DataComponent(Model, t, obs);
+  }
 };
 
 TEST_F(ComputeDataTest, WorkedExampleScoresAndComponents) {
@@ -42,7 +44,7 @@ TEST_F(ComputeDataTest, WorkedExampleScoresAndComponents) {
       {60, 60, 4, -2, -1, -2, 1}, {55, 60, -1, -2, 0, -2, 0}, {53, 60, -3, -2, 1, -2, -1},
   };
   const int row_before = console().WhereY();
-  ASSERT_TRUE(ComputeData());
+  ASSERT_TRUE(ComputeData(Model, ::Run));
   EXPECT_TRUE(Model.DataReady);
   for (int obs = 1; obs <= 18; ++obs) {
     for (int t = 0; t <= 6; ++t) {
@@ -54,7 +56,7 @@ TEST_F(ComputeDataTest, WorkedExampleScoresAndComponents) {
   EXPECT_EQ(Row(row_before), "Computing data .....");
   EXPECT_EQ(console().WhereY(), row_before);
   // New values leave the table stale until the next computation.
-  ChooseRandomEstimates();
+  ChooseRandomEstimates(Model, Seeds);
   EXPECT_FALSE(Model.DataReady);
 }
 
@@ -71,7 +73,7 @@ TEST_F(ComputeDataTest, DotsAfterEveryFifthObservation) {
     Keys("");
     BuildDesign(0, 0, c.S, {});
     const int row = console().WhereY();
-    ASSERT_TRUE(ComputeData());
+    ASSERT_TRUE(ComputeData(Model, ::Run));
     EXPECT_EQ(Row(row), c.row) << "N = " << c.S;
   }
 }
@@ -85,9 +87,9 @@ TEST_F(ComputeDataTest, DecompositionInvariantsOnRandomData) {
       {1, 1, 3, {3, 2}}, {2, 1, 2, {2, 3, 2}}, {0, 2, 4, {3, 3}}, {2, 2, 1, {2, 3, 2, 2}}};
   for (const auto& c : cases) {
     BuildDesign(c.W, c.B, c.S, c.levels);
-    SetRandomSeeds(c.W + 10, c.B + 20, c.S + 30);
-    ChooseRandomEstimates();
-    ASSERT_TRUE(ComputeData());
+    SetRandomSeeds(Seeds, c.W + 10, c.B + 20, c.S + 30);
+    ChooseRandomEstimates(Model, Seeds);
+    ASSERT_TRUE(ComputeData(Model, ::Run));
     const int N = Model.NumObs, T = Model.NumTerms;
     double sum_of_terms = 0;
     for (int t = 1; t <= T; ++t) {
@@ -114,7 +116,7 @@ TEST_F(ComputeDataTest, DecompositionInvariantsOnRandomData) {
 
 TEST_F(ComputeDataTest, AllZeroEstimatesGiveZeroScores) {
   BuildDesign(2, 1, 2, {2, 3, 2});
-  ASSERT_TRUE(ComputeData());
+  ASSERT_TRUE(ComputeData(Model, ::Run));
   for (int obs = 1; obs <= Model.NumObs; ++obs) EXPECT_EQ(At(0, obs), 0);
   EXPECT_EQ(Model.TermSS[0], 0);
 }
@@ -141,7 +143,7 @@ TEST_F(ComputeDataTest, RefusesValuesOutsideSixteenBitsAndAcceptsTheLimits) {
     Model.Estimates[1] = static_cast<int16_t>(c.grand_mean);
     for (int j = 2; j <= 100; ++j) Model.Estimates[j] = static_cast<int16_t>(c.a_value);
     Model.Estimates[101] = static_cast<int16_t>(c.subject_value);  // the subject term S
-    EXPECT_EQ(ComputeData(), c.accepted);
+    EXPECT_EQ(ComputeData(Model, ::Run), c.accepted);
     EXPECT_EQ(Model.DataReady, c.accepted);
     if (c.accepted) {
       for (int obs = 1; obs <= Model.NumObs; ++obs) {
@@ -156,7 +158,7 @@ TEST_F(ComputeDataTest, RefusesValuesOutsideSixteenBitsAndAcceptsTheLimits) {
 TEST_F(ComputeDataTest, LargeFactorWithLargeTeacherValuesIsRefused) {
   BuildDesign(1, 1, 3, {400, 2});
   for (int j = 1; j <= Model.NumObs; ++j) Model.Estimates[j] = 200;
-  EXPECT_FALSE(ComputeData());
+  EXPECT_FALSE(ComputeData(Model, ::Run));
   EXPECT_FALSE(Model.DataReady);
 }
 
@@ -178,7 +180,7 @@ MatrixProduct ByMatrixProduct() {
   std::vector<int16_t> row(static_cast<size_t>(N) + 1);
   auto fits16 = [](int64_t v) { return v >= INT16_MIN && v <= INT16_MAX; };
   for (int obs = 1; obs <= N; ++obs) {
-    FormDecompRow(obs, row.data());
+    FormDecompRow(Model, obs, row.data());
     int64_t score = 0;
     for (int t = 1; t <= T; ++t) {
       int64_t c = 0;
@@ -238,7 +240,7 @@ TEST_F(ComputeDataTest, MatchesTheMatrixProductOnRandomDesigns) {
     for (int j = 1; j <= N; ++j) Model.Estimates[j] = static_cast<int16_t>(value(gen));
     const MatrixProduct want = ByMatrixProduct();
 
-    EXPECT_EQ(ComputeData(), want.fits);
+    EXPECT_EQ(ComputeData(Model, ::Run), want.fits);
     int mismatches = 0;
     for (int obs = 1; obs <= N; ++obs) {
       for (int t = 0; t <= T; ++t) {
@@ -256,7 +258,7 @@ TEST_F(ComputeDataTest, MatchesTheMatrixProductOnRandomDesigns) {
     // A whole row at once, as the decomposition report reads it.
     std::vector<int16_t> row(static_cast<size_t>(T) + 1);
     for (int obs = 1; obs <= N; ++obs) {
-      DecompositionRow(obs, row.data());
+      DecompositionRow(Model, obs, row.data());
       for (int t = 0; t <= T; ++t) {
         if (row[static_cast<size_t>(t)] != At(t, obs) && ++mismatches <= 5) {
           ADD_FAILURE() << "row of obs " << obs << " term " << t << ": "
@@ -271,7 +273,7 @@ TEST_F(ComputeDataTest, MatchesTheMatrixProductOnRandomDesigns) {
     // Each term's sum of squares on its own, as the editor asks for it.
     for (int t = 1; t <= T; ++t) {
       Model.TermSS[t] = -1;
-      ComputeTermSS(t);
+      ComputeTermSS(Model, t);
       EXPECT_EQ(Model.TermSS[t], want.ss[static_cast<size_t>(t)]) << "term " << t << " alone";
     }
   }

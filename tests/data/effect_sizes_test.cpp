@@ -29,9 +29,9 @@ void ExpectClose(const std::optional<double>& got, double want, const char* what
 void BuildRandomDesign(int16_t W, int16_t B, int16_t S, const std::vector<int16_t>& levels,
                        int seed) {
   BuildReportDesign(W, B, S, levels);
-  SetRandomSeeds(seed, 2 * seed + 1, 3 * seed + 2);
-  ChooseRandomEstimates();
-  ASSERT_TRUE(ComputeData());
+  SetRandomSeeds(Seeds, seed, 2 * seed + 1, 3 * seed + 2);
+  ChooseRandomEstimates(Model, Seeds);
+  ASSERT_TRUE(ComputeData(Model, ::Run));
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ class EffectSizesTest : public ConsoleTest {};
 
 TEST_F(EffectSizesTest, WorkedExampleByHand) {
   BuildEffectsExample();
-  const std::vector<TermEffects> all = ComputeEffects();
+  const std::vector<TermEffects> all = ComputeEffects(Model, ::Run.Corrected);
   ASSERT_EQ(all.size(), 4u);
   struct Want {
     int t, e;
@@ -97,7 +97,7 @@ TEST_F(EffectSizesTest, WorkedExampleByHand) {
   ExpectClose(all[3].p_hf, 0.076921102175309413, "AB p HF");
 
   ::Run.Corrected = true;
-  const std::vector<TermEffects> corrected = ComputeEffects();
+  const std::vector<TermEffects> corrected = ComputeEffects(Model, ::Run.Corrected);
   ASSERT_EQ(corrected.size(), 3u);
   EXPECT_EQ(corrected[0].t, 2);
 }
@@ -120,7 +120,7 @@ TEST_F(EffectSizesTest, WhereValuesDoNotApply) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BuildRandomDesign(c.W, c.B, c.S, c.levels, 7);
-    const TermEffects r = ComputeTermEffects(c.term);
+    const TermEffects r = ComputeTermEffects(Model, c.term);
     EXPECT_EQ(r.sphericity.status, c.status);
     EXPECT_EQ(r.p.has_value(), c.has_p);
     EXPECT_EQ(r.F.has_value(), c.has_p);
@@ -138,7 +138,7 @@ TEST_F(EffectSizesTest, ErrorTermWithoutVariation) {
   BuildReportDesign(1, 0, 3, {3});
   // u | A (2) | S (2) | AS (4, all 0).
   SetParameters({40, 5, -2, 3, 1, 0, 0, 0, 0});
-  const TermEffects r = ComputeTermEffects(2);
+  const TermEffects r = ComputeTermEffects(Model, 2);
   EXPECT_FALSE(r.F.has_value());
   EXPECT_FALSE(r.p.has_value());
   ExpectClose(r.partial_eta2, 1.0, "partial eta2");
@@ -170,8 +170,8 @@ TEST_F(EffectSizesTest, TwoWithinFactorsAgreeWithTheDecomposition) {
       for (int t = 0; t < subjects; ++t) {
         double dot = 0.0;
         for (int c = 1; c <= cells; ++c) {
-          dot += static_cast<double>(DataComponent(e, s * cells + c)) *
-                 DataComponent(e, t * cells + c);
+          dot += static_cast<double>(DataComponent(Model, e, s * cells + c)) *
+                 DataComponent(Model, e, t * cells + c);
         }
         g[static_cast<size_t>(s * subjects + t)] = dot;
       }
@@ -190,7 +190,7 @@ TEST_F(EffectSizesTest, TwoWithinFactorsAgreeWithTheDecomposition) {
       }
     }
     EXPECT_DOUBLE_EQ(trace, Model.TermSS[e]);
-    const Sphericity sph = WithinSetSphericity(w.set);
+    const Sphericity sph = WithinSetSphericity(Model, w.set);
     ASSERT_EQ(sph.status, SphericityCase::kTested);
     EXPECT_EQ(sph.within_df, w.k);
     EXPECT_EQ(sph.error_df, 10);

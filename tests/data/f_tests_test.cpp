@@ -30,7 +30,7 @@ TEST_F(FTestsTest, ErrorTermIsTheSubjectTermOfTheSameWithinFactors) {
     BuildReportDesign(c.w, c.b, 2, c.levels);
     ASSERT_EQ(Model.NumFixedTerms, static_cast<int>(c.error_names.size()));
     for (int t = 1; t <= Model.NumFixedTerms; ++t) {
-      const int e = ErrorTerm(t);
+      const int e = ErrorTerm(Model, t);
       EXPECT_GT(e, Model.NumFixedTerms);
       EXPECT_LE(e, Model.NumTerms);
       EXPECT_EQ(Model.TermName[static_cast<size_t>(e)], c.error_names[static_cast<size_t>(t - 1)])
@@ -66,18 +66,18 @@ TEST_F(FTestsTest, MarksCompareInExtendedPrecision) {
 TEST_F(FTestsTest, FRatiosOfTheSmallExample) {
   BuildSmallExample();
   // MS: u 20000, A 72, B 32, AB 8; S(B) 10, AS(B) 2.
-  const FTestResult u = ComputeFTest(1);
+  const FTestResult u = ComputeFTest(Model, 1);
   EXPECT_DOUBLE_EQ(u.F, 2000.0);
   EXPECT_LT(u.p, 0.01);
-  const FTestResult a = ComputeFTest(2);
+  const FTestResult a = ComputeFTest(Model, 2);
   EXPECT_DOUBLE_EQ(a.F, 36.0);
   EXPECT_NEAR(a.p, 1.0 / 37.5, 1e-3);  // F(1, 2) tail at 36: about 0.0267
-  EXPECT_DOUBLE_EQ(ComputeFTest(3).F, 3.2);
-  EXPECT_DOUBLE_EQ(ComputeFTest(4).F, 4.0);
+  EXPECT_DOUBLE_EQ(ComputeFTest(Model, 3).F, 3.2);
+  EXPECT_DOUBLE_EQ(ComputeFTest(Model, 4).F, 4.0);
 
   StringDest dest;
   for (int t = 1; t <= Model.NumTerms; ++t) {
-    WriteFTest(dest, t);
+    WriteFTest(dest, Model, t);
     dest.LineEnd();
   }
   EXPECT_EQ(dest.Text(),
@@ -93,32 +93,32 @@ TEST_F(FTestsTest, ErrorTermWithoutVariationGivesTheFixedRatio) {
   // Every subject parameter 0: the error sums of squares are 0.
   BuildReportDesign(1, 1, 2, {2, 2});
   SetParameters({50, 3, -2, 1, 0, 0, 0, 0});
-  const FTestResult a = ComputeFTest(2);
+  const FTestResult a = ComputeFTest(Model, 2);
   EXPECT_EQ(a.F, 999.999);
   EXPECT_LT(a.p, 0.01);
   StringDest dest;
-  WriteFTest(dest, 2);
+  WriteFTest(dest, Model, 2);
   EXPECT_EQ(dest.Text(), " 1000.00**  AS(B)");
 }
 
 TEST_F(FTestsTest, OneSubjectPerGroupGivesNoMark) {
   BuildReportDesign(1, 1, 1, {2, 2});
   SetParameters({10, 1, 2, 0});
-  const FTestResult a = ComputeFTest(2);
+  const FTestResult a = ComputeFTest(Model, 2);
   EXPECT_EQ(a.F, 999.999);
   EXPECT_EQ(a.p, 1.0);
   StringDest dest;
-  WriteFTest(dest, 2);
+  WriteFTest(dest, Model, 2);
   EXPECT_EQ(dest.Text(), " 1000.00    AS(B)");
 }
 
 TEST_F(FTestsTest, TermWithoutEffectHasFZeroAndNoMark) {
   BuildReportDesign(1, 1, 2, {2, 2});
   SetParameters({50, 0, -2, 1, 2, 1, 1, 0});
-  const FTestResult a = ComputeFTest(2);
+  const FTestResult a = ComputeFTest(Model, 2);
   EXPECT_EQ(a.F, 0.0);
   EXPECT_EQ(a.p, 1.0);
   StringDest dest;
-  WriteFTest(dest, 2);
+  WriteFTest(dest, Model, 2);
   EXPECT_EQ(dest.Text(), "    0.00    AS(B)");
 }

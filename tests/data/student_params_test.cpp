@@ -25,12 +25,12 @@ TEST_F(StudentParamsTest, WorkedExampleSumsOfSquares) {
   SetWorkedEstimates();
   const double want[] = {0, 64800, 156, 72, 12, 66, 28};
   for (int t = 1; t <= 6; ++t) {
-    ComputeTermSS(t);
+    ComputeTermSS(Model, t);
     EXPECT_EQ(Model.TermSS[t], want[t]) << "term " << t;
   }
   // The walk over all terms at once gives the same values.
   for (int t = 1; t <= 6; ++t) Model.TermSS[t] = -1;
-  ComputeAllTermSS();
+  ComputeAllTermSS(Model);
   for (int t = 1; t <= 6; ++t) EXPECT_EQ(Model.TermSS[t], want[t]) << "term " << t;
 }
 
@@ -38,11 +38,11 @@ TEST_F(StudentParamsTest, ComputeTermSSChangesOnlyItsTerm) {
   BuildWorkedExample();
   SetWorkedEstimates();
   Model.TermSS[3] = 5;
-  ComputeTermSS(2);
+  ComputeTermSS(Model, 2);
   EXPECT_EQ(Model.TermSS[2], 156);
   EXPECT_EQ(Model.TermSS[3], 5);
-  ComputeTermSS(0);
-  ComputeTermSS(7);
+  ComputeTermSS(Model, 0);
+  ComputeTermSS(Model, 7);
   EXPECT_EQ(Model.TermSS[0], 0);
 }
 
@@ -50,14 +50,14 @@ TEST_F(StudentParamsTest, RandomValuesLieInTheirRangesOneDrawPerColumn) {
   const std::vector<std::vector<int>> seeds = {{1, 1, 1}, {29999, 17, 4000}, {123, 0, 777}};
   for (const auto& s : seeds) {
     BuildDesign(2, 1, 3, {3, 2, 4});
-    SetRandomSeeds(s[0], s[1], s[2]);
-    ChooseRandomEstimates();
-    ASSERT_TRUE(ComputeData());  // forms the sums of squares of the new values
-    ASSERT_TRUE(ComputeData());  // forms the sums of squares of the new values
-    const auto after = RandomSeeds();
-    SetRandomSeeds(s[0], s[1], s[2]);
-    for (int i = 0; i < Model.NumObs; ++i) RandomReal(0, 1);
-    EXPECT_EQ(after, RandomSeeds()) << "N steps";
+    SetRandomSeeds(Seeds, s[0], s[1], s[2]);
+    ChooseRandomEstimates(Model, Seeds);
+    ASSERT_TRUE(ComputeData(Model, ::Run));  // forms the sums of squares of the new values
+    ASSERT_TRUE(ComputeData(Model, ::Run));  // forms the sums of squares of the new values
+    const auto after = RandomSeeds(Seeds);
+    SetRandomSeeds(Seeds, s[0], s[1], s[2]);
+    for (int i = 0; i < Model.NumObs; ++i) RandomReal(Seeds, 0, 1);
+    EXPECT_EQ(after, RandomSeeds(Seeds)) << "N steps";
 
     EXPECT_GE(Model.Estimates[1], 51);
     EXPECT_LE(Model.Estimates[1], 100);
@@ -71,7 +71,7 @@ TEST_F(StudentParamsTest, RandomValuesLieInTheirRangesOneDrawPerColumn) {
     std::vector<double> all(static_cast<size_t>(Model.NumTerms) + 1);
     for (int t = 1; t <= Model.NumTerms; ++t) all[static_cast<size_t>(t)] = Model.TermSS[t];
     for (int t = 1; t <= Model.NumTerms; ++t) {
-      ComputeTermSS(t);
+      ComputeTermSS(Model, t);
       EXPECT_EQ(Model.TermSS[t], all[static_cast<size_t>(t)]) << "term " << t;
     }
   }
@@ -79,31 +79,31 @@ TEST_F(StudentParamsTest, RandomValuesLieInTheirRangesOneDrawPerColumn) {
 
 TEST_F(StudentParamsTest, FirstDrawFromOnesIsGrandMean51) {
   BuildWorkedExample();
-  SetRandomSeeds(1, 1, 1);
-  ChooseRandomEstimates();
-  ASSERT_TRUE(ComputeData());  // forms the sums of squares of the new values
+  SetRandomSeeds(Seeds, 1, 1, 1);
+  ChooseRandomEstimates(Model, Seeds);
+  ASSERT_TRUE(ComputeData(Model, ::Run));  // forms the sums of squares of the new values
   EXPECT_EQ(Model.Estimates[1], 51);
   EXPECT_EQ(Model.TermSS[1], 18.0 * 51 * 51);
 }
 
 TEST_F(StudentParamsTest, OneSubjectPerGroupDrawsNoSubjectValues) {
   BuildDesign(1, 1, 1, {3, 2});
-  SetRandomSeeds(4, 5, 6);
-  ChooseRandomEstimates();
-  ASSERT_TRUE(ComputeData());  // forms the sums of squares of the new values
-  const auto after = RandomSeeds();
-  SetRandomSeeds(4, 5, 6);
-  for (int i = 0; i < 6; ++i) RandomReal(0, 1);
-  EXPECT_EQ(after, RandomSeeds());
+  SetRandomSeeds(Seeds, 4, 5, 6);
+  ChooseRandomEstimates(Model, Seeds);
+  ASSERT_TRUE(ComputeData(Model, ::Run));  // forms the sums of squares of the new values
+  const auto after = RandomSeeds(Seeds);
+  SetRandomSeeds(Seeds, 4, 5, 6);
+  for (int i = 0; i < 6; ++i) RandomReal(Seeds, 0, 1);
+  EXPECT_EQ(after, RandomSeeds(Seeds));
   EXPECT_EQ(Model.TermSS[5], 0);
   EXPECT_EQ(Model.TermSS[6], 0);
 }
 
 TEST_F(StudentParamsTest, TwoLevelFactorHasSumOfSquaresNTimesPSquared) {
   BuildDesign(1, 1, 2, {2, 3});  // N = 12
-  SetRandomSeeds(9, 99, 999);
-  ChooseRandomEstimates();
-  ASSERT_TRUE(ComputeData());  // forms the sums of squares of the new values
+  SetRandomSeeds(Seeds, 9, 99, 999);
+  ChooseRandomEstimates(Model, Seeds);
+  ASSERT_TRUE(ComputeData(Model, ::Run));  // forms the sums of squares of the new values
   const int p = Model.Estimates[Model.TermStart[2]];
   EXPECT_EQ(Model.TermSS[2], 12.0 * p * p);
 }

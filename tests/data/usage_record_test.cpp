@@ -57,8 +57,8 @@ class UsageRecordTest : public ConsoleTest {
   // One Student-mode data set of the design.
   static void DataSet(int16_t W, int16_t B, int16_t S, const std::vector<int16_t>& levels) {
     BuildDesign(W, B, S, levels);
-    ChooseRandomEstimates();
-    ASSERT_TRUE(ComputeData());
+    ChooseRandomEstimates(Model, Seeds);
+    ASSERT_TRUE(ComputeData(Model, ::Run));
   }
 
   fs::path dir_;
@@ -66,8 +66,8 @@ class UsageRecordTest : public ConsoleTest {
 
 TEST_F(UsageRecordTest, OneLinePerDataSetUnderARandomName) {
   Env.RecordDir = dir_.string();
-  SetRandomSeeds(100, 200, 300);
-  OpenUsageRecord();
+  SetRandomSeeds(Seeds, 100, 200, 300);
+  OpenUsageRecord(::Run, Seeds);
   ASSERT_TRUE(::Run.RecordOn);
   const auto files = Files(dir_);
   ASSERT_EQ(files.size(), 1u);
@@ -87,16 +87,16 @@ TEST_F(UsageRecordTest, OneLinePerDataSetUnderARandomName) {
 
 TEST_F(UsageRecordTest, NameLettersComeFromElevenDrawsOfTheStream) {
   Env.RecordDir = dir_.string() + "/";  // a trailing separator is kept as it is
-  SetRandomSeeds(7, 8, 9);
+  SetRandomSeeds(Seeds, 7, 8, 9);
   std::string want;
   for (int i = 0; i < 11; ++i) {
-    want += static_cast<char>(64 + RandomInt(26));
+    want += static_cast<char>(64 + RandomInt(Seeds, 26));
     if (i == 7) want += '.';
   }
-  const auto after = RandomSeeds();
-  SetRandomSeeds(7, 8, 9);
-  OpenUsageRecord();
-  EXPECT_EQ(RandomSeeds(), after);
+  const auto after = RandomSeeds(Seeds);
+  SetRandomSeeds(Seeds, 7, 8, 9);
+  OpenUsageRecord(::Run, Seeds);
+  EXPECT_EQ(RandomSeeds(Seeds), after);
   ASSERT_EQ(Files(dir_).size(), 1u);
   EXPECT_EQ(Files(dir_)[0].filename().string(), want);
 }
@@ -106,15 +106,15 @@ TEST_F(UsageRecordTest, ARunWithTheSameSeedsAppendsToTheRecord) {
   // follows the first run's, and the stream after the name is the same as
   // for a new file, so the data sets do not change.
   Env.RecordDir = dir_.string();
-  SetRandomSeeds(100, 200, 300);
-  for (int i = 0; i < 11; ++i) RandomInt(26);
-  const auto after_name = RandomSeeds();
+  SetRandomSeeds(Seeds, 100, 200, 300);
+  for (int i = 0; i < 11; ++i) RandomInt(Seeds, 26);
+  const auto after_name = RandomSeeds(Seeds);
   for (int16_t s : {int16_t{3}, int16_t{5}}) {
     ::Run.RecordOn = true;
-    SetRandomSeeds(100, 200, 300);
-    OpenUsageRecord();
+    SetRandomSeeds(Seeds, 100, 200, 300);
+    OpenUsageRecord(::Run, Seeds);
     ASSERT_TRUE(::Run.RecordOn);
-    EXPECT_EQ(RandomSeeds(), after_name);
+    EXPECT_EQ(RandomSeeds(Seeds), after_name);
     DataSet(1, 1, s, {3, 2});
     CloseUsageRecord();
   }
@@ -125,10 +125,10 @@ TEST_F(UsageRecordTest, ARunWithTheSameSeedsAppendsToTheRecord) {
 
 TEST_F(UsageRecordTest, RefusedDataSetWritesNoLine) {
   Env.RecordDir = dir_.string();
-  OpenUsageRecord();
+  OpenUsageRecord(::Run, Seeds);
   BuildDesign(1, 0, 2, {100});
   for (int j = 2; j <= 100; ++j) Model.Estimates[j] = 400;
-  EXPECT_FALSE(ComputeData());
+  EXPECT_FALSE(ComputeData(Model, ::Run));
   DataSet(1, 1, 3, {3, 2});
   CloseUsageRecord();
   EXPECT_EQ(Contents(Files(dir_)[0]), "  2  1  1   3\r\n");
@@ -137,11 +137,11 @@ TEST_F(UsageRecordTest, RefusedDataSetWritesNoLine) {
 TEST_F(UsageRecordTest, TeacherModeWritesNothing) {
   Env.RecordDir = dir_.string();
   ::Run.TeacherMode = true;
-  const auto before = RandomSeeds();
-  OpenUsageRecord();
-  EXPECT_EQ(RandomSeeds(), before);  // no name drawn
+  const auto before = RandomSeeds(Seeds);
+  OpenUsageRecord(::Run, Seeds);
+  EXPECT_EQ(RandomSeeds(Seeds), before);  // no name drawn
   DataSet(1, 1, 3, {3, 2});
-  WriteRecordLine();
+  WriteRecordLine(::Run, Model);
   CloseUsageRecord();
   EXPECT_TRUE(Files(dir_).empty());
 }
@@ -168,18 +168,18 @@ TEST_F(UsageRecordTest, MissingDirectorySwitchesTheRecordOffSilently) {
     Keys("");
     ::Run.RecordOn = true;
     Env.RecordDir = c.set ? std::optional<std::string>(c.dir) : std::nullopt;
-    SetRandomSeeds(1, 2, 3);
-    for (int i = 0; i < 11; ++i) RandomInt(26);
-    const auto after_name = RandomSeeds();
-    SetRandomSeeds(1, 2, 3);
-    OpenUsageRecord();
+    SetRandomSeeds(Seeds, 1, 2, 3);
+    for (int i = 0; i < 11; ++i) RandomInt(Seeds, 26);
+    const auto after_name = RandomSeeds(Seeds);
+    SetRandomSeeds(Seeds, 1, 2, 3);
+    OpenUsageRecord(::Run, Seeds);
     EXPECT_FALSE(::Run.RecordOn);
     EXPECT_EQ(UsageRecordPath(), "");
     // The name was still drawn: the stream is the same with or without it.
-    EXPECT_EQ(RandomSeeds(), after_name);
-    SetRandomSeeds(1, 2, 3);
-    OpenUsageRecord();  // RecordOn is off: nothing drawn now
-    EXPECT_EQ(RandomSeeds(), (std::array<int, 3>{1, 2, 3}));
+    EXPECT_EQ(RandomSeeds(Seeds), after_name);
+    SetRandomSeeds(Seeds, 1, 2, 3);
+    OpenUsageRecord(::Run, Seeds);  // RecordOn is off: nothing drawn now
+    EXPECT_EQ(RandomSeeds(Seeds), (std::array<int, 3>{1, 2, 3}));
     DataSet(1, 1, 3, {3, 2});
     CloseUsageRecord();
     EXPECT_EQ(Row(1), "");  // no message
@@ -191,16 +191,16 @@ TEST_F(UsageRecordTest, MissingDirectorySwitchesTheRecordOffSilently) {
 
 TEST_F(UsageRecordTest, FileThatCannotBeCreatedSwitchesTheRecordOff) {
   // A directory already holds the name the stream will draw.
-  SetRandomSeeds(5, 6, 7);
+  SetRandomSeeds(Seeds, 5, 6, 7);
   std::string name;
   for (int i = 0; i < 11; ++i) {
-    name += static_cast<char>(64 + RandomInt(26));
+    name += static_cast<char>(64 + RandomInt(Seeds, 26));
     if (i == 7) name += '.';
   }
   fs::create_directory(dir_ / name);
   Env.RecordDir = dir_.string();
-  SetRandomSeeds(5, 6, 7);
-  OpenUsageRecord();
+  SetRandomSeeds(Seeds, 5, 6, 7);
+  OpenUsageRecord(::Run, Seeds);
   EXPECT_FALSE(::Run.RecordOn);
   DataSet(1, 1, 3, {3, 2});
   CloseUsageRecord();

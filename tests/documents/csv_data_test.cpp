@@ -10,6 +10,7 @@
 
 #include "data/data_set.h"
 #include "documents/data_layout.h"
+#include "reports/exercise.h"
 #include "reports/report_fixture.h"
 
 namespace {
@@ -25,12 +26,12 @@ class CsvDataTest : public ConsoleTest {
   }
   static std::string Long() {
     StringDest dest("\r\n");
-    WriteLongCsv(dest);
+    WriteLongCsv(ThreadExercise, dest);
     return dest.Text();
   }
   static std::string Wide() {
     StringDest dest("\r\n");
-    WriteWideCsv(dest);
+    WriteWideCsv(ThreadExercise, dest);
     return dest.Text();
   }
 };
@@ -119,8 +120,8 @@ TEST_F(CsvDataTest, ScoresAreWrittenAsTheReportsPrintThem) {
     SCOPED_TRACE(c.text);
     SetDecimalPlaces(c.places);
     Model.Scores[1] = c.score;
-    EXPECT_EQ(ScoreText(1), c.text);
-    EXPECT_EQ(ScoreValue(1), c.value);
+    EXPECT_EQ(ScoreText(ThreadExercise, 1), c.text);
+    EXPECT_EQ(ScoreValue(ThreadExercise, 1), c.value);
     EXPECT_EQ(Long(), std::string("subject,score\r\n1,") + c.text + "\r\n");
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "reports/exercise.h"
 #include "reports/report_fixture.h"
 
 namespace {
@@ -43,9 +44,9 @@ TEST_F(DesignWordsTest, NamesEveryShapeOfDesign) {
   };
   for (const Case& c : cases) {
     BuildReportDesign(c.W, c.B, c.S, c.levels);
-    EXPECT_EQ(DesignInWords(), c.words);
-    EXPECT_EQ(DesignShortName(), c.short_name);
-    EXPECT_EQ(DesignShortName().find('/'), std::string::npos);
+    EXPECT_EQ(DesignInWords(ThreadExercise), c.words);
+    EXPECT_EQ(DesignShortName(ThreadExercise), c.short_name);
+    EXPECT_EQ(DesignShortName(ThreadExercise).find('/'), std::string::npos);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "documents/xml_text.h"
 #include "model/model_state.h"
 #include "reports/anova_table.h"
+#include "reports/exercise.h"
 #include "reports/report_fixture.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
@@ -44,7 +45,7 @@ std::vector<ClozeBlank> ParseBlanks(const std::string& text) {
 // table, split into words.
 std::vector<std::vector<std::string>> KeyTable() {
   StringDest text;
-  WriteAnovaPlain(text, false);
+  WriteAnovaPlain(ThreadExercise, text, false);
   std::vector<std::vector<std::string>> rows;
   std::istringstream lines(text.Text());
   std::string line;
@@ -64,15 +65,16 @@ class MoodleQuizTest : public ConsoleTest {
   // A Student data set of the design from fixed seeds.
   void StudentDataSet(int16_t W, int16_t B, int16_t S, const std::vector<int16_t>& levels) {
     BuildReportDesign(W, B, S, levels);
-    SetRandomSeeds(11, 22, 33);
-    ChooseRandomEstimates();
-    ASSERT_TRUE(ComputeData());
+    SetRandomSeeds(Seeds, 11, 22, 33);
+    ChooseRandomEstimates(Model, Seeds);
+    ASSERT_TRUE(ComputeData(Model, ::Run));
   }
 
   std::string Question(const QuizOptions& options = {}) {
     StringDest quiz;
-    WriteQuizStart(quiz, DefaultQuizCategory());
-    WriteQuizQuestion(quiz, "Exercise 007", "subject,score\r\n1,50\r\n", "wide]]>data", options);
+    WriteQuizStart(quiz, DefaultQuizCategory(ThreadExercise));
+    WriteQuizQuestion(ThreadExercise, quiz, "Exercise 007", "subject,score\r\n1,50\r\n",
+                      "wide]]>data", options);
     WriteQuizEnd(quiz);
     return quiz.Text();
   }

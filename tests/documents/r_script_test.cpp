@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "reports/exercise.h"
 #include "reports/report_fixture.h"
 #include "settings/run_settings.h"
 
@@ -18,7 +19,7 @@ class RScriptTest : public ConsoleTest {
  protected:
   static std::string Script(const std::string& data_file = kLongCsvName) {
     StringDest dest;
-    WriteAnovaScript(dest, data_file);
+    WriteAnovaScript(ThreadExercise, dest, data_file);
     return dest.Text();
   }
   // The line of the script that starts with the prefix, or "".
@@ -140,7 +141,7 @@ TEST_F(RScriptTest, TheDataFileNameIsAnRStringAndLineEndsAreTheDestinations) {
             "d <- read.csv(file.path(script_folder(), \"my \\\"data\\\"\\\\x.csv\"), "
             "stringsAsFactors = FALSE)");
   StringDest crlf("\r\n");
-  WriteAnovaScript(crlf);
+  WriteAnovaScript(ThreadExercise, crlf);
   const std::string& text = crlf.Text();
   size_t lf = 0, crlf_count = 0;
   for (size_t i = 0; i < text.size(); ++i) {

@@ -12,6 +12,7 @@
 
 #include "data/data_set.h"
 #include "output/temp_files.h"
+#include "reports/exercise.h"
 #include "reports/report_fixture.h"
 
 namespace {
@@ -90,7 +91,7 @@ class SavFileTest : public ConsoleTest {
   }
   SavContents WriteAndRead() {
     const std::string path = dir.Path("data.sav");
-    EXPECT_EQ(WriteSavFile(path), "");
+    EXPECT_EQ(WriteSavFile(ThreadExercise, path), "");
     return ReadSav(path);
   }
   TempDir dir;
@@ -191,7 +192,7 @@ TEST_F(SavFileTest, ALongDesignNameIsCutToTheFileLabelField) {
 
 TEST_F(SavFileTest, AFileThatCannotBeCreatedIsReported) {
   Design(0, 0, 2, {});
-  EXPECT_EQ(WriteSavFile("no-such-folder/data.sav"),
+  EXPECT_EQ(WriteSavFile(ThreadExercise, "no-such-folder/data.sav"),
             "cannot create file \"no-such-folder/data.sav\": No such file or directory");
 }
 

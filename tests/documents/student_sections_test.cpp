@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "documents/latex_documents.h"
+#include "reports/exercise.h"
 #include "reports/report_fixture.h"
 #include "settings/run_settings.h"
 
@@ -19,20 +20,20 @@ class StudentSectionsTest : public ConsoleTest {};
 
 std::string Sheet(const std::string& id) {
   StringDest dest("\r\n");
-  WriteProblemSheet(dest, id);
+  WriteProblemSheet(ThreadExercise, dest, id);
   return dest.Text();
 }
 
 std::string ProblemSection() {
   StringDest dest("\r\n");
-  WriteProblemSection(dest);
+  WriteProblemSection(ThreadExercise, dest);
   return dest.Text();
 }
 
 TEST_F(StudentSectionsTest, SheetHoldsTheStudentTheDesignTheDataAndTheQuestions) {
   BuildReportDesign(1, 1, 2, {3, 2});
   SetParameters({50, 4, -1, 2, 1, 0, 1, -1, 2, 0, -2, 1});
-  const std::string code = ExerciseCode();
+  const std::string code = ExerciseCode(ThreadExercise);
   EXPECT_EQ(Sheet("anna"),
             "ANOVA exercise\r\n"
             "Student: anna    Exercise: " +
@@ -70,7 +71,7 @@ TEST_F(StudentSectionsTest, OptionWordsChooseTheQuestionsAndLinesStayNarrow) {
        true,
        false,
        true,
-       {"Exercise: " + ExerciseCode(),
+       {"Exercise: " + ExerciseCode(ThreadExercise),
         "3. Give the estimation equation of every term of the model.",
         "4. Complete the ANOVA table (corrected for the mean): the degrees of freedom,"},
        {"Student:", "linear model", "Decompose", "5. "}},
@@ -80,7 +81,7 @@ TEST_F(StudentSectionsTest, OptionWordsChooseTheQuestionsAndLinesStayNarrow) {
        false,
        false,
        false,
-       {"\r\nStudent: " + long_id + "\r\nExercise: " + ExerciseCode() + "\r\n",
+       {"\r\nStudent: " + long_id + "\r\nExercise: " + ExerciseCode(ThreadExercise) + "\r\n",
         "3. Write down the linear model of the design."},
        {"estimation equation", "Decompose", "corrected"}},
   };

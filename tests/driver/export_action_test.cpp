@@ -17,6 +17,7 @@
 #include "driver/kestra_main.h"
 #include "output/output_file.h"
 #include "output/temp_files.h"
+#include "reports/exercise.h"
 #include "reports/report_fixture.h"
 #include "screen/menu_message.h"
 #include "settings/environment.h"
@@ -38,9 +39,9 @@ class ExportActionTest : public ConsoleTest {
     ExportDataAction();
     EXPECT_EQ(console().KeysLeft(), 0u) << console().Text();
   }
-  static std::string Expected(void (*writer)(TextDest&)) {
+  static std::string Expected(void (*writer)(const Exercise&, TextDest&)) {
     CrLfTextDest dest;
-    writer(dest);
+    writer(ThreadExercise, dest);
     return dest.Text();
   }
   TempDir dir;
@@ -90,8 +91,8 @@ TEST_F(ExportActionTest, EachFormatGoesToTheNamedFile) {
     for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
     return out;
   };
-  EXPECT_EQ(ReadFile("sheet.tex"), crlf(ProblemTex({})));
-  EXPECT_EQ(ReadFile("key.tex"), crlf(KeyTex({})));
+  EXPECT_EQ(ReadFile("sheet.tex"), crlf(ProblemTex(ThreadExercise, {})));
+  EXPECT_EQ(ReadFile("key.tex"), crlf(KeyTex(ThreadExercise, {})));
   EXPECT_EQ(ReadFile("kestra.sty"), crlf(KestraStyText()));
 }
 
@@ -100,7 +101,7 @@ TEST_F(ExportActionTest, TheRScriptIsWrittenWithItsDataBesideIt) {
   Export("r" + dir.Path("sub/anova.R") + "\r");
   EXPECT_EQ(ReadFile("sub/data-long.csv"), Expected(WriteLongCsv));
   StringDest script("\r\n");
-  WriteAnovaScript(script, "data-long.csv");
+  WriteAnovaScript(ThreadExercise, script, "data-long.csv");
   EXPECT_EQ(ReadFile("sub/anova.R"), script.Text());
   EXPECT_EQ(Row(3), "It reads its data from data-long.csv, written beside it.");
 
@@ -134,7 +135,7 @@ TEST_F(ExportActionTest, ARespecifiedNameGoesToTheFileTheQuestionNames) {
   EXPECT_EQ(ReadFile("sub/data-long.csv"), "my data");
   EXPECT_EQ(ReadFile("sub/d.csv"), Expected(WriteLongCsv));
   StringDest script("\r\n");
-  WriteAnovaScript(script, "d.csv");
+  WriteAnovaScript(ThreadExercise, script, "d.csv");
   EXPECT_EQ(ReadFile("sub/b.R"), script.Text());
 }
 

@@ -131,7 +131,7 @@ TEST_F(TeacherSessionTest, EstimatesTooLargeForSixteenBitsGoBackToTheEditor) {
       kCtrlQ + kCtrlQ + kCtrlQ);
   EXPECT_EQ(result.code, 0) << console().Text();
   EXPECT_EQ(Model.Estimates[1], 10);
-  EXPECT_EQ(DataScore(1), 11);
+  EXPECT_EQ(DataScore(Model, 1), 11);
 }
 
 // Every row of the action table is drawn, and the whole menu with its

@@ -9,6 +9,7 @@
 
 #include "output/options_dialog.h"
 #include "reports/anova_table.h"
+#include "reports/exercise.h"
 #include "reports/report_fixture.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
@@ -43,7 +44,7 @@ TEST_F(DecimalPlacesTest, TheMostPlacesStillPrintTheSumsOfSquares) {
   BuildReportDesign(1, 1, 2, {2, 2});
   SetParameters({50, 3, -2, 1, 2, 1, 1, 0});
   StringDest dest;
-  WriteAnovaPlain(dest, false);
+  WriteAnovaPlain(ThreadExercise, dest, false);
   std::istringstream in(dest.Text());
   std::string line;
   std::getline(in, line);

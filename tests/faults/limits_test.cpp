@@ -24,6 +24,7 @@
 #include "reports/cell_means.h"
 #include "reports/design_reports.h"
 #include "reports/est_equations.h"
+#include "reports/exercise.h"
 #include "reports/model_equation.h"
 #include "reports/raw_data.h"
 #include "settings/output_settings.h"
@@ -41,7 +42,7 @@ struct LargeDesign {
   bool effect_codes;  ///< N x N codes: written only where N is small enough
 };
 
-using Report = void (*)(TextDest&, bool);
+using Report = ExerciseReport;
 
 struct NamedReport {
   const char* name;
@@ -114,7 +115,7 @@ ReportFile WriteToFile(Report report, const std::string& path) {
   {
     TextFile file;
     EXPECT_TRUE(file.Open(path, TextFile::Mode::kRewrite)) << file.Error();
-    report(file, false);
+    report(ThreadExercise, file, false);
     EXPECT_TRUE(file.Close()) << file.Error();
   }
   ReportFile file = ReadAndCheck(path);
@@ -160,14 +161,14 @@ class LimitsTest : public ConsoleTest {
   void RunDesign(const LargeDesign& d) {
     SCOPED_TRACE(d.what);
     ASSERT_TRUE(dir_.Ok());
-    SetRandomSeeds(101, 202, 303);
+    SetRandomSeeds(Seeds, 101, 202, 303);
     Keys("");
     BuildDesign(d.W, d.B, d.S, d.levels);
     ASSERT_TRUE(Model.Built);
     ASSERT_EQ(Model.NumObs, d.n);
     ASSERT_EQ(Model.NumTerms, d.terms);
-    ChooseRandomEstimates();
-    ASSERT_TRUE(ComputeData());
+    ChooseRandomEstimates(Model, Seeds);
+    ASSERT_TRUE(ComputeData(Model, ::Run));
     // The components are orthogonal: the terms' sums of squares add up to
     // the total.
     double sum = 0.0;

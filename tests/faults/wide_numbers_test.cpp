@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "reports/anova_table.h"
+#include "reports/exercise.h"
 #include "reports/report_fixture.h"
 
 namespace {
@@ -20,7 +21,7 @@ TEST_F(WideNumbersTest, AnovaCellsThatFillTheirFieldsStayApart) {
   BuildReportDesign(1, 1, 2, {2, 2});
   SetParameters({5000, 3, -2, 1, 2, 1, 1, 0});
   StringDest dest;
-  WriteAnovaPlain(dest, false);
+  WriteAnovaPlain(ThreadExercise, dest, false);
   std::vector<std::string> lines;
   std::istringstream in(dest.Text());
   for (std::string line; std::getline(in, line);) lines.push_back(line);

@@ -22,7 +22,7 @@ std::string MatrixText() {
   std::ostringstream out;
   std::vector<int16_t> row(static_cast<size_t>(Model.NumObs) + 1);
   for (int obs = 1; obs <= Model.NumObs; ++obs) {
-    FormDecompRow(obs, row.data());
+    FormDecompRow(Model, obs, row.data());
     for (int col = 1; col <= Model.NumObs; ++col) {
       out << (col > 1 ? " " : "") << row[static_cast<size_t>(col)];
     }
@@ -143,7 +143,7 @@ void CheckAgainstDefinition(const Design& d) {
   std::vector<std::vector<int16_t>> rows(static_cast<size_t>(N) + 1);
   for (int obs = 1; obs <= N; ++obs) {
     rows[static_cast<size_t>(obs)].assign(static_cast<size_t>(N) + 1, 99);
-    FormDecompRow(obs, rows[static_cast<size_t>(obs)].data());
+    FormDecompRow(Model, obs, rows[static_cast<size_t>(obs)].data());
   }
   auto at = [&](int obs, int col) {
     return rows[static_cast<size_t>(obs)][static_cast<size_t>(col)];
@@ -155,9 +155,10 @@ void CheckAgainstDefinition(const Design& d) {
       for (int j = 0; j < Model.TermDf[t]; ++j) {
         const int col = Model.TermStart[t] + j;
         const int want = DefinitionEntry(d, obs, t, j, Model.NumFixedTerms);
-        if ((at(obs, col) != want || DecompCode(obs, col) != want) && ++mismatches <= 5) {
+        if ((at(obs, col) != want || DecompCode(Model, obs, col) != want) && ++mismatches <= 5) {
           ADD_FAILURE() << "obs " << obs << " col " << col << " (term " << t << "): row has "
-                        << at(obs, col) << ", code " << DecompCode(obs, col) << ", want " << want;
+                        << at(obs, col) << ", code " << DecompCode(Model, obs, col) << ", want "
+                        << want;
         }
       }
     }
@@ -219,7 +220,7 @@ TEST_F(DecompMatrixTest, LevelsOfObservationFollowTheObservationOrder) {
       for (int s = 1; s <= 2; ++s)
         for (int a2 = 1; a2 <= 3; ++a2)
           for (int a1 = 1; a1 <= 2; ++a1) {
-            const ObservationLevels at = LevelsOfObservation(++obs);
+            const ObservationLevels at = LevelsOfObservation(Model, ++obs);
             EXPECT_EQ(at.level[1], a1);
             EXPECT_EQ(at.level[2], a2);
             EXPECT_EQ(at.level[3], b1);

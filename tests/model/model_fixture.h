@@ -25,7 +25,7 @@ inline void SetDesign(int16_t W, int16_t B, int16_t S, const std::vector<int16_t
 /// Sets the design and builds its model.
 inline void BuildDesign(int16_t W, int16_t B, int16_t S, const std::vector<int16_t>& levels) {
   SetDesign(W, B, S, levels);
-  BuildModel();
+  BuildModel(Model);
 }
 
 /// The worked example: A within (3 levels), B between (2 levels), S = 3.

@@ -240,7 +240,7 @@ TEST_F(TermTableTest, RefusesDesignsOutsideTheLimits) {
     SCOPED_TRACE(c.what);
     Keys("");
     SetDesign(c.W, c.B, c.S, c.levels);
-    const ProgramEnd e = ExpectExit([] { BuildModel(); });
+    const ProgramEnd e = ExpectExit([] { BuildModel(Model); });
     // The model says why and prints nothing: the halt text is the driver's.
     EXPECT_EQ(e.error, ErrorCode::kDesignRefused);
     EXPECT_EQ(e.message, c.message);

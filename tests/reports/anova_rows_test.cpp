@@ -15,6 +15,7 @@
 #include "data/f_tests.h"
 #include "model/model_state.h"
 #include "reports/anova_table.h"
+#include "reports/exercise.h"
 #include "reports/report_fixture.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
@@ -55,11 +56,11 @@ TEST_F(AnovaRowsTest, TheRowsAddUpToTheScores) {
   BuildThreeFactors();
   double squares = 0.0, sum = 0.0;
   for (int obs = 1; obs <= Model.NumObs; ++obs) {
-    squares += DataScore(obs) * DataScore(obs);
-    sum += DataScore(obs);
+    squares += DataScore(Model, obs) * DataScore(Model, obs);
+    sum += DataScore(Model, obs);
   }
   for (const bool corrected : {false, true}) {
-    const std::vector<AnovaRow> rows = ComputeAnovaRows(corrected);
+    const std::vector<AnovaRow> rows = ComputeAnovaRows(Model, corrected);
     ASSERT_EQ(rows.size(), static_cast<size_t>(Model.NumTerms) + (corrected ? 0 : 1));
     EXPECT_EQ(rows.front().term, corrected ? 2 : 1);
     const AnovaRow& total = rows.back();
@@ -104,10 +105,10 @@ TEST_F(AnovaRowsTest, ThePlainAndLatexTablesPrintTheRows) {
     };
     for (const bool corrected : {false, true}) {
       ::Run.Corrected = corrected;
-      const std::vector<AnovaRow> rows = ComputeAnovaRows(corrected);
+      const std::vector<AnovaRow> rows = ComputeAnovaRows(Model, corrected);
       StringDest plain, latex;
-      WriteAnovaPlain(plain, false);
-      WriteAnovaLatex(latex, false);
+      WriteAnovaPlain(ThreadExercise, plain, false);
+      WriteAnovaLatex(ThreadExercise, latex, false);
       const std::vector<std::string> plain_lines = LinesOf(plain.Text());
       const std::vector<std::string> latex_lines = LinesOf(latex.Text());
       // Title and heads; title, \startanovatable, the \hline before the

@@ -17,6 +17,7 @@
 #include "model/factor_names.h"
 #include "model/model_state.h"
 #include "reports/cell_means.h"
+#include "reports/exercise.h"
 #include "reports/report_fixture.h"
 #include "reports/value_writer.h"
 #include "settings/output_settings.h"
@@ -48,7 +49,7 @@ int64_t MeanOfScores(const std::vector<int>& factors, const std::vector<int>& le
     bool in = true;
     for (size_t h = 0; h < factors.size(); ++h) in = in && LevelAt(obs, factors[h]) == levels[h];
     if (in) {
-      sum += DataScore(obs);
+      sum += DataScore(Model, obs);
       ++count;
     }
   }
@@ -74,7 +75,7 @@ std::vector<std::string> Words(const std::string& line) {
 
 TEST_F(CellMeanRowsTest, EveryMeanIsTheMeanOfItsCellsScores) {
   BuildThreeFactors();
-  const CellMeanRows rows = ComputeCellMeanRows();
+  const CellMeanRows rows = ComputeCellMeanRows(Model);
   EXPECT_EQ(rows.grand_mean, MeanOfScores({}, {}));
   // Every fixed term but the grand mean, in term order, with its factors.
   ASSERT_EQ(rows.terms.size(), 7u);
@@ -106,9 +107,9 @@ TEST_F(CellMeanRowsTest, TheReportPrintsTheRowsInOrderAtAnyDecimals) {
   BuildThreeFactors();
   for (const int decimals : {0, 2, 15}) {
     SetDecimalPlaces(static_cast<int16_t>(decimals));
-    const CellMeanRows rows = ComputeCellMeanRows();
+    const CellMeanRows rows = ComputeCellMeanRows(Model);
     StringDest dest;
-    WriteCellMeans(dest, true);
+    WriteCellMeans(ThreadExercise, dest, true);
     const std::vector<std::string> lines = LinesOf(dest.Text());
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Cell:        Mean:");
@@ -142,15 +143,15 @@ TEST_F(CellMeanRowsTest, TheKeyAndTheFeedbackShowEveryRowWithTheGrandMean) {
   // At 14 decimals and more the grand mean's text fills the report's field.
   for (const int decimals : {0, 2, 14, 40}) {
     SetDecimalPlaces(static_cast<int16_t>(decimals));
-    const CellMeanRows rows = ComputeCellMeanRows();
+    const CellMeanRows rows = ComputeCellMeanRows(Model);
     const auto value = [&](int64_t mean) {
       const std::string text = ValueText(mean, 2, decimals, Out.ValueDivisor);
       return text.substr(text.find_first_not_of(' '));
     };
-    const std::string key = KeyTex({});
+    const std::string key = KeyTex(ThreadExercise, {});
     const std::string feedback = [&] {
       StringDest quiz;
-      WriteQuizQuestion(quiz, "q", "", "", {});
+      WriteQuizQuestion(ThreadExercise, quiz, "q", "", "", {});
       return quiz.Text().substr(quiz.Text().find("<generalfeedback"));
     }();
     std::string table = "$\\mu$ &  & " + value(rows.grand_mean) + " \\\\\n";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/data_set.h"
+#include "reports/exercise.h"
 #include "reports/report_fixture.h"
 
 class CellMeansTest : public ConsoleTest {};
@@ -28,11 +29,11 @@ TEST_F(CellMeansTest, SmallExample) {
       "A2 B1          44\n"
       "A2 B2          50\n";
   StringDest screen;
-  WriteCellMeans(screen, true);
+  WriteCellMeans(ThreadExercise, screen, true);
   EXPECT_EQ(screen.Text(), body);
   // To a file the report starts with an empty line.
   StringDest file;
-  WriteCellMeans(file, false);
+  WriteCellMeans(ThreadExercise, file, false);
   EXPECT_EQ(file.Text(), "\n" + body);
 }
 
@@ -40,7 +41,7 @@ TEST_F(CellMeansTest, ThreeLevelsRunLastLetterFastestWithDecimals) {
   BuildWorkedExampleOne();
   SetDecimalPlaces(1);
   StringDest dest;
-  WriteCellMeans(dest, true);
+  WriteCellMeans(ThreadExercise, dest, true);
   // A: 4, -1, -3; B: 2, -2; AB: 1, 0, -1 at B1 and the opposite at B2.
   EXPECT_EQ(dest.Text(),
             "Cell:        Mean:\n"
@@ -72,7 +73,7 @@ TEST_F(CellMeansTest, EveryPrintedMeanIsTheMeanOfItsScores) {
   SetParameters(values);
 
   StringDest dest;
-  WriteCellMeans(dest, false);
+  WriteCellMeans(ThreadExercise, dest, false);
   std::istringstream lines(dest.Text());
   std::string line;
   std::getline(lines, line);
@@ -98,7 +99,7 @@ TEST_F(CellMeansTest, EveryPrintedMeanIsTheMeanOfItsScores) {
       bool in = true;
       for (auto [k, level] : cell) in = in && LevelAt(obs, k) == level;
       if (in) {
-        sum += DataScore(obs);
+        sum += DataScore(Model, obs);
         ++count;
       }
     }
@@ -127,7 +128,7 @@ TEST_F(CellMeansTest, ElevenFactorInteractionKeepsAllItsFactors) {
   SetParameters(values);
 
   StringDest dest;
-  WriteCellMeans(dest, false);
+  WriteCellMeans(ThreadExercise, dest, false);
   std::vector<std::string> lines;
   std::istringstream in(dest.Text());
   for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -148,6 +149,6 @@ TEST_F(CellMeansTest, ElevenFactorInteractionKeepsAllItsFactors) {
       }
     }
     ASSERT_EQ(factor, 11) << lines[i];
-    EXPECT_EQ(printed, DataScore(obs)) << lines[i];
+    EXPECT_EQ(printed, DataScore(Model, obs)) << lines[i];
   }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/data_set.h"
+#include "reports/exercise.h"
 #include "reports/report_fixture.h"
 #include "reports/value_writer.h"
 #include "screen/paging.h"
@@ -50,7 +51,7 @@ const char* const kDecompositionPlain =
 TEST_F(DesignReportsTest, FactorList) {
   BuildWorkedExampleOne();
   StringDest dest;
-  WriteFactorList(dest, true);
+  WriteFactorList(ThreadExercise, dest, true);
   EXPECT_EQ(dest.Text(),
             "Design:\n"
             "  Factor A:  3 levels, Within-Ss.\n"
@@ -58,7 +59,7 @@ TEST_F(DesignReportsTest, FactorList) {
             "     3 Subjects per group.\n");
   BuildReportDesign(0, 0, 12, {});
   StringDest none;
-  WriteFactorList(none, false);
+  WriteFactorList(ThreadExercise, none, false);
   EXPECT_EQ(none.Text(),
             "Design:\n"
             "    12 Subjects per group.\n");
@@ -67,11 +68,11 @@ TEST_F(DesignReportsTest, FactorList) {
 TEST_F(DesignReportsTest, DecompositionPlainOnScreenAndInFile) {
   BuildWorkedExampleOne();
   PagedStringDest screen;
-  WriteDecomposition(screen, true);
+  WriteDecomposition(ThreadExercise, screen, true);
   EXPECT_EQ(screen.Text(), kDecompositionPlain);
   EXPECT_EQ(PageLines(), 19);
   StringDest file;
-  WriteDecomposition(file, false);
+  WriteDecomposition(ThreadExercise, file, false);
   EXPECT_EQ(file.Text(), std::string("\n") + kDecompositionPlain);
 }
 
@@ -79,7 +80,7 @@ TEST_F(DesignReportsTest, DecompositionLatex) {
   BuildWorkedExampleOne();
   Out.OutputFormat = OutputFormats::LaTex;
   StringDest dest;
-  WriteDecomposition(dest, false);
+  WriteDecomposition(ThreadExercise, dest, false);
   EXPECT_EQ(dest.Text(),
             "\n"
             "Decomposition Matrix:\n"
@@ -106,7 +107,7 @@ TEST_F(DesignReportsTest, DecompositionLatex) {
 TEST_F(DesignReportsTest, EffectCodes) {
   BuildWorkedExampleOne();
   StringDest dest;
-  WriteEffectCodes(dest, false);
+  WriteEffectCodes(ThreadExercise, dest, false);
   EXPECT_EQ(dest.Text(),
             "71 =   1 +1 +0 +1 +1 +0 +1 +0 +0 +0 +1 +0 +0 +0 +0 +0 +0 +0\n"
             "64 =   1 +0 +1 +1 +0 +1 +1 +0 +0 +0 +0 +0 +0 +0 +1 +0 +0 +0\n"
@@ -139,7 +140,7 @@ TEST_F(DesignReportsTest, LongRowsContinueOnIndentedLines) {
   // Effect codes: codes 1..23 on the first line (the counter then stands at
   // 77), the 24th on the continuation line.
   StringDest codes;
-  WriteEffectCodes(codes, false);
+  WriteEffectCodes(ThreadExercise, codes, false);
   const std::vector<std::string> code_lines = Lines(codes.Text());
   ASSERT_EQ(code_lines.size(), 48u);
   EXPECT_EQ(code_lines[0],
@@ -154,7 +155,7 @@ TEST_F(DesignReportsTest, LongRowsContinueOnIndentedLines) {
   // Plain decomposition: the counter starts at 14 and reaches exactly 79
   // after term 10, which still fits; terms 11 and 12 continue.
   StringDest decomposition;
-  WriteDecomposition(decomposition, false);
+  WriteDecomposition(ThreadExercise, decomposition, false);
   const std::vector<std::string> lines = Lines(decomposition.Text());
   ASSERT_EQ(lines.size(), 2u + 48u);
   EXPECT_EQ(lines[0], "");
@@ -170,7 +171,7 @@ TEST_F(DesignReportsTest, LongRowsContinueOnIndentedLines) {
   // after term 9.
   Model.TermWidth[2] = 9;
   StringDest wider;
-  WriteDecomposition(wider, false);
+  WriteDecomposition(ThreadExercise, wider, false);
   EXPECT_EQ(Lines(wider.Text())[2],
             "  60 =  60 +      0 +  0 +    0 +  0 +    0 +    0 +      0 +      0");
   EXPECT_EQ(Lines(wider.Text())[3], "              +        0 +        0 +       0");
@@ -180,13 +181,13 @@ TEST_F(DesignReportsTest, DecimalPlacesScaleScoresAndComponentsButNotCodes) {
   BuildWorkedExampleOne();
   SetDecimalPlaces(1);
   StringDest decomposition;
-  WriteDecomposition(decomposition, true);
+  WriteDecomposition(ThreadExercise, decomposition, true);
   const std::vector<std::string> lines = Lines(decomposition.Text());
   // Wider values are written whole and push the row to the right.
   EXPECT_EQ(lines[1], "7.1 = 6.0 +0.4 +0.2 +  0.1 +    0.3 +   0.1");
   EXPECT_EQ(lines[3], "6.0 = 6.0 -0.3 +0.2 -  0.1 +    0.3 -   0.1");
   StringDest codes;
-  WriteEffectCodes(codes, false);
+  WriteEffectCodes(ThreadExercise, codes, false);
   EXPECT_EQ(Lines(codes.Text())[0], "7.1 =   1 +1 +0 +1 +1 +0 +1 +0 +0 +0 +1 +0 +0 +0 +0 +0 +0 +0");
 }
 
@@ -194,11 +195,11 @@ TEST_F(DesignReportsTest, PagedEffectCodesPauseEvery24Lines) {
   BuildReportDesign(2, 1, 2, {2, 3, 2});
   SetParameters(std::vector<int>(24, 0));
   Keys("  ");
-  WriteOnPagedScreen(WriteEffectCodes);  // 48 lines: two pauses
+  WriteOnPagedScreen(Bound(WriteEffectCodes));  // 48 lines: two pauses
   EXPECT_EQ(console().KeysLeft(), 0u);
   EXPECT_EQ(PageLines(), 0);
   Keys(" ");
-  const ProgramEnd e = ExpectExit([] { WriteOnPagedScreen(WriteEffectCodes); });
+  const ProgramEnd e = ExpectExit([] { WriteOnPagedScreen(Bound(WriteEffectCodes)); });
   EXPECT_NE(e.code, 0);
 }
 
@@ -224,11 +225,11 @@ TEST_F(DesignReportsTest, ContinueLineBreaksOnlyPastTheLineWidth) {
   BuildWorkedExampleOne();  // TermWidth[0] = 7: continuation of 12 blanks
   StringDest dest;
   int32_t column = 74;
-  ContinueLine(dest, column, 5);  // 74 + 5 = 79 fits
+  ContinueLine(ThreadExercise, dest, column, 5);  // 74 + 5 = 79 fits
   EXPECT_EQ(column, 74);
   EXPECT_EQ(dest.Text(), "");
   column = 75;
-  ContinueLine(dest, column, 5);
+  ContinueLine(ThreadExercise, dest, column, 5);
   EXPECT_EQ(column, 12);
   EXPECT_EQ(dest.Text(), "\n" + std::string(12, ' '));
 }
@@ -242,21 +243,21 @@ std::string DecompositionByPieces(bool latex) {
   dest.LineEnd();
   dest.Write("Decomposition Matrix:");
   dest.LineEnd();
-  const int decimals = PrintDecimals();
+  const int decimals = PrintDecimals(ThreadExercise);
   const double divisor = Out.ValueDivisor;
   for (int obs = 1; obs <= Model.NumObs; ++obs) {
-    WriteValue(dest, DataScore(obs), Model.TermWidth[0] - 2, decimals, divisor);
+    WriteValue(dest, DataScore(Model, obs), Model.TermWidth[0] - 2, decimals, divisor);
     dest.Write(latex ? " & = &" : " =");
-    WriteValue(dest, DataComponent(1, obs), Model.TermWidth[1], decimals, divisor);
+    WriteValue(dest, DataComponent(Model, 1, obs), Model.TermWidth[1], decimals, divisor);
     int32_t column = Model.TermWidth[0] + Model.TermWidth[1];
     for (int t = 2; t <= Model.NumTerms; ++t) {
       const int width = Model.TermWidth[t];
       if (latex) {
         dest.Write(" &");
       } else {
-        ContinueLine(dest, column, width);
+        ContinueLine(ThreadExercise, dest, column, width);
       }
-      WriteSigned(dest, DataComponent(t, obs), width, decimals, divisor);
+      WriteSigned(dest, DataComponent(Model, t, obs), width, decimals, divisor);
       column += width;
     }
     if (latex) dest.Write(" \\\\");
@@ -310,7 +311,7 @@ TEST_F(DesignReportsTest, DecompositionRowsAreTheirPiecesWrittenOneByOne) {
       for (const bool latex : {false, true}) {
         Out.OutputFormat = latex ? OutputFormats::LaTex : OutputFormats::OriginalAscii;
         StringDest dest;
-        WriteDecomposition(dest, false);
+        WriteDecomposition(ThreadExercise, dest, false);
         EXPECT_EQ(dest.Text(), DecompositionByPieces(latex)) << (latex ? "LaTeX" : "plain");
       }
       Out.OutputFormat = OutputFormats::OriginalAscii;

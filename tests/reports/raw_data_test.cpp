@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "reports/exercise.h"
 #include "reports/report_fixture.h"
 #include "screen/paging.h"
 
@@ -11,7 +12,7 @@ class RawDataTest : public ConsoleTest {};
 TEST_F(RawDataTest, SmallExample) {
   BuildSmallExample();
   StringDest dest;
-  WriteRawData(dest, false);
+  WriteRawData(ThreadExercise, dest, false);
   EXPECT_EQ(dest.Text(),
             "Group B1:\n"
             "          A1  A2\n"
@@ -32,7 +33,7 @@ TEST_F(RawDataTest, WithinCellsRunFirstFactorFastestAndNarrowGapsStayOne) {
   BuildReportDesign(3, 1, 1, {2, 2, 2, 2});
   SetParameters(values);
   StringDest dest;
-  WriteRawData(dest, false);
+  WriteRawData(ThreadExercise, dest, false);
   EXPECT_EQ(dest.Text(),
             "Group D1:\n"
             "         A1B1C1 A2B1C1 A1B2C1 A2B2C1 A1B1C2 A2B1C2 A1B2C2 A2B2C2\n"
@@ -49,7 +50,7 @@ TEST_F(RawDataTest, DesignsWithoutWithinOrBetweenFactors) {
   SetParameters({20, 3, 1, 0});
   SetDecimalPlaces(1);
   StringDest no_within;
-  WriteRawData(no_within, false);
+  WriteRawData(ThreadExercise, no_within, false);
   EXPECT_EQ(no_within.Text(),
             "Group A1B1:\n"
             "Sub  1:  2.4\n"
@@ -68,7 +69,7 @@ TEST_F(RawDataTest, DesignsWithoutWithinOrBetweenFactors) {
   BuildReportDesign(1, 0, 2, {2});
   SetParameters({9, 1, 2, 1});
   StringDest no_between;
-  WriteRawData(no_between, false);
+  WriteRawData(ThreadExercise, no_between, false);
   EXPECT_EQ(no_between.Text(),
             "          A1  A2\n"
             "Sub  1:   13   9\n"
@@ -81,7 +82,7 @@ TEST_F(RawDataTest, DecimalPlacesWidenTheCells) {
   SetParameters({5075, 0, 0, 0});
   SetDecimalPlaces(2);
   StringDest dest;
-  WriteRawData(dest, false);
+  WriteRawData(ThreadExercise, dest, false);
   EXPECT_EQ(dest.Text(),
             "              A1      A2\n"
             "Sub  1:    50.75   50.75\n"
@@ -90,7 +91,7 @@ TEST_F(RawDataTest, DecimalPlacesWidenTheCells) {
   SetParameters({507, 0, 0, 0});
   Out.DecimalPlaces = -2;
   dest.Clear();
-  WriteRawData(dest, false);
+  WriteRawData(ThreadExercise, dest, false);
   EXPECT_EQ(dest.Text(),
             "          A1  A2\n"
             "Sub  1:  507 507\n"
@@ -103,14 +104,14 @@ TEST_F(RawDataTest, PagedListingPausesAfter24Lines) {
   BuildReportDesign(1, 1, 8, {2, 3});
   SetParameters(std::vector<int>(48, 0));
   Keys(" ");
-  WriteOnPagedScreen(WriteRawData);
+  WriteOnPagedScreen(Bound(WriteRawData));
   EXPECT_EQ(console().KeysLeft(), 0u);
   EXPECT_EQ(PageLines(), 32 - 24);
 
   // Without the space the pause waits for it (here the script ends).
   Keys("x");
   PageLines() = 0;
-  const ProgramEnd e = ExpectExit([] { WriteOnPagedScreen(WriteRawData); });
+  const ProgramEnd e = ExpectExit([] { WriteOnPagedScreen(Bound(WriteRawData)); });
   EXPECT_NE(e.code, 0);
 }
 
@@ -120,13 +121,13 @@ TEST_F(RawDataTest, ValuesThatFillTheirFieldStayApart) {
   BuildReportDesign(1, 0, 1, {2});
   SetParameters({5000, 75});
   StringDest dest;
-  WriteRawData(dest, false);
+  WriteRawData(ThreadExercise, dest, false);
   EXPECT_EQ(dest.Text(),
             "          A1  A2\n"
             "Sub  1: 5075 4925\n");
   SetParameters({-900, 99});
   dest.Clear();
-  WriteRawData(dest, false);
+  WriteRawData(ThreadExercise, dest, false);
   EXPECT_EQ(dest.Text(),
             "          A1  A2\n"
             "Sub  1: -801 -999\n");
@@ -158,7 +159,7 @@ TEST_F(RawDataTest, TwoDigitLevelLabelsStandOverTheirValues) {
     values[0] = 7;
     SetParameters(values);
     StringDest dest;
-    WriteRawData(dest, false);
+    WriteRawData(ThreadExercise, dest, false);
     std::vector<std::string> lines;
     std::string line;
     for (char ch : dest.Text()) {
@@ -198,7 +199,7 @@ TEST_F(RawDataTest, TwelveLevelHeaderReadsInFull) {
   BuildReportDesign(1, 0, 1, {12});
   SetParameters(std::vector<int>(12, 0));
   StringDest dest;
-  WriteRawData(dest, false);
+  WriteRawData(ThreadExercise, dest, false);
   EXPECT_EQ(dest.Text(),
             "          A1  A2  A3  A4  A5  A6  A7  A8  A9 A10 A11 A12\n"
             "Sub  1:    0   0   0   0   0   0   0   0   0   0   0   0\n");

@@ -44,7 +44,7 @@ inline void BuildReportDesign(int16_t W, int16_t B, int16_t S, const std::vector
   ASSERT_TRUE(IntArAlloc(Model.Levels, static_cast<int32_t>(levels.size())));
   Model.Levels[0] = 0;
   for (size_t k = 0; k < levels.size(); ++k) Model.Levels[static_cast<int64_t>(k + 1)] = levels[k];
-  BuildModel();
+  BuildModel(Model);
 }
 
 /// Sets Estimates[1..] from the list and computes the data set with the
@@ -58,25 +58,25 @@ inline void SetParameters(const std::vector<int>& values) {
   ASSERT_EQ(static_cast<int>(values.size()), n);
   for (int j = 1; j <= n; ++j)
     Model.Estimates[j] = static_cast<int16_t>(values[static_cast<size_t>(j - 1)]);
-  ASSERT_TRUE(DecomposeScores(false));
+  ASSERT_TRUE(DecomposeScores(Model, false));
   std::vector<double> ss(static_cast<size_t>(T) + 1, 0.0);
   std::vector<int16_t> row(static_cast<size_t>(n) + 1);
   std::vector<int16_t> decomposition(static_cast<size_t>(T) + 1);
   for (int obs = 1; obs <= n; ++obs) {
-    FormDecompRow(obs, row.data());
-    DecompositionRow(obs, decomposition.data());
+    FormDecompRow(Model, obs, row.data());
+    DecompositionRow(Model, obs, decomposition.data());
     int64_t score = 0;
     for (int t = 1; t <= T; ++t) {
       int64_t c = 0;
       for (int j = Model.TermStart[t]; j < Model.TermStart[t] + Model.TermDf[t]; ++j)
         c += static_cast<int64_t>(row[static_cast<size_t>(j)]) * Model.Estimates[j];
       ASSERT_EQ(decomposition[static_cast<size_t>(t)], c) << "term " << t << ", obs " << obs;
-      ASSERT_EQ(DataComponent(t, obs), c) << "term " << t << ", obs " << obs;
+      ASSERT_EQ(DataComponent(Model, t, obs), c) << "term " << t << ", obs " << obs;
       ss[static_cast<size_t>(t)] += static_cast<double>(c * c);
       score += c;
     }
     ASSERT_EQ(decomposition[0], score) << "obs " << obs;
-    ASSERT_EQ(DataScore(obs), score) << "obs " << obs;
+    ASSERT_EQ(DataScore(Model, obs), score) << "obs " << obs;
     ss[0] += static_cast<double>(score * score);
   }
   for (int t = 0; t <= T; ++t) ASSERT_EQ(Model.TermSS[t], ss[static_cast<size_t>(t)]) << t;

@@ -13,6 +13,7 @@
 #include "data/compute_data.h"
 #include "data/student_params.h"
 #include "reports/effect_size_report.h"
+#include "reports/exercise.h"
 #include "reports/report_fixture.h"
 #include "screen/paging.h"
 #include "settings/output_settings.h"
@@ -168,7 +169,7 @@ class ReportSwitchesTest : public ConsoleTest {
 
 TEST_F(ReportSwitchesTest, FormatSwitchesChooseTheFormAndLeadWithAnEmptyLineInFiles) {
   struct Case {
-    void (*report)(TextDest&, bool);
+    ExerciseReport report;
     OutputFormats format;
     std::string text;
   };
@@ -185,37 +186,37 @@ TEST_F(ReportSwitchesTest, FormatSwitchesChooseTheFormAndLeadWithAnEmptyLineInFi
     Out.OutputFormat = c.format;
     PagedStringDest screen;
     PageLines() = 0;
-    c.report(screen, true);
+    c.report(ThreadExercise, screen, true);
     EXPECT_EQ(screen.Text(), c.text);
     StringDest file;
-    c.report(file, false);
+    c.report(ThreadExercise, file, false);
     EXPECT_EQ(file.Text(), "\n" + c.text);
   }
 }
 
 TEST_F(ReportSwitchesTest, EffectSizesFollowTheAnovaTableWithEffects) {
   StringDest effects;
-  WriteEffectSizesPlain(effects, false);
+  WriteEffectSizesPlain(ThreadExercise, effects, false);
   ::Run.Effects = true;
-  const std::string bytes = ToFile([](TextFile& f) { WriteSolution(f, false); });
+  const std::string bytes = ToFile([](TextFile& f) { WriteSolution(ThreadExercise, f, false); });
   EXPECT_EQ(bytes, WithCrLf("\n" + kFactorList + "\n" + "\n" + kCellMeans + "\n" + "\n" + kModel +
                             "\n" + "\n" + kEstEquations + "\n" + "\n" + kDecomposition + "\n" +
                             "\n" + kAnova + "\n" + "\n" + effects.Text()));
   // On the screen: no empty line before each report, one after.
   Out.OutputFormat = OutputFormats::LaTex;
   StringDest latex;
-  WriteEffectSizesLatex(latex, false);
+  WriteEffectSizesLatex(ThreadExercise, latex, false);
   StringDest screen;
   PageLines() = 0;
   Keys(std::string(10, ' '));
-  WriteSolution(screen, true);
+  WriteSolution(ThreadExercise, screen, true);
   EXPECT_EQ(
       screen.Text().substr(screen.Text().size() - latex.Text().size() - kAnovaLatex.size() - 1),
       kAnovaLatex + "\n" + latex.Text());
 }
 
 TEST_F(ReportSwitchesTest, SolutionFileHoldsEveryReportWithCrLf) {
-  const std::string bytes = ToFile([](TextFile& f) { WriteSolution(f, false); });
+  const std::string bytes = ToFile([](TextFile& f) { WriteSolution(ThreadExercise, f, false); });
   EXPECT_EQ(bytes,
             WithCrLf("\n" + kFactorList + "\n" + "\n" + kCellMeans + "\n" + "\n" + kModel + "\n" +
                      "\n" + kEstEquations + "\n" + "\n" + kDecomposition + "\n" + "\n" + kAnova));
@@ -226,7 +227,7 @@ TEST_F(ReportSwitchesTest, SolutionLeavesOutWhatTheOptionWordsTurnOff) {
   ::Run.ShowEstEq = false;
   ::Run.ShowDecomp = false;
   Out.OutputFormat = OutputFormats::LaTex;
-  const std::string bytes = ToFile([](TextFile& f) { WriteSolution(f, false); });
+  const std::string bytes = ToFile([](TextFile& f) { WriteSolution(ThreadExercise, f, false); });
   EXPECT_EQ(bytes,
             WithCrLf("\n" + kFactorList + "\n" + "\n" + kCellMeans + "\n" + "\n" + kAnovaLatex));
 
@@ -235,7 +236,7 @@ TEST_F(ReportSwitchesTest, SolutionLeavesOutWhatTheOptionWordsTurnOff) {
   Keys(" ");
   PageLines() = 0;
   PagedStringDest screen;
-  WriteSolution(screen, true);
+  WriteSolution(ThreadExercise, screen, true);
   EXPECT_EQ(console().KeysLeft(), 0u);
   EXPECT_EQ(PageLines(), 30 - 24);
   EXPECT_EQ(screen.Text(),
@@ -243,7 +244,7 @@ TEST_F(ReportSwitchesTest, SolutionLeavesOutWhatTheOptionWordsTurnOff) {
 }
 
 TEST_F(ReportSwitchesTest, ProblemFile) {
-  const std::string bytes = ToFile([](TextFile& f) { WriteProblem(f, false); });
+  const std::string bytes = ToFile([](TextFile& f) { WriteProblem(ThreadExercise, f, false); });
   EXPECT_EQ(bytes, WithCrLf("\n" + kRawData));
 }
 
@@ -254,10 +255,10 @@ TEST_F(ReportSwitchesTest, SolutionFromTheProgramsOwnDataComputation) {
   BuildReportDesign(1, 1, 2, {2, 2});
   const int values[] = {50, 3, -2, 1, 2, 1, 1, 0};
   for (int j = 1; j <= 8; ++j) Model.Estimates[j] = static_cast<int16_t>(values[j - 1]);
-  ComputeAllTermSS();
-  ASSERT_TRUE(ComputeData());
+  ComputeAllTermSS(Model);
+  ASSERT_TRUE(ComputeData(Model, ::Run));
   StringDest file;
-  WriteSolution(file, false);
+  WriteSolution(ThreadExercise, file, false);
   EXPECT_EQ(file.Text(), "\n" + kFactorList + "\n" + "\n" + kCellMeans + "\n" + "\n" + kModel +
                              "\n" + "\n" + kEstEquations + "\n" + "\n" + kDecomposition + "\n" +
                              "\n" + kAnova);
@@ -268,13 +269,13 @@ TEST_F(ReportSwitchesTest, DesignWithoutFactors) {
   BuildReportDesign(0, 0, 3, {});
   SetParameters({10, 1, -2});
   StringDest problem;
-  WriteProblem(problem, true);
+  WriteProblem(ThreadExercise, problem, true);
   EXPECT_EQ(problem.Text(),
             "Sub  1:   11\n"
             "Sub  2:    8\n"
             "Sub  3:   11\n");
   StringDest solution;
-  WriteSolution(solution, false);
+  WriteSolution(ThreadExercise, solution, false);
   EXPECT_EQ(solution.Text(),
             "\n"
             "Design:\n"

@@ -15,6 +15,7 @@
 #include "reports/cell_means.h"
 #include "reports/design_reports.h"
 #include "reports/est_equations.h"
+#include "reports/exercise.h"
 #include "reports/model_equation.h"
 #include "reports/raw_data.h"
 #include "reports/report_fixture.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-using Report = void (*)(TextDest&, bool);
+using Report = ExerciseReport;
 
 struct ReportCase {
   const char* name;
@@ -100,14 +101,14 @@ class ReviewReportsTest : public ConsoleTest {
     Keys(std::string(400, ' '));
     PageLines() = 0;
     PagedStringDest screen;
-    write(screen, true);
+    write(ThreadExercise, screen, true);
     *pauses = console().KeysRead();
     return screen.Text();
   }
 
   static std::string InFile(Report write) {
     StringDest file;
-    write(file, false);
+    write(ThreadExercise, file, false);
     return file.Text();
   }
 };
@@ -204,7 +205,7 @@ TEST_F(ReviewReportsTest, LinesWiderThanTheScreenCountTheirRowsBeforeThePause) {
     // and the prompt below the last full row.
     Keys("");
     PageLines() = 0;
-    const ProgramEnd e = ExpectExit([&] { WriteOnPagedScreen(c.write); });
+    const ProgramEnd e = ExpectExit([&] { WriteOnPagedScreen(Bound(c.write)); });
     EXPECT_NE(e.code, 0);
     EXPECT_EQ(Row(1), c.first_line);
     int prompt_row = 0;
@@ -219,7 +220,7 @@ TEST_F(ReviewReportsTest, LinesWiderThanTheScreenCountTheirRowsBeforeThePause) {
   SetParameters(std::vector<int>(static_cast<size_t>(Model.NumObs), 50));
   Keys(" ");
   PageLines() = 0;
-  WriteOnPagedScreen(WriteRawData);
+  WriteOnPagedScreen(Bound(WriteRawData));
   EXPECT_EQ(console().KeysLeft(), 0u);
   EXPECT_EQ(PageLines(), 6);  // the last 3 subjects of two rows each
 }

@@ -33,7 +33,7 @@ class EstimateEditorTest : public ConsoleTest {
   }
   static std::string FTestText(int t) {
     CrLfTextDest d;
-    WriteFTest(d, t);
+    WriteFTest(d, Model, t);
     return d.Text();
   }
   // The worked design: A within, B between, 2 levels each, 2 subjects a group.
@@ -168,7 +168,7 @@ TEST_F(EstimateEditorTest, LongRowsOfALargeDesignStayOnTheirRows) {
       }
       // The whole error-term name, then the values: all of them, or as
       // many as fit the row and the mark that more follow.
-      const std::string et = Model.TermName[static_cast<size_t>(ErrorTerm(t))];
+      const std::string et = Model.TermName[static_cast<size_t>(ErrorTerm(Model, t))];
       const size_t at = row.find("  " + et + " ");
       ASSERT_NE(at, std::string::npos) << et;
       const size_t from = row.find_first_not_of(' ', at + 2 + et.size());
@@ -220,12 +220,12 @@ TEST_F(EstimateEditorTest, RandomEntryDrawsSymmetricValuesAndRefreshesEveryFTest
   // No subject variation yet: every F is 1000.00 with the error sum of squares 0.
   EXPECT_EQ(Row(9).substr(25, 16), " 1000.00**  S(B)");
 
-  SetRandomSeeds(11, 22, 33);
+  SetRandomSeeds(Seeds, 11, 22, 33);
   RunUntilKeysEnd("46\r");
-  // The draws: 2r - 2 - Maximum with r = RandomInt(Maximum + 1).
-  SetRandomSeeds(11, 22, 33);
+  // The draws: 2r - 2 - Maximum with r = RandomInt(Seeds, Maximum + 1).
+  SetRandomSeeds(Seeds, 11, 22, 33);
   for (int j = 0; j < Model.TermDf[5]; ++j) {
-    const int expected = 2 * RandomInt(7) - 8;
+    const int expected = 2 * RandomInt(Seeds, 7) - 8;
     EXPECT_EQ(Model.Estimates[Model.TermStart[5] + j], expected);
   }
   ASSERT_GT(Model.TermSS[5], 0.0) << "choose seeds that draw a value other than 0";
@@ -249,7 +249,7 @@ TEST_F(EstimateEditorTest, MaximumOutsideTheRangeIsRefused) {
   EXPECT_EQ(Model.Estimates[6], 0);
   EXPECT_EQ(Row(13), "  4:   S(B)           0.0                     random");
 
-  SetRandomSeeds(1, 2, 3);
+  SetRandomSeeds(Seeds, 1, 2, 3);
   RunUntilKeysEnd("432766\r");
   for (int j = 5; j <= 6; ++j) {
     EXPECT_GE(Model.Estimates[j], -32766);

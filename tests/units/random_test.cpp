@@ -22,23 +22,23 @@ class RandomTest : public ConsoleTest {
 };
 
 TEST_F(RandomTest, FirstStepFromOnesGivesTheKnownSeedsAndDraw) {
-  SetRandomSeeds(1, 1, 1);
-  EXPECT_EQ(RandomInt(50), 1);
-  EXPECT_EQ(RandomSeeds(), (std::array<int, 3>{171, 172, 170}));
-  SetRandomSeeds(1, 1, 1);
-  EXPECT_NEAR(RandomReal(0.0, 1.0), 171.0 / 30269 + 172.0 / 30307 + 170.0 / 30323, 1e-15);
+  SetRandomSeeds(Seeds, 1, 1, 1);
+  EXPECT_EQ(RandomInt(Seeds, 50), 1);
+  EXPECT_EQ(RandomSeeds(Seeds), (std::array<int, 3>{171, 172, 170}));
+  SetRandomSeeds(Seeds, 1, 1, 1);
+  EXPECT_NEAR(RandomReal(Seeds, 0.0, 1.0), 171.0 / 30269 + 172.0 / 30307 + 170.0 / 30323, 1e-15);
   EXPECT_NEAR(171.0 / 30269 + 172.0 / 30307 + 170.0 / 30323, 0.016931, 1e-6);
 }
 
 TEST_F(RandomTest, ZeroSeedStaysZeroWhileTheOthersRun) {
-  SetRandomSeeds(0, 5, 7);
+  SetRandomSeeds(Seeds, 0, 5, 7);
   for (int i = 0; i < 100; ++i) {
-    const double r = RandomReal(0.0, 1.0);
+    const double r = RandomReal(Seeds, 0.0, 1.0);
     EXPECT_GE(r, 0.0);
     EXPECT_LT(r, 1.0);
-    EXPECT_EQ(RandomSeeds()[0], 0);
+    EXPECT_EQ(RandomSeeds(Seeds)[0], 0);
   }
-  EXPECT_NE(RandomSeeds()[1], 5);
+  EXPECT_NE(RandomSeeds(Seeds)[1], 5);
 }
 
 TEST_F(RandomTest, SmallAndNonPositiveArgumentsStillAdvance) {
@@ -47,21 +47,21 @@ TEST_F(RandomTest, SmallAndNonPositiveArgumentsStillAdvance) {
   };
   const Case cases[] = {{1, 1}, {0, 0}, {-5, -5}, {-32768, -32768}};
   for (const auto& c : cases) {
-    SetRandomSeeds(123, 4567, 8910);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(RandomInt(c.n), c.want) << "n = " << c.n;
-    SetRandomSeeds(123, 4567, 8910);
-    for (int i = 0; i < 20; ++i) RandomReal(0.0, 1.0);
-    const auto after_reals = RandomSeeds();
-    SetRandomSeeds(123, 4567, 8910);
-    for (int i = 0; i < 20; ++i) RandomInt(c.n);
-    EXPECT_EQ(RandomSeeds(), after_reals) << "one step per call, n = " << c.n;
+    SetRandomSeeds(Seeds, 123, 4567, 8910);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(RandomInt(Seeds, c.n), c.want) << "n = " << c.n;
+    SetRandomSeeds(Seeds, 123, 4567, 8910);
+    for (int i = 0; i < 20; ++i) RandomReal(Seeds, 0.0, 1.0);
+    const auto after_reals = RandomSeeds(Seeds);
+    SetRandomSeeds(Seeds, 123, 4567, 8910);
+    for (int i = 0; i < 20; ++i) RandomInt(Seeds, c.n);
+    EXPECT_EQ(RandomSeeds(Seeds), after_reals) << "one step per call, n = " << c.n;
   }
 }
 
 TEST_F(RandomTest, RandomRealScalesToItsRange) {
-  SetRandomSeeds(29999, 1, 15000);
+  SetRandomSeeds(Seeds, 29999, 1, 15000);
   for (int i = 0; i < 1000; ++i) {
-    const double x = RandomReal(-3.0, 5.0);
+    const double x = RandomReal(Seeds, -3.0, 5.0);
     EXPECT_GE(x, -3.0);
     EXPECT_LT(x, 5.0);
   }
@@ -120,13 +120,13 @@ TEST_F(RandomTest, StreamMatchesExactArithmetic) {
   const int seeds[][3] = {{1, 1, 1}, {12345, 23456, 29999}, {0, 29999, 17}, {30000, 7, 12}};
   int differs_from_double_sum = 0;
   for (const auto& s : seeds) {
-    SetRandomSeeds(s[0], s[1], s[2]);
+    SetRandomSeeds(Seeds, s[0], s[1], s[2]);
     ExactGenerator exact{s[0], s[1], s[2]};
     for (int i = 0; i < 5000; ++i) {
       const int64_t num = exact.Next();
-      const double r = RandomReal(0.0, 1.0);
+      const double r = RandomReal(Seeds, 0.0, 1.0);
       ASSERT_EQ(CheckDraw(r, num), "") << "draw " << i << " from seeds " << s[0];
-      const auto got = RandomSeeds();
+      const auto got = RandomSeeds(Seeds);
       ASSERT_EQ(got[0], exact.s1);
       ASSERT_EQ(got[1], exact.s2);
       ASSERT_EQ(got[2], exact.s3);
@@ -143,7 +143,7 @@ TEST_F(RandomTest, StreamMatchesExactArithmetic) {
 
 TEST_F(RandomTest, RandomIntMatchesExactFloorOfTheFraction) {
   const int16_t ns[] = {50, 40, 20, 26, 7, 32767};
-  SetRandomSeeds(2718, 2818, 28459);
+  SetRandomSeeds(Seeds, 2718, 2818, 28459);
   ExactGenerator exact{2718, 2818, 28459};
   for (int i = 0; i < 3000; ++i) {
     const int16_t n = ns[i % 6];
@@ -152,17 +152,17 @@ TEST_F(RandomTest, RandomIntMatchesExactFloorOfTheFraction) {
     const Wide frac = num % ExactGenerator::den;
     int64_t want = static_cast<int64_t>(n * frac / ExactGenerator::den) + 1;
     if (want > n) want = n;
-    ASSERT_EQ(RandomInt(n), want) << "draw " << i << ", n = " << n;
+    ASSERT_EQ(RandomInt(Seeds, n), want) << "draw " << i << ", n = " << n;
   }
 }
 
 TEST_F(RandomTest, SeedSettingReplacesTheClock) {
   Env.Seeds = std::array<int, 3>{11, 22, 33};
-  SeedRandom();
-  EXPECT_EQ(RandomSeeds(), (std::array<int, 3>{11, 22, 33}));
+  SeedRandom(Seeds);
+  EXPECT_EQ(RandomSeeds(Seeds), (std::array<int, 3>{11, 22, 33}));
   Env.Seeds.reset();
-  SeedRandom();
-  for (int s : RandomSeeds()) {
+  SeedRandom(Seeds);
+  for (int s : RandomSeeds(Seeds)) {
     EXPECT_GE(s, 0);
     EXPECT_LE(s, 29999);
   }

@@ -1,0 +1,29 @@
+// The exercise value and the rows it keeps for its documents.
+#include "reports/exercise.h"
+
+// The exercise of the thread, and the names its parts are still reached by
+// outside the reports and documents.
+thread_local Exercise ThreadExercise;
+thread_local ModelState& Model = ThreadExercise.model;
+thread_local RunSettings& Run = ThreadExercise.run;
+thread_local OutputSettings& Out = ThreadExercise.out;
+thread_local RandomState& Seeds = ThreadExercise.random;
+
+void Exercise::Validate() const {
+  if (rows_.version == model.data_version) return;
+  rows_ = RowCache{};
+  rows_.version = model.data_version;
+}
+
+const CellMeanRows& Exercise::CellMeans() const {
+  Validate();
+  if (!rows_.cell_means) rows_.cell_means = ComputeCellMeanRows(model);
+  return *rows_.cell_means;
+}
+
+const std::vector<AnovaRow>& Exercise::Anova(bool corrected) const {
+  Validate();
+  auto& rows = rows_.anova[corrected ? 1 : 0];
+  if (!rows) rows = ComputeAnovaRows(model, corrected);
+  return *rows;
+}
