@@ -287,7 +287,7 @@ function renderLatex(target, source) {
       if (k % 2 === 1) {
         out += math(part, false);
       } else {
-        out += escapeHtml(part.replace(/\\(?:qquad|quad)/g, ' ').replace(/\\[,;]/g, ' ')
+        out += escapeHtml(part.replace(/\\noalign\{[^}]*\}/g, '').replace(/\\(?:qquad|quad)/g, ' ').replace(/\\[,;]/g, ' ')
                                 .replace(/\\\\(\[[^\]]*\])?/g, '\n')
                                 .replace(/\\(?:textbf|emph|textit)\{([^}]*)\}/g, '$1')
                                 .replace(/\\(?:Large|large|small|bfseries|raggedright|itshape)\b\s*/g, '')
@@ -324,7 +324,12 @@ function renderLatex(target, source) {
       for (const paragraph of clean.split(/\n\s*\n/)) {
         const p = paragraph.trim();
         if (p === '' || /^\\(begin|end)\{(center|itemize|enumerate)\}$/.test(p)) continue;
-        html += '<p>' + inline(p.replace(/\\begin\{\w+\}|\\end\{\w+\}|\\item\s*/g, (m) => m.startsWith('\\item') ? '\n• ' : '')) + '</p>';
+        // Items are numbered in an enumerate, marked with a bullet otherwise.
+        let number = 0;
+        const numbered = /\\begin\{enumerate\}/.test(p);
+        const items = p.replace(/\\begin\{\w+\}|\\end\{\w+\}|\\item\s*/g,
+                                (m) => m.startsWith('\\item') ? (numbered ? '\n' + ++number + '. ' : '\n• ') : '');
+        html += '<p>' + inline(items) + '</p>';
       }
     }
   }
