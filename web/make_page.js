@@ -272,7 +272,16 @@ function renderLatex(target, source) {
   }
   const begin = body.indexOf('\\begin{document}');
   const end = body.indexOf('\\end{document}');
-  let text = body.slice(begin + 16, end < 0 ? undefined : end);
+  // kestra.sty's ANOVA table is a long table with its head; the page's own
+  // layout helpers (\newcommand ... and their calls) show nothing.
+  let text = body.slice(begin + 16, end < 0 ? undefined : end)
+                 .replace(/^%.*\n/gm, '')
+                 .replace(/\\newcommand\\keeprows[\s\S]*?\\fi\}\n/g, '')
+                 .replace(/^\\keeprows\{[^\n]*\}\n/gm, '')
+                 .replace(/\\startanovatable/g,
+                          '\\begin{longtable}{lrrrrl}\nSource & $\\mathit{df}$ & $\\mathit{SS}$ & ' +
+                          '$\\mathit{MS}$ & $F$ & Error term \\\\\n')
+                 .replace(/\\stopanovatable/g, '\\end{longtable}');
   const math = (tex, display) => {
     try {
       return katex.renderToString(tex, {displayMode: display, macros, throwOnError: false});
@@ -299,21 +308,23 @@ function renderLatex(target, source) {
     return out;
   };
   let html = '';
-  const blocks = text.split(/(\\begin\{(?:tabular|longtable)\}\{[^\n]*\}[\s\S]*?\\end\{(?:tabular|longtable)\}|\\begin\{eqnarray\*\}[\s\S]*?\\end\{eqnarray\*\}|\\section\*\{[^}]*\})/);
+  const blocks = text.split(/(\\begin\{(?:tabular|longtable|kestradecomposition)\}\{[^\n]*\}[\s\S]*?\\end\{(?:tabular|longtable|kestradecomposition)\}|\\begin\{eqnarray\*\}[\s\S]*?\\end\{eqnarray\*\}|\\section\*\{[^}]*\})/);
   for (const block of blocks) {
     if (block.startsWith('\\section*')) {
       html += '<h3>' + escapeHtml(block.slice(10, -1)) + '</h3>';
     } else if (block.startsWith('\\begin{eqnarray*}')) {
       const inner = block.slice(17, -15).replace(/&=&/g, '&=');
       html += math('\\begin{aligned}' + inner + '\\end{aligned}', true);
-    } else if (block.startsWith('\\begin{tabular}') || block.startsWith('\\begin{longtable}')) {
+    } else if (/^\\begin\{(tabular|longtable|kestradecomposition)\}/.test(block)) {
+      // The decomposition's cells are mathematics, each of them.
+      const cellsAreMath = block.startsWith('\\begin{kestradecomposition}');
       const inner = block.replace(/^\\begin\{\w+\}\{[^\n]*\}\n?/, '').replace(/\\end\{\w+\}$/, '')
                          .replace(/\\end(?:head|foot|firsthead|lastfoot)\b/g, '');
       const rows = inner.split('\\\\').map((r) => r.replace(/\\hline/g, '').trim());
       let table = '<table>';
       for (const row of rows) {
         if (row === '') continue;
-        const cells = row.split(/(?<!\\)&/).map((c) => inline(c.trim()));
+        const cells = row.split(/(?<!\\)&/).map((c) => cellsAreMath ? math(c.trim(), false) : inline(c.trim()));
         const tag = table === '<table>' ? 'th' : 'td';
         table += '<tr>' + cells.map((c) => '<' + tag + '>' + c + '</' + tag + '>').join('') + '</tr>';
       }

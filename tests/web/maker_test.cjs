@@ -270,6 +270,9 @@ async function main() {
     check(await key.locator('.katex annotation').evaluateAll((a) => a.some((x) => x.textContent.includes('\\Y{ijk} = \\mu'))),
           'the key\'s model is typeset by KaTeX');
     check(await key.locator('.katex-display').count() >= 1, 'the key\'s estimation equations are a KaTeX display');
+    const tables = await key.locator('table').evaluateAll((ts) => ts.map((t) => [t.rows[0].cells[0].textContent, t.rows.length]));
+    check(tables.some(([head, rows]) => head === 'Source' && rows === 7), 'the key\'s ANOVA table (corrected: no row of the mean) is a table (' + JSON.stringify(tables) + ')');
+    check(tables.some(([, rows]) => rows === 25), 'the key\'s decomposition is a table of the 24 scores');
     check(await page.getByRole('article', {name: 'Problem sheet'}).locator('table').count() > 0,
           'the problem sheet\'s scores are a table');
 
