@@ -195,6 +195,16 @@ async function main() {
     }
     check(await page.locator('a[href="index.html"]').count() === 1, 'make.html links to index.html');
 
+    // The fields follow one another in the keyboard's order.
+    await page.getByLabel('Within-subjects factors', {exact: true}).focus();
+    const order = [];
+    for (let k = 0; k < 3; ++k) {
+      await page.keyboard.press('Tab');
+      order.push(await page.evaluate(() => document.activeElement.labels[0].textContent));
+    }
+    check(order.join('|') === 'Between-subjects factors|Subjects per group|Levels',
+          'Tab goes from field to field (' + order.join('|') + ')');
+
     // A class set of numbered students, from the keyboard.
     await type(page, 'Within-subjects factors', '1');
     await type(page, 'Between-subjects factors', '1');
