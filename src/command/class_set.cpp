@@ -23,6 +23,7 @@
 #include "command/staged_file.h"
 #include "data/compute_data.h"
 #include "data/student_params.h"
+#include "data/target_draw.h"
 #include "data/usage_record.h"
 #include "driver/option_words.h"
 #include "model/model_state.h"
@@ -194,8 +195,10 @@ ClassSetResult Failed(std::string text) {
   return {ExitStatus(ErrorCode::kFailed), std::move(text)};
 }
 
-// The data set of one exercise in the model state, its data computed.
-ClassSetResult ComputeExercise(const ClassSetPlan& plan, const MakeExercise& exercise) {
+// The data set of one exercise in the model state, its data computed; with
+// targets (goals set), drawn to meet them and checked on the data set.
+ClassSetResult ComputeExercise(const ClassSetPlan& plan, const ExerciseGoals* goals,
+                               const MakeExercise& exercise) {
   const auto where = [&] { return exercise.id.empty() ? std::string() : exercise.id + ": "; };
   if (exercise.seeds) {
     const auto& s = *exercise.seeds;
@@ -213,6 +216,16 @@ ClassSetResult ComputeExercise(const ClassSetPlan& plan, const MakeExercise& exe
   // Student mode draws the eleven letters of its record file's name before
   // the first data set, whether or not the record can be kept.
   DrawRecordFileName(Seeds);
+  if (goals != nullptr) {
+    const TargetDrawResult draw = DrawToTargets(Model, Seeds, *goals);
+    if (!draw.met) return Refused(where() + draw.error);
+    if (!ComputeData(Model, Run))
+      return Failed(where() + "the scores of this draw do not fit 16 bits");
+    // Every target is checked on the data set the files are made from.
+    if (std::string missed = MissedGoal(Model, *goals, draw.terms); !missed.empty())
+      return Failed(where() + "the data set misses its targets: " + missed);
+    return {};
+  }
   for (int draw = 0; draw < kMostDraws; ++draw) {
     ChooseRandomEstimates(Model, Seeds);
     if (ComputeData(Model, Run)) return {};
@@ -230,18 +243,20 @@ constexpr size_t kHeldPartBytes = size_t{4} << 20;
 struct ExerciseOutcome {
   ClassSetResult computed;
   std::string format_error;
+  std::string significant;  ///< index.csv's: the effects with p <= alpha
 };
 
 // Makes one exercise on the calling thread in a fresh exercise state (the
 // settings applied, the model built, its data set computed) and writes the
 // files of every format to out.
-ExerciseOutcome MakeExerciseFiles(const ClassSetPlan& plan, const MakeExercise& exercise,
-                                  MakeOutput& out) {
+ExerciseOutcome MakeExerciseFiles(const ClassSetPlan& plan, const ExerciseGoals* goals,
+                                  const MakeExercise& exercise, MakeOutput& out) {
   ApplySettings(plan);
   BuildDesignModel(ThreadExercise, plan.design);
   ExerciseOutcome outcome;
-  outcome.computed = ComputeExercise(plan, exercise);
+  outcome.computed = ComputeExercise(plan, goals, exercise);
   if (!outcome.computed.Done()) return outcome;
+  outcome.significant = SignificantTerms(Model, plan.targets.Alpha());
   for (MakeFormat* format : plan.formats) {
     outcome.format_error = format->Exercise(exercise, out);
     if (!outcome.format_error.empty()) break;
@@ -454,8 +469,10 @@ class ExerciseMakers {
   };
 
   /// folder null: every file is held for the writing thread.
-  ExerciseMakers(const ClassSetPlan& plan, int jobs, const ClassSetFolder* folder)
+  ExerciseMakers(const ClassSetPlan& plan, const ExerciseGoals* goals, int jobs,
+                 const ClassSetFolder* folder)
       : plan_(plan),
+        goals_(goals),
         folder_(folder),
         window_(static_cast<size_t>(jobs) * 8),
         made_(plan.exercises.size()) {
@@ -542,7 +559,7 @@ class ExerciseMakers {
                                                    [this, i] { return WaitTurn(i); });
       if (StopSignal() == 0) {
         try {
-          made->outcome = MakeExerciseFiles(plan_, exercise, *made->files);
+          made->outcome = MakeExerciseFiles(plan_, goals_, exercise, *made->files);
           made->files->CloseFolder();
         } catch (const Error& e) {
           made->stopped_fatally = {ExitStatus(e), MakeErrorText(e)};
@@ -565,6 +582,7 @@ class ExerciseMakers {
   }
 
   const ClassSetPlan& plan_;
+  const ExerciseGoals* goals_;
   const ClassSetFolder* folder_;
   const size_t window_;
   std::mutex mutex_;
@@ -584,7 +602,8 @@ class ExerciseMakers {
 };
 
 // The row of index.csv of an exercise whose files are written.
-std::string IndexRow(const MakeExercise& exercise, const FileWriter& writer) {
+std::string IndexRow(const MakeExercise& exercise, const FileWriter& writer,
+                     const std::string& significant) {
   std::string text = CsvField(exercise.id);
   for (size_t k = 0; k < 3; ++k) {
     text += ',';
@@ -595,7 +614,7 @@ std::string IndexRow(const MakeExercise& exercise, const FileWriter& writer) {
     if (!files.empty()) files += ' ';
     files += file;
   }
-  return text + ',' + CsvField(files) + "\r\n";
+  return text + ',' + CsvField(files) + ',' + significant + "\r\n";
 }
 
 ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
@@ -605,6 +624,15 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
     if (std::string error = plan.match_estimates(plan.design); !error.empty())
       return Refused(error);
   }
+  // Targets are resolved against the model before anything is written.
+  std::optional<ExerciseGoals> goals;
+  if (plan.targets.ChoosesDraw()) {
+    goals.emplace();
+    if (std::string why = ResolveTargets(Model, plan.targets, Out.DecimalPlaces, *goals);
+        !why.empty())
+      return Refused(why);
+  }
+  const ExerciseGoals* exercise_goals = goals ? &*goals : nullptr;
 
   // A student's folder cannot take the name of a file of the whole class.
   std::vector<std::string> class_files = {"index.csv"};
@@ -658,15 +686,15 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   // for the class-wide files, which it lists too.
   std::unique_ptr<MakeFile> index = writer.Open(plan.out, "index.csv", "\r\n", error);
   if (!index) return failed(error);
-  index->Write("id,seed1,seed2,seed3,files\r\n");
-  std::vector<const MakeExercise*> in_out_folder;
+  index->Write("id,seed1,seed2,seed3,files,significant\r\n");
+  std::vector<std::pair<const MakeExercise*, std::string>> in_out_folder;
   ProgressBar bar(err, show_progress, static_cast<int>(plan.exercises.size()));
   // Exercises are made one by one on this thread, straight into their
   // files, or on workers into memory and written here in roster order.
   const size_t jobs = std::min(static_cast<size_t>(std::max(plan.jobs, 1)), plan.exercises.size());
   std::unique_ptr<ExerciseMakers> makers;
   if (jobs > 1) {
-    makers = std::make_unique<ExerciseMakers>(plan, static_cast<int>(jobs),
+    makers = std::make_unique<ExerciseMakers>(plan, exercise_goals, static_cast<int>(jobs),
                                               StagedFileFailureArmed() ? nullptr : &folder);
   }
   const auto made_so_far = [&](size_t made) { bar.Update(static_cast<int>(made)); };
@@ -686,18 +714,21 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
       for (std::string& name : format->ExerciseFiles(exercise)) names.push_back(std::move(name));
     }
     writer.StartExercise(exercise.folder, names);
+    std::string significant;
     if (made) {
       if (error = made->files->WriteTo(writer); !error.empty()) return failed(error);
       if (!made->outcome.format_error.empty()) return failed(made->outcome.format_error);
+      significant = made->outcome.significant;
     } else {
-      ExerciseOutcome outcome = MakeExerciseFiles(plan, exercise, writer);
+      ExerciseOutcome outcome = MakeExerciseFiles(plan, exercise_goals, exercise, writer);
       if (!outcome.computed.Done()) return outcome.computed;
       if (!outcome.format_error.empty()) return failed(outcome.format_error);
+      significant = outcome.significant;
     }
     if (exercise.folder.lexically_normal() == plan.out.lexically_normal()) {
-      in_out_folder.push_back(&exercise);
+      in_out_folder.emplace_back(&exercise, significant);
     } else {
-      index->Write(IndexRow(exercise, writer));
+      index->Write(IndexRow(exercise, writer, significant));
     }
     writer.EndExercise(exercise.folder);
     if (makers) {
@@ -711,7 +742,8 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   for (MakeFormat* format : plan.formats) {
     if (error = format->End(writer); !error.empty()) return failed(error);
   }
-  for (const MakeExercise* exercise : in_out_folder) index->Write(IndexRow(*exercise, writer));
+  for (const auto& [exercise, significant] : in_out_folder)
+    index->Write(IndexRow(*exercise, writer, significant));
   if (error = index->Close(); !error.empty()) return failed(error);
   if (StopSignal() != 0) return stopped();
   if (folder.Commit(error) != ErrorCode::kNone) return Failed(error);

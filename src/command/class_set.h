@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command/make_formats.h"
+#include "data/target_draw.h"
 #include "documents/design_file.h"
 #include "platform/error.h"
 #include "platform/exit_codes.h"
@@ -23,6 +24,9 @@ struct ClassSetPlan {
   std::function<std::string(DesignSettings&)> match_estimates;
   std::string option_words;         ///< applied after the design's own
   std::optional<int16_t> decimals;  ///< replaces the design's own
+  /// How the exercises are drawn: the design file's targets overlaid with
+  /// the command line's (without any, as Student mode draws).
+  ExerciseTargets targets;
   std::vector<MakeExercise> exercises;
   std::vector<MakeFormat*> formats;  ///< in table order
   std::filesystem::path out;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <random>
 #include <set>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -31,7 +32,16 @@ int renameat2(int, const char*, int, const char*, unsigned) {
 
 namespace {
 
-constexpr char kIndexHeader[] = "id,seed1,seed2,seed3,files\r\n";
+// The headers of index.csv and the number of fields of their rows: this
+// version's, and that of class sets made before the column significant.
+struct IndexHeader {
+  std::string_view text;
+  size_t fields;
+};
+constexpr IndexHeader kIndexHeaders[] = {
+    {"id,seed1,seed2,seed3,files,significant\r\n", 6},
+    {"id,seed1,seed2,seed3,files\r\n", 5},
+};
 // index.csv of the largest class set is a few MB; a larger file is no index.
 constexpr off_t kLargestIndex = off_t{64} << 20;
 constexpr char kStagingMark[] = ".kestra-new-";
@@ -66,7 +76,12 @@ bool IsKind(int fd, const std::string& name, mode_t kind) {
 // The rows of index.csv (after its header): id and files, fields quoted as
 // CsvField quotes them. False when the text is not such a table.
 bool ParseIndex(const std::string& text, std::map<std::string, std::string>& rows) {
-  size_t at = sizeof kIndexHeader - 1;
+  const IndexHeader* header = nullptr;
+  for (const IndexHeader& known : kIndexHeaders) {
+    if (text.rfind(known.text, 0) == 0) header = &known;
+  }
+  if (header == nullptr) return false;
+  size_t at = header->text.size();
   while (at < text.size()) {
     std::vector<std::string> fields(1);
     bool quoted = false;
@@ -98,7 +113,7 @@ bool ParseIndex(const std::string& text, std::map<std::string, std::string>& row
         ++at;
       }
     }
-    if (fields.size() != 5 || !rows.emplace(fields[0], fields[4]).second) return false;
+    if (fields.size() != header->fields || !rows.emplace(fields[0], fields[4]).second) return false;
   }
   return true;
 }
@@ -144,7 +159,7 @@ std::string WhyNotAClassSet(int folder_fd, const std::vector<std::string>& class
   }
   close(index);
   std::map<std::string, std::string> rows;
-  if (text.rfind(kIndexHeader, 0) != 0 || !ParseIndex(text, rows)) {
+  if (!ParseIndex(text, rows)) {
     return "its index.csv is not one that Kestra wrote";
   }
   std::vector<std::string> names;

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "command/design_check.h"
+#include "command/design_targets.h"
 #include "command/input_file.h"
 #include "command/shown_text.h"
 #include "command/toml_nesting.h"
@@ -99,10 +100,16 @@ void ReadTable(const toml::table& root, DesignSettings& settings) {
       for (auto&& [term, values] : *table)
         terms.push_back(ReadTerm(std::string(term.str()), values));
       settings.estimates = std::move(terms);
+    } else if (name == "targets" || name == "scores") {
+      const auto* table = node.as_table();
+      if (table == nullptr) throw FileError{line, name + " must be a table"};
+      TargetTableError bad;
+      if (!(name == "targets" ? ReadTargetsTable : ReadScoresTable)(*table, settings.targets, bad))
+        throw FileError{bad.line, bad.text};
     } else {
       throw FileError{line, "unknown key \"" + name +
                                 "\" (the keys are within, between, subjects, levels, options, "
-                                "decimals and [estimates])"};
+                                "decimals, [estimates], [targets] and [scores])"};
     }
   }
   const auto line_of = [&](const std::string& field) {

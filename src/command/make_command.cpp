@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "command/class_set.h"
 #include "command/design_check.h"
@@ -18,6 +19,7 @@
 #include "command/roster.h"
 #include "command/shown_text.h"
 #include "command/student_seeds.h"
+#include "command/target_words.h"
 #include "command/unicode_text.h"
 #include "platform/exit_codes.h"
 #include "screen/screen_header.h"
@@ -80,7 +82,57 @@ struct Arguments {
   std::vector<std::string> formats;
   std::string out;
   bool force = false;
+  // The targets as typed (target_words.h).
+  std::string targets, pattern, alpha, range, mean;
 };
+
+// The command line's targets: each option given replaces the design file's
+// part (OverlaidTargets). False with why.
+bool CommandTargets(const Arguments& a,
+                    const std::vector<std::pair<CLI::Option*, const char*>>& given,
+                    ExerciseTargets& targets, std::string& why) {
+  const auto has = [&](const char* name) {
+    return std::any_of(given.begin(), given.end(), [&](const auto& g) {
+      return std::string(g.second) == name && g.first->count() > 0;
+    });
+  };
+  if (has("--targets")) {
+    std::vector<TermTarget> terms;
+    if (!ParseTargetList(a.targets, terms, why)) return false;
+    targets.terms = std::move(terms);
+  }
+  if (has("--pattern")) {
+    if (a.pattern != "random") {
+      why = "--pattern: \"" + a.pattern + "\" is not a pattern (--pattern takes random)";
+      return false;
+    }
+    if (targets.terms) {
+      why = "--pattern random draws every term's target: give it without --targets";
+      return false;
+    }
+    targets.random_pattern = true;
+  }
+  if (has("--alpha")) {
+    double alpha = 0.0;
+    if (!ParseDecimal(a.alpha, alpha)) {
+      why = "--alpha: \"" + a.alpha + "\" is not a number (--alpha takes e.g. 0.05)";
+      return false;
+    }
+    if (std::string problem = AlphaProblem(alpha); !problem.empty()) {
+      why = "--alpha: " + problem;
+      return false;
+    }
+    targets.alpha = alpha;
+  }
+  for (auto [name, text, interval] : {std::tuple{"--range", &a.range, &targets.range},
+                                      std::tuple{"--mean", &a.mean, &targets.mean}}) {
+    if (!has(name)) continue;
+    ValueInterval value;
+    if (!ParseValueInterval(*text, name, value, why)) return false;
+    *interval = value;
+  }
+  return true;
+}
 
 struct FormatEntry {
   const MakeFormatRow* row;
@@ -349,6 +401,28 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
                                 "files are the same for every N")
                    ->type_name("N");
 
+  auto* chosen = app.add_option_group("Targets", "The outcomes and scores of the exercises");
+  auto* targets_option =
+      chosen
+          ->add_option("--targets", a.targets,
+                       "per term: significant (sig), not significant (ns, p >= 0.20) or any, "
+                       "e.g. \"A=sig,B=ns,AB=any\"")
+          ->type_name("LIST");
+  auto* pattern_option =
+      chosen
+          ->add_option("--pattern", a.pattern,
+                       "random: each exercise draws which terms are significant, half and half")
+          ->type_name("random");
+  auto* alpha_option =
+      chosen->add_option("--alpha", a.alpha, "the level of significance (default 0.05)")
+          ->type_name("P");
+  auto* range_option =
+      chosen->add_option("--range", a.range, "every score lies in MIN..MAX, e.g. 200,2000")
+          ->type_name("MIN,MAX");
+  auto* mean_option =
+      chosen->add_option("--mean", a.mean, "the grand mean lies in LO..HI, e.g. 500,700")
+          ->type_name("LO,HI");
+
   std::vector<FormatEntry> formats;
   for (const auto& row : MakeFormats()) {
     FormatEntry entry{&row, row.create(), nullptr};
@@ -434,6 +508,24 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     return fail((from_file ? a.design_file + ": " : std::string("the design: ")) + problem);
   }
   const bool teacher = plan.design.estimates.has_value();
+  {
+    ExerciseTargets typed;
+    if (!CommandTargets(a,
+                        {{targets_option, "--targets"},
+                         {pattern_option, "--pattern"},
+                         {alpha_option, "--alpha"},
+                         {range_option, "--range"},
+                         {mean_option, "--mean"}},
+                        typed, error)) {
+      return fail(error);
+    }
+    plan.targets = OverlaidTargets(plan.design.targets, typed);
+  }
+  if (teacher && plan.targets.ChoosesDraw()) {
+    return fail(a.design_file +
+                ": a design file with estimates gives its data set; targets, a pattern, a "
+                "range and a mean choose how exercises are drawn (give them without [estimates])");
+  }
 
   // The exercises.
   const bool class_set = count->count() > 0 || students->count() > 0;

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "data/exercise_targets.h"
 #include "platform/text_dest.h"
 #include "reports/exercise.h"
 
@@ -50,6 +51,8 @@ struct DesignSettings {
   /// Values of every term, in term-table order once matched to the model.
   std::optional<std::vector<TermValues>> estimates;
   int estimates_line = 0;  ///< line of the estimates table in its file (0: none)
+  /// The [targets] and [scores] tables: how a class set's exercises are drawn.
+  ExerciseTargets targets;
 };
 
 /// The design, the option words, the decimals and every term's values of

@@ -170,12 +170,12 @@ TEST_F(ClassSetWriterTest, ForceReplacesAClassSetWholeAndNothingElse) {
 TEST_F(ClassSetWriterTest, ASingleExerciseIsAClassSetOfItsOwn) {
   ASSERT_EQ(Make({"--seed", "1,2,3", "--format", "text,anova-csv", "--out", "one"}).code, 0);
   EXPECT_EQ(ReadFile("one/index.csv"),
-            "id,seed1,seed2,seed3,files\r\n,1,2,3,problem.txt key.txt anova.csv\r\n");
+            "id,seed1,seed2,seed3,files,significant\r\n,1,2,3,problem.txt key.txt anova.csv,\r\n");
   EXPECT_EQ(Make({"--seed", "1,2,3", "--out", "one"}).code, 2);
   ASSERT_EQ(Make({"--seed", "4,5,6", "--out", "one", "--force"}).code, 0);
   EXPECT_FALSE(fs::exists("one/anova.csv"));  // no stale file
   EXPECT_EQ(ReadFile("one/index.csv"),
-            "id,seed1,seed2,seed3,files\r\n,4,5,6,problem.txt key.txt\r\n");
+            "id,seed1,seed2,seed3,files,significant\r\n,4,5,6,problem.txt key.txt,\r\n");
   // A class set of students may replace it, and the other way round.
   ASSERT_EQ(Make(Class("one", {"--force"})).code, 0);
   ASSERT_EQ(Make({"--seed", "4,5,6", "--out", "one", "--force"}).code, 0);
@@ -240,12 +240,16 @@ TEST_F(ClassSetWriterTest, MoodleAloneMakesNoStudentFolders) {
   EXPECT_EQ(names, (std::vector<std::string>{"index.csv", "quiz.xml"}));
   const std::string index = ReadFile("o/index.csv");
   EXPECT_NE(index.find("\r\n001,"), std::string::npos);
-  // The exercises have no files of their own: each row ends in an empty
-  // files column.
+  // The exercises have no files of their own: each row's files column is
+  // empty (the column significant follows it).
   size_t rows = 0;
   for (size_t at = index.find("\r\n"); at + 2 < index.size(); at = index.find("\r\n", at + 2)) {
     const size_t end = index.find("\r\n", at + 2);
-    EXPECT_EQ(index[end - 1], ',') << index.substr(at + 2, end - at - 2);
+    // id,seed1,seed2,seed3,files,significant: the fifth field is empty.
+    const std::string row = index.substr(at + 2, end - at - 2);
+    size_t comma = 0;
+    for (int field = 0; field < 4; ++field) comma = row.find(',', comma) + 1;
+    EXPECT_EQ(row[comma], ',') << row;
     ++rows;
   }
   EXPECT_EQ(rows, 4u);

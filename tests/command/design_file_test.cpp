@@ -91,7 +91,7 @@ TEST_F(DesignFileTest, ErrorsNameTheFileTheLineAndWhatIsWrong) {
   const Case cases[] = {
       {"within = 1\nlevel = [3]\n",
        "f.toml:2: unknown key \"level\" (the keys are within, between, subjects, levels, options, "
-       "decimals and [estimates])"},
+       "decimals, [estimates], [targets] and [scores])"},
       {"within = 1\nlevels = [3, 2]\n", "f.toml:2: 2 levels given for a design of 1 factor"},
       {"within = 2\nlevels = [3]\n", "f.toml:2: levels has 1 value for 2 factors"},
       {"within = 1\nlevels = [1]\n", "f.toml:2: factor A must have at least 2 levels (it has 1)"},
@@ -174,7 +174,7 @@ TEST_F(DesignFileTest, MakeWritesTheDataSetOfTheEstimates) {
   EXPECT_EQ(ReadFile("teacher/data.txt") + "\r\n",
             problem.substr(from + header.size(), to - from - header.size()));
   EXPECT_EQ(ReadFile("teacher/index.csv"),
-            "id,seed1,seed2,seed3,files\r\n,,,,data.txt key.txt\r\n");
+            "id,seed1,seed2,seed3,files,significant\r\n,,,,data.txt key.txt,A\r\n");
 }
 
 TEST_F(DesignFileTest, TermsDrawnAtRandomNeedSeedsAndFollowThem) {
@@ -197,7 +197,8 @@ TEST_F(DesignFileTest, TermsDrawnAtRandomNeedSeedsAndFollowThem) {
   ResetProgramState();
   ASSERT_EQ(RunMake({"--design", "r.toml", "--seed", "1,2,3", "--out", "b"}).code, 0);
   EXPECT_EQ(ReadFile("a/data.txt"), ReadFile("b/data.txt"));
-  EXPECT_EQ(ReadFile("a/index.csv"), "id,seed1,seed2,seed3,files\r\n,1,2,3,data.txt key.txt\r\n");
+  EXPECT_EQ(ReadFile("a/index.csv"),
+            "id,seed1,seed2,seed3,files,significant\r\n,1,2,3,data.txt key.txt,A\r\n");
   ResetProgramState();
   run = RunMake({"--design", "r.toml", "--count", "2", "--secret", "s", "--out", "c"});
   EXPECT_EQ(run.code, 2);

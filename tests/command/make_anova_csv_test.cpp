@@ -39,9 +39,10 @@ TEST_F(MakeAnovaCsvTest, EveryExerciseHasItsAnovaCsv) {
   auto text = [](const std::array<int, 3>& s) {
     return std::to_string(s[0]) + "," + std::to_string(s[1]) + "," + std::to_string(s[2]);
   };
-  EXPECT_EQ(ReadFile("set/index.csv"), "id,seed1,seed2,seed3,files\r\n001," + text(seeds1) +
-                                           ",001/anova.csv\r\n002," + text(seeds2) +
-                                           ",002/anova.csv\r\n");
+  EXPECT_EQ(ReadFile("set/index.csv"), "id,seed1,seed2,seed3,files,significant\r\n001," +
+                                           text(seeds1) +
+                                           ",001/anova.csv,A B AB AC BC ABC\r\n002," +
+                                           text(seeds2) + ",002/anova.csv,A B AB C AC BC ABC\r\n");
   EXPECT_NE(ReadFile("set/001/anova.csv"), ReadFile("set/002/anova.csv"));
 
   // The second student's file is the CSV of the data set of its seeds.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "command/make_run.h"
 #include "command/student_seeds.h"
@@ -28,11 +29,13 @@ TEST_F(MakeCommandTest, ClassSetFromACountIsOneExercisePerStudent) {
                                "--secret", "geheim 2026", "--out", "class"});
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.err, "");  // standard error is no terminal: nothing but errors
-  std::string index = "id,seed1,seed2,seed3,files\r\n";
+  std::string index = "id,seed1,seed2,seed3,files,significant\r\n";
+  // The effects significant at .05 in each exercise.
+  const std::map<std::string, std::string> significant = {{"001", ""}, {"002", "A"}, {"003", "A"}};
   for (const char* id : {"001", "002", "003"}) {
     const auto seeds = DeriveStudentSeeds("geheim 2026", id);
-    index +=
-        std::string(id) + "," + Seeds(seeds) + "," + id + "/problem.txt " + id + "/key.txt\r\n";
+    index += std::string(id) + "," + Seeds(seeds) + "," + id + "/problem.txt " + id + "/key.txt," +
+             significant.at(id) + "\r\n";
     // Each student's exercise is the single exercise of the student's seeds.
     ResetProgramState();
     const MakeRun one = RunMake({"--within", "1", "--levels", "3", "--subjects", "4", "--seed",
@@ -64,11 +67,11 @@ TEST_F(MakeCommandTest, RosterIdsNameTheFoldersAndTheSecretMayComeFromAFile) {
   const MakeRun run = RunMake({"--students", "roster.csv", "--secret-file", "secret.txt",
                                "--between", "1", "--out", "set"});
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(ReadFile("set/index.csv"), "id,seed1,seed2,seed3,files\r\nanna," +
+  EXPECT_EQ(ReadFile("set/index.csv"), "id,seed1,seed2,seed3,files,significant\r\nanna," +
                                            Seeds(DeriveStudentSeeds("geheim 2026", "anna")) +
-                                           ",anna/problem.txt anna/key.txt\r\nbo," +
+                                           ",anna/problem.txt anna/key.txt,\r\nbo," +
                                            Seeds(DeriveStudentSeeds("geheim 2026", "bo")) +
-                                           ",bo/problem.txt bo/key.txt\r\n");
+                                           ",bo/problem.txt bo/key.txt,A\r\n");
   EXPECT_TRUE(fs::is_regular_file("set/bo/key.txt"));
 }
 

@@ -63,8 +63,8 @@ TEST_F(MakeDataTest, EveryDataFormatOfOneExercise) {
   EXPECT_LE(differing, 17u);  // at most its date and time fields
   // data-long.csv, which csv-long and r both write, is listed once.
   EXPECT_EQ(ReadFile("one/index.csv"),
-            "id,seed1,seed2,seed3,files\r\n,1,2,3,"
-            "data-long.csv data-wide.csv data.sav anova.R\r\n");
+            "id,seed1,seed2,seed3,files,significant\r\n,1,2,3,"
+            "data-long.csv data-wide.csv data.sav anova.R,A B AB\r\n");
 }
 
 TEST_F(MakeDataTest, TheRScriptComesWithItsDataInEveryExercise) {

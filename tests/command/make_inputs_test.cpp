@@ -221,10 +221,10 @@ TEST_F(MakeInputsTest, NumbersListsAndNamesAreTakenStrictlyWithSuggestions) {
       {"--students", "header.csv", "--secret", "s", "--id-column", "id number", "--out", "z"});
   ASSERT_EQ(roster.code, 0) << roster.err;
   const auto seeds = DeriveStudentSeeds("s", "s1");
-  EXPECT_EQ(ReadFile("z/index.csv"), "id,seed1,seed2,seed3,files\r\ns1," +
+  EXPECT_EQ(ReadFile("z/index.csv"), "id,seed1,seed2,seed3,files,significant\r\ns1," +
                                          std::to_string(seeds[0]) + "," + std::to_string(seeds[1]) +
                                          "," + std::to_string(seeds[2]) +
-                                         ",s1/problem.txt s1/key.txt\r\n");
+                                         ",s1/problem.txt s1/key.txt,\r\n");
 }
 
 TEST_F(MakeInputsTest, VersionAndHelpFitTheTerminal) {

@@ -23,6 +23,11 @@ std::vector<MakeCase> MakeCorpus() {
   const std::string kShape =
       "within = 2\nbetween = 0\nsubjects = 2\nlevels = [2, 3]\n"
       "options = \"DECOMP- EFFECTS+\"\n";
+  const std::string kTargets =
+      "within = 2\nbetween = 1\nsubjects = 5\nlevels = [3, 4, 2]\n\n[targets]\nalpha = 0.05\n"
+      "A = \"significant\"\nB = \"not significant\"\nAB = { p = [0.001, 0.05] }\n"
+      "C = { partial_eta2 = [0.06, 0.14] }\nAC = \"ns\"\n\n[scores]\nrange = [200, 2000]\n"
+      "mean = [500, 700]\n";
   const std::string kBadDesign = "within = 1\nbetween = 1\nlevels = [3, 2, 4]\n";
   return {
       {"help", {"--help"}, {}},
@@ -72,6 +77,21 @@ std::vector<MakeCase> MakeCorpus() {
         {"again/problem.txt", "old\r\n"},
         {"again/key.txt", "old\r\n"}}},
       // Refusals: each says why, and nothing is written.
+      // Targets, a range and a mean, from a design file and the command
+      // line (which wins); a random pattern of outcomes per exercise.
+      {"targets-range",
+       {"--design", "targets.toml", "--seed", "1,2,3", "--targets", "AC=sig", "--format",
+        "text,anova-csv,csv-long", "--out", "chosen"},
+       {{"targets.toml", kTargets}}},
+      {"pattern-random",
+       {"--within", "1", "--between", "1", "--levels", "3,2", "--subjects", "4", "--count", "4",
+        "--secret", "s", "--pattern", "random", "--range", "1,7", "--decimals", "1", "--format",
+        "text,anova-csv", "--out", "drawn"},
+       {}},
+      {"refuse-targets",
+       {"--between", "2", "--subjects", "1", "--seed", "1,2,3", "--targets", "AB=sig", "--out",
+        "x"},
+       {}},
       {"refuse-levels", {"--within", "12", "--seed", "1,2,3", "--out", "x"}, {}},
       {"refuse-word", {"--seed", "1,2,3", "--options", "DECOMP+ NOSUCH", "--out", "x"}, {}},
       {"refuse-no-secret", {"--count", "2", "--out", "x"}, {}},
