@@ -98,6 +98,34 @@ function designFile() {
   return {text: lines.map((l) => l + '\n').join(''), fields};
 }
 
+// The design file that "Save design file" saves: the design, and the
+// targets and scores' range as its [targets] and [scores] tables (a term's
+// target, alpha and the pattern; range and mean), each as typed, so that the
+// core's reader names what it cannot take.
+function savedDesignFile() {
+  const value = (text) => /^-?[0-9]+(\.[0-9]+)?$/.test(text) ? text : JSON.stringify(text);
+  let text = designFile().text;
+  const targets = [];
+  const alpha = $('alpha').value.trim();
+  if (alpha !== '') targets.push('alpha = ' + value(alpha));
+  const pattern = $('pattern').value.trim();
+  if (pattern !== '') targets.push('pattern = ' + JSON.stringify(pattern));
+  for (const piece of $('targets').value.split(',').map((p) => p.trim()).filter((p) => p !== '')) {
+    const eq = piece.indexOf('=');
+    const term = eq < 0 ? piece : piece.slice(0, eq).trim();
+    const word = eq < 0 ? '' : piece.slice(eq + 1).trim();
+    targets.push(JSON.stringify(term) + ' = ' + JSON.stringify(word));
+  }
+  if (targets.length > 0) text += '\n[targets]\n' + targets.map((l) => l + '\n').join('');
+  const scores = [];
+  for (const [key, field] of [['range', 'score-range'], ['mean', 'score-mean']]) {
+    const typed = $(field).value.trim();
+    if (typed !== '') scores.push(key + ' = [' + typed.split(',').map((v) => value(v.trim())).join(', ') + ']');
+  }
+  if (scores.length > 0) text += '\n[scores]\n' + scores.map((l) => l + '\n').join('');
+  return text;
+}
+
 function chosenFormats() {
   return formatTable.map((f) => f.name).filter((name) => {
     const box = $('format-' + name);
@@ -126,6 +154,7 @@ function placeOf(message, design, rosterName) {
     [/^--id-column/, 'id-column'],
     [/^--students|^--format .* and pdf take ids|^the id "/, 'roster'],
     [/^--format/, 'formats'],
+    ...kOutcomeOptions.map(([option, field]) => [new RegExp('^' + option + '\\b'), field]),
   ];
   if (rosterName && (text.startsWith(rosterName + ':') || text.startsWith(rosterName + ' '))) return ['roster', text];
   for (const [pattern, field] of table) {
@@ -179,6 +208,10 @@ async function runMake(formats, keep, zip) {
     if (!roster && count !== '') args.push('--count', count);
     const idColumn = $('id-column').value.trim();
     if (idColumn !== '') args.push('--id-column', idColumn);
+    for (const [option, field] of kOutcomeOptions) {
+      const text = $(field).value.trim();
+      if (text !== '') args.push(option, text);
+    }
     if (formats.length > 0) args.push('--format', formats.join(','));
     const id = nextJob++;
     const answer = await new Promise((resolve) => {
@@ -199,6 +232,11 @@ async function runMake(formats, keep, zip) {
 }
 
 const decoder = new TextDecoder();
+
+// The targets and the scores' range go to the command as its options, in
+// its own syntax, so that it parses them and names a fault as it does.
+const kOutcomeOptions = [['--targets', 'targets'], ['--pattern', 'pattern'], ['--alpha', 'alpha'],
+                         ['--range', 'score-range'], ['--mean', 'score-mean']];
 
 $('download').addEventListener('click', async () => {
   status('Making the class set…');
@@ -352,11 +390,14 @@ function escapeHtml(text) {
 }
 
 // Loading a design file fills the form from what the core reads in it.
+let outcomesInFile = false;
 $('design-file').addEventListener('change', async () => {
   const file = $('design-file').files[0];
   if (!file) return;
   clearErrors();
-  worker.postMessage({type: 'design', name: fileName(file, 'design.toml'), bytes: await file.arrayBuffer()});
+  const bytes = await file.arrayBuffer();
+  outcomesInFile = /^\s*\[(targets|scores)\]/m.test(decoder.decode(bytes));
+  worker.postMessage({type: 'design', name: fileName(file, 'design.toml'), bytes});
 });
 
 function fillDesign(message) {
@@ -374,6 +415,10 @@ function fillDesign(message) {
   $('levels').value = d.levels.join(',');
   $('options').value = d.options === null ? '' : d.options;
   $('decimals').value = d.decimals === null ? '' : d.decimals;
+  if (outcomesInFile) {
+    $('design-file-error').textContent = 'The form takes this file\'s design, options and ' +
+        'decimals; type its [targets] and [scores] into Targets, Pattern, Alpha, Score range and Score mean.';
+  }
   if (d.estimates) {
     $('design-file-error').textContent = 'This design file gives estimates, which make one data ' +
         'set of the Teacher\'s values; the page makes class sets, so its design alone is taken.';
@@ -382,7 +427,7 @@ function fillDesign(message) {
 }
 
 $('save-design').addEventListener('click', () => {
-  const url = URL.createObjectURL(new Blob([designFile().text], {type: 'application/toml'}));
+  const url = URL.createObjectURL(new Blob([savedDesignFile()], {type: 'application/toml'}));
   const link = document.createElement('a');
   link.href = url;
   link.download = 'design.toml';

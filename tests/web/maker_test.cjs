@@ -179,7 +179,8 @@ async function main() {
     // The accessible names of the interface.
     for (const name of ['Within-subjects factors', 'Between-subjects factors', 'Subjects per group',
                         'Levels', 'Design file', 'Roster file', 'Number of students', 'Secret',
-                        'Option words', 'Decimal places', 'text', 'csv-long', 'moodle', 'latex', 'pdf', 'sav']) {
+                        'Option words', 'Decimal places', 'Targets', 'Pattern', 'Alpha', 'Score range',
+                        'Score mean', 'text', 'csv-long', 'moodle', 'latex', 'pdf', 'sav']) {
       check(await page.getByLabel(name, {exact: true}).count() === 1, 'one control is named "' + name + '"');
     }
     for (const name of ['Preview', 'Download class set', 'Print problem sheets', 'Print keys']) {
@@ -243,6 +244,39 @@ async function main() {
     const fromRoster = nativeMake([...design, '--students', roster, '--id-column', 'Username', '--secret', SECRET]);
     check(fromRoster.status === 0, 'kestra make made the roster\'s class set: ' + fromRoster.stderr);
     const rosterFiles = compareZip(await download(page), fromRoster.out, 'roster class set');
+
+    // Targets and the scores' range: the command's options, the same class
+    // set; saved in the design file's [targets] and [scores], read again by
+    // kestra make to the same class set.
+    await page.getByLabel('Roster file', {exact: true}).setInputFiles([]);
+    await type(page, 'Id column', '');
+    await type(page, 'Targets', 'A=sig,B=ns,AB=any');
+    await type(page, 'Alpha', '0.05');
+    await type(page, 'Score range', '200,2000');
+    await type(page, 'Score mean', '500,700');
+    const outcomes = ['--targets', 'A=sig,B=ns,AB=any', '--alpha', '0.05', '--range', '200,2000',
+                      '--mean', '500,700'];
+    const targeted = nativeMake([...design, ...outcomes, '--count', '5', '--secret', SECRET]);
+    check(targeted.status === 0, 'kestra make made the targeted class set: ' + targeted.stderr);
+    const targetedZip = await download(page);
+    compareZip(targetedZip, targeted.out, 'targeted class set');
+    const [savedTargets] = await Promise.all([page.waitForEvent('download', {timeout: WAIT_MS}),
+                                              press(page, 'Save design file')]);
+    const targetsToml = path.join(tmp, 'targets.toml');
+    fs.copyFileSync(await savedTargets.path(), targetsToml);
+    const fromTargets = nativeMake(['--design', targetsToml, '--format', formats.join(','), '--count', '5',
+                                    '--secret', SECRET]);
+    check(fromTargets.status === 0, 'kestra make reads the saved [targets] and [scores]: ' + fromTargets.stderr);
+    compareZip(targetedZip, fromTargets.out, 'class set of the saved targets');
+    await type(page, 'Alpha', 'abc');
+    await press(page, 'Download class set');
+    const alphaShown = await alertBeside(page, 'Alpha');
+    const alphaSays = nativeMake([...design, '--alpha', 'abc', '--count', '5', '--secret', SECRET])
+        .stderr.trim().replace(/^kestra make: /, '');
+    check(alphaShown === alphaSays, 'Alpha "abc": beside the field "' + alphaShown + '", kestra make says "' + alphaSays + '"');
+    for (const label of ['Targets', 'Alpha', 'Score range', 'Score mean']) await type(page, label, '');
+    await page.getByLabel('Roster file', {exact: true}).setInputFiles(roster);
+    await type(page, 'Id column', 'Username');
 
     // The print views, printed to PDF and read back: every student's id and scores.
     for (const [button, file] of [['Print problem sheets', 'problem.txt'], ['Print keys', 'key.txt']]) {
