@@ -176,6 +176,8 @@ void ApplySettings(const ClassSetPlan& plan) {
   InitOutputSettings();
   InitModelState();
   Run.RecordOn = false;  // a class set keeps no usage record
+  // The design's names, which the documents write.
+  ThreadExercise.names = plan.design.names;
   if (plan.design.options) ParseOptionWords(*plan.design.options);
   if (!plan.option_words.empty()) ParseOptionWords(plan.option_words);
   if (plan.decimals) {

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "command/design_check.h"
+#include "command/design_names.h"
 #include "command/design_targets.h"
 #include "command/input_file.h"
 #include "command/shown_text.h"
@@ -68,6 +69,7 @@ TermValues ReadTerm(const std::string& name, const toml::node& node) {
 
 void ReadTable(const toml::table& root, DesignSettings& settings) {
   std::map<std::string, int> lines;
+  const toml::node* names = nullptr;  // read once the design is known
   for (auto&& [key, node] : root) {
     const std::string name(key.str());
     const int line = static_cast<int>(key.source().begin.line);
@@ -100,6 +102,8 @@ void ReadTable(const toml::table& root, DesignSettings& settings) {
       for (auto&& [term, values] : *table)
         terms.push_back(ReadTerm(std::string(term.str()), values));
       settings.estimates = std::move(terms);
+    } else if (name == "names") {
+      names = &node;
     } else if (name == "targets" || name == "scores") {
       const auto* table = node.as_table();
       if (table == nullptr) throw FileError{line, name + " must be a table"};
@@ -109,7 +113,7 @@ void ReadTable(const toml::table& root, DesignSettings& settings) {
     } else {
       throw FileError{line, "unknown key \"" + name +
                                 "\" (the keys are within, between, subjects, levels, options, "
-                                "decimals, [estimates], [targets] and [scores])"};
+                                "decimals, [estimates], [targets], [scores] and [names])"};
     }
   }
   const auto line_of = [&](const std::string& field) {
@@ -126,6 +130,13 @@ void ReadTable(const toml::table& root, DesignSettings& settings) {
                                            (factors == 1 ? " factor" : " factors")};
   }
   settings.estimates_line = line_of("estimates");
+  if (names != nullptr) {
+    std::vector<int> levels;
+    for (size_t k = 0; k < factors; ++k)
+      levels.push_back(k < settings.levels.size() ? settings.levels[k] : 2);
+    const NamesFault wrong = ReadDesignNames(*names, levels, settings.within, settings.names);
+    if (!wrong.text.empty()) throw FileError{wrong.line, wrong.text};
+  }
 }
 
 std::string At(const std::string& source, int line) {

@@ -5,14 +5,24 @@
 #include <vector>
 
 #include "command/latex_id.h"
+#include "command/latex_names.h"
 #include "documents/latex_documents.h"
 #include "platform/child_process.h"
 #include "reports/exercise.h"
 
 namespace {
 
-LatexSheet SheetOf(const MakeExercise& exercise) {
-  return LatexSheet{exercise.id, exercise.seeds, LatexIdText(exercise.id, nullptr)};
+// The sheet of an exercise; tex holds the exercise's names as LaTeX text
+// (the command line refused names that LaTeX cannot set before anything was
+// written).
+LatexSheet SheetOf(const MakeExercise& exercise, const DesignNames& names, DesignNames& tex) {
+  LatexSheet sheet{exercise.id, exercise.seeds, LatexIdText(exercise.id, nullptr)};
+  if (!names.Empty()) {
+    std::string error;
+    tex = LatexNames(names, error);
+    sheet.names = &tex;
+  }
+  return sheet;
 }
 
 // latex: the documents as they stand, with a copy of kestra.sty beside them
@@ -25,7 +35,8 @@ class LatexFormat final : public MakeFormat {
     return {"problem.tex", "key.tex", "kestra.sty"};
   }
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
-    const LatexSheet sheet = SheetOf(exercise);
+    DesignNames names_tex;
+    const LatexSheet sheet = SheetOf(exercise, ThreadExercise.names, names_tex);
     std::string error = out.Write(exercise.folder, "problem.tex", "\n", [&](TextDest& tex) {
       WriteProblemTex(ThreadExercise, tex, sheet);
       return std::string();
@@ -54,7 +65,8 @@ class PdfFormat final : public MakeFormat {
     return {"problem.pdf", "key.pdf"};
   }
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
-    const LatexSheet sheet = SheetOf(exercise);
+    DesignNames names_tex;
+    const LatexSheet sheet = SheetOf(exercise, ThreadExercise.names, names_tex);
     const std::pair<const char*, std::string> documents[] = {
         {"problem", ProblemTex(ThreadExercise, sheet)}, {"key", KeyTex(ThreadExercise, sheet)}};
     for (const auto& [name, tex] : documents) {

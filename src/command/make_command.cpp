@@ -14,6 +14,7 @@
 #include "command/design_file_reader.h"
 #include "command/input_file.h"
 #include "command/latex_id.h"
+#include "command/latex_names.h"
 #include "command/make_formats.h"
 #include "command/near_miss.h"
 #include "command/roster.h"
@@ -612,6 +613,11 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
   const bool latex_chosen = std::any_of(formats.begin(), formats.end(), [](const FormatEntry& f) {
     return f.chosen && (std::string(f.row->name) == "latex" || std::string(f.row->name) == "pdf");
   });
+  if (latex_chosen && !plan.design.names.Empty()) {
+    std::string why;
+    LatexNames(plan.design.names, why);
+    if (!why.empty()) return fail(a.design_file + ": " + why);
+  }
   if (latex_chosen) {
     for (const MakeExercise& exercise : plan.exercises) {
       char32_t c = 0;

@@ -3,6 +3,7 @@
 #include "command/format_data.h"
 #include "command/format_moodle.h"
 #include "command/latex_formats.h"
+#include "documents/anova_csv.h"
 #include "documents/document_formats.h"
 #include "documents/student_sections.h"
 #include "platform/text_dest.h"
@@ -43,6 +44,7 @@ class TextFormat final : public MakeFormat {
     std::string error =
         out.Write(exercise.folder, ExerciseFiles(exercise)[0], "\r\n", [&](TextDest& problem) {
           if (exercise.teacher) {
+            WriteNamesLegend(ThreadExercise, problem);
             WriteRawData(ThreadExercise, problem, false);
           } else {
             WriteProblemSheet(ThreadExercise, problem, exercise.id);
@@ -51,6 +53,8 @@ class TextFormat final : public MakeFormat {
         });
     if (error.empty()) {
       error = out.Write(exercise.folder, "key.txt", "\r\n", [](TextDest& key) {
+        // The key keeps the letters of the solution; the legend names them.
+        WriteNamesLegend(ThreadExercise, key);
         WriteSolutionSection(ThreadExercise, key);
         return std::string();
       });
@@ -59,23 +63,38 @@ class TextFormat final : public MakeFormat {
   }
 };
 
+// The command line's own forms of one-file formats, by the row's writer:
+// its anova.csv has the name column.
+struct MakeWriter {
+  void (*write)(const Exercise&, TextDest&);
+  void (*make_write)(const Exercise&, TextDest&);
+};
+
+constexpr MakeWriter kMakeWriters[] = {
+    {WriteAnovaCsv, WriteNamedAnovaCsv},
+};
+
 // A format that is one text file per exercise, written by its row's writer
 // (lines ended by CR LF, as every text file of the program).
 class OneFileFormat final : public MakeFormat {
  public:
-  explicit OneFileFormat(const DocumentFormat& format) : format_(format) {}
+  explicit OneFileFormat(const DocumentFormat& format) : format_(format), write_(format.write) {
+    for (const MakeWriter& writer : kMakeWriters)
+      if (writer.write == format.write) write_ = writer.make_write;
+  }
   std::vector<std::string> ExerciseFiles(const MakeExercise& /*exercise*/) const override {
     return format_.exercise_files;
   }
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
     return out.Write(exercise.folder, format_.exercise_files.at(0), "\r\n", [&](TextDest& dest) {
-      format_.write(ThreadExercise, dest);
+      write_(ThreadExercise, dest);
       return std::string();
     });
   }
 
  private:
   const DocumentFormat& format_;
+  void (*write_)(const ::Exercise&, TextDest&);  ///< the row's writer, or make's own form
 };
 
 template <typename Format>

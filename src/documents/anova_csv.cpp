@@ -8,13 +8,16 @@
 
 #include "data/effect_sizes.h"
 #include "data/f_tests.h"
+#include "documents/csv_data.h"
+#include "model/factor_names.h"
 #include "model/model_state.h"
 #include "reports/anova_rows.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 
 // Term names hold letters and parentheses only, and numbers are plain ASCII:
-// no field needs quoting.
+// no field needs quoting but a design's names, which are quoted where they
+// need it.
 
 namespace {
 
@@ -36,12 +39,21 @@ const std::string& Name(const Exercise& ex, int t) {
   return ex.model.TermName[static_cast<size_t>(t)];
 }
 
-}  // namespace
+// The name column's field of term t: a fixed term's factor names joined by
+// " x " (bit k - 1 of t - 1 stands for factor k), else the term's code.
+std::string NameField(const Exercise& ex, int t) {
+  if (t < 2 || t > ex.model.NumFixedTerms) return "," + CsvText(Name(ex, t));
+  std::vector<int> factors;
+  for (int k = 1; k <= ex.model.NumFactors; ++k)
+    if (((t - 1) >> (k - 1)) & 1) factors.push_back(k);
+  return "," + CsvText(TermFactorNames(ex.names, factors));
+}
 
-void WriteAnovaCsv(const Exercise& ex, TextDest& dest) {
-  dest.WriteLn(
-      "term,df,SS,MS,F,p,error,error_df,eta2,partial_eta2,generalized_eta2,cohens_f,"
-      "mauchly_w,mauchly_p,gg_epsilon,hf_epsilon,p_gg,p_hf");
+// The table, with the name column after the term's code when named is set.
+void WriteTable(const Exercise& ex, TextDest& dest, bool named) {
+  dest.WriteLn(std::string("term,") + (named ? "name," : "") +
+               "df,SS,MS,F,p,error,error_df,eta2,partial_eta2,generalized_eta2,cohens_f,"
+               "mauchly_w,mauchly_p,gg_epsilon,hf_epsilon,p_gg,p_hf");
   const double divisor = ex.out.SSDivisor;
   const std::vector<TermEffects> effects = ComputeEffects(ex.model, ex.run.Corrected);
   size_t next = 0;  // the effects of the next fixed term written
@@ -49,8 +61,8 @@ void WriteAnovaCsv(const Exercise& ex, TextDest& dest) {
   for (const AnovaRow& term : rows) {
     if (term.term == 0) continue;
     const int t = term.term;
-    std::string row = Name(ex, t) + "," + std::to_string(term.df) + "," +
-                      Number(term.ss / divisor) + "," +
+    std::string row = Name(ex, t) + (named ? NameField(ex, t) : "") + "," +
+                      std::to_string(term.df) + "," + Number(term.ss / divisor) + "," +
                       (term.has_ms ? Number(term.ms / divisor) : "");
     if (t <= ex.model.NumFixedTerms) {
       const TermEffects& r = effects[next++];
@@ -70,6 +82,12 @@ void WriteAnovaCsv(const Exercise& ex, TextDest& dest) {
     dest.WriteLn(row);
   }
   const AnovaRow& total = rows.back();
-  dest.WriteLn("TOTAL," + std::to_string(total.df) + "," + Number(total.ss / divisor) +
-               std::string(15, ','));
+  dest.WriteLn(std::string("TOTAL,") + (named ? "TOTAL," : "") + std::to_string(total.df) + "," +
+               Number(total.ss / divisor) + std::string(15, ','));
 }
+
+}  // namespace
+
+void WriteAnovaCsv(const Exercise& ex, TextDest& dest) { WriteTable(ex, dest, false); }
+
+void WriteNamedAnovaCsv(const Exercise& ex, TextDest& dest) { WriteTable(ex, dest, true); }

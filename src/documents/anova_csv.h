@@ -14,3 +14,9 @@
 /// squares are in the units of the printed scores (divided by SSDivisor).
 /// Needs a computed data set.
 void WriteAnovaCsv(const Exercise& ex, TextDest& dest);
+
+/// The table of kestra make: the same with a column `name` after `term`, a
+/// fixed term's factor names joined by " x " ("Cue x Age" with the
+/// exercise's names, "A x B" without; the grand mean, the subject terms and
+/// TOTAL their codes).
+void WriteNamedAnovaCsv(const Exercise& ex, TextDest& dest);

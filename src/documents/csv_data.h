@@ -3,6 +3,8 @@
 // two layouts that R, JASP, jamovi and SPSS open as they stand.
 #pragma once
 
+#include <string>
+
 #include "platform/text_dest.h"
 #include "reports/exercise.h"
 
@@ -17,3 +19,13 @@ void WriteLongCsv(const Exercise& ex, TextDest& dest);
 /// the first within factor changing slowest; a single column "score" when
 /// there is no within factor. Needs a computed data set.
 void WriteWideCsv(const Exercise& ex, TextDest& dest);
+
+// With the exercise's names (ex.names), both files take the factors' names as
+// column names and the level labels as values, the long one the score's name
+// for "score", the wide one the within cells' level labels joined by "_"
+// (WideColumns); a field with a comma, a quote or a line break is quoted
+// (RFC 4180).
+
+/// One CSV field: quoted, its quotes doubled, when it holds a comma, a quote
+/// or a line break; else as it stands.
+std::string CsvText(std::string text);

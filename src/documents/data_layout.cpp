@@ -14,7 +14,10 @@ int32_t NumSubjects(const Exercise& ex) {
 
 std::vector<WideColumn> WideColumns(const Exercise& ex) {
   const int W = ex.model.NumWithin;
-  if (W == 0) return {{"score", "Score", 1}};
+  if (W == 0) {
+    if (ex.names.score.empty()) return {{"score", "Score", 1}};
+    return {{ex.names.score, ex.names.score, 1}};
+  }
   std::vector<WideColumn> columns;
   // level[k] of within factor k; the counter runs with the last factor
   // fastest, while the observation order has the first factor fastest.
@@ -24,8 +27,11 @@ std::vector<WideColumn> WideColumns(const Exercise& ex) {
     int32_t stride = 1;
     for (int k = 1; k <= W; ++k) {
       const int l = level[static_cast<size_t>(k)];
-      column.name += (k > 1 ? "_" : "") + LevelLabel(k, l);
-      column.label += (k > 1 ? ", " : "") + FactorName(k) + " at level " + std::to_string(l);
+      column.name += (k > 1 ? "_" : "") + LevelLabel(ex.names, k, l);
+      column.label +=
+          (k > 1 ? ", " : "") + (ex.names.Names(k)
+                                     ? FactorName(ex.names, k) + ": " + LevelLabel(ex.names, k, l)
+                                     : FactorName(k) + " at level " + std::to_string(l));
       column.offset += (l - 1) * stride;
       stride *= ex.model.Levels[k];
     }

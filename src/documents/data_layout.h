@@ -20,7 +20,10 @@ struct WideColumn {
 
 /// The within cells of the current model in wide order: the first within
 /// factor changes slowest, the last fastest. One column named "score" when
-/// the design has no within factor.
+/// the design has no within factor. With the exercise's names a cell's
+/// column is named by its level labels joined by "_" ("valid_young") and
+/// labelled "Cue: valid, Age: young" (a factor without a name as above), the
+/// one column without within factors by the score's name.
 std::vector<WideColumn> WideColumns(const Exercise& ex);
 
 /// Number of subjects over all groups (NumGroups x S); subject n owns the

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "data/exercise_targets.h"
+#include "model/factor_names.h"
 #include "platform/text_dest.h"
 #include "reports/exercise.h"
 
@@ -53,6 +54,9 @@ struct DesignSettings {
   int estimates_line = 0;  ///< line of the estimates table in its file (0: none)
   /// The [targets] and [scores] tables: how a class set's exercises are drawn.
   ExerciseTargets targets;
+  /// The names of the [names] table: factors, levels, score, unit, scenario
+  /// (kestra make writes them; the interactive program keeps the letters).
+  DesignNames names;
 };
 
 /// The design, the option words, the decimals and every term's values of

@@ -20,14 +20,39 @@ std::string FactorGroup(const Exercise& ex, const char* kind, int first, int las
          " levels";
 }
 
+/// A group of factors with a design's names: "factors Cue (A: valid,
+/// neutral, invalid) and C (3 levels)".
+std::string NamedFactorGroup(const Exercise& ex, const DesignNames& names, const char* kind,
+                             int first, int last) {
+  std::string text = std::string(kind) + (first == last ? " factor " : " factors ");
+  for (int k = first; k <= last; ++k) {
+    text += k == first ? "" : (k == last ? " and " : ", ");
+    if (names.Names(k)) {
+      text += FactorName(names, k) + " (" + FactorName(k) + ":";
+      for (int l = 1; l <= ex.model.Levels[k]; ++l)
+        text += (l > 1 ? ", " : " ") + LevelLabel(names, k, l);
+      text += ")";
+    } else {
+      text += FactorName(k) + " (" + std::to_string(ex.model.Levels[k]) + " levels)";
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
-std::string DesignInWords(const Exercise& ex) {
+std::string DesignInWords(const Exercise& ex) { return DesignInWords(ex, ex.names); }
+
+std::string DesignInWords(const Exercise& ex, const DesignNames& names) {
+  const bool named = !names.Empty();
+  const auto group = [&](const char* kind, int first, int last) {
+    return named ? NamedFactorGroup(ex, names, kind, first, last)
+                 : FactorGroup(ex, kind, first, last);
+  };
   const int W = ex.model.NumWithin, F = ex.model.NumFactors;
   std::string text;
-  if (W > 0) text += FactorGroup(ex, "Within-subjects", 1, W) + "; ";
-  if (F > W)
-    text += FactorGroup(ex, W > 0 ? "between-subjects" : "Between-subjects", W + 1, F) + "; ";
+  if (W > 0) text += group("Within-subjects", 1, W) + "; ";
+  if (F > W) text += group(W > 0 ? "between-subjects" : "Between-subjects", W + 1, F) + "; ";
   if (F == 0) text += "No factors; ";
   const int S = ex.model.SubjectsPerGroup;
   text += std::to_string(S) + (S == 1 ? " subject" : " subjects");
@@ -35,6 +60,8 @@ std::string DesignInWords(const Exercise& ex) {
     text += " in each of " + std::to_string(ex.model.NumGroups) + " groups";
   }
   text += "; " + std::to_string(ex.model.NumObs) + " scores";
+  if (!names.score.empty()) text += " of " + names.score;
+  if (!names.unit.empty()) text += " (" + names.unit + ")";
   return text;
 }
 

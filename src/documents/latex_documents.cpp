@@ -109,7 +109,8 @@ std::string Preamble(const Exercise& ex, const LatexSheet& sheet, const std::str
       "\\documentclass[11pt]{article}\n"
       "\\usepackage[a4paper,margin=2.2cm]{geometry}\n";
   // An accented id is set in the T1 encoding, which has its letters.
-  if (!sheet.id_tex.empty()) text += "\\usepackage[T1]{fontenc}\n\\usepackage{lmodern}\n";
+  if (!sheet.id_tex.empty() || sheet.names != nullptr)
+    text += "\\usepackage[T1]{fontenc}\n\\usepackage{lmodern}\n";
   text +=
       "% kestra.sty is beside this file (or installed where LaTeX finds packages).\n"
       "\\usepackage{kestra}\n"
@@ -144,25 +145,37 @@ std::string TitleBlock(const Exercise& ex, const LatexSheet& sheet, const std::s
 
 /// Label of within cell c (1-based; the first within factor fastest), e.g.
 /// "A1\,B2", and of group g (the first between factor fastest).
-std::string CellLabelAt(const Exercise& ex, int index, int first_factor, int count) {
+std::string CellLabelAt(const Exercise& ex, const DesignNames& names, int index, int first_factor,
+                        int count) {
   std::vector<int> levels;
   int rest = index - 1;
   for (int k = first_factor; k < first_factor + count; ++k) {
     levels.push_back(rest % ex.model.Levels[k] + 1);
     rest /= ex.model.Levels[k];
   }
-  return CellLabel(first_factor, levels, "\\,");
+  return CellLabel(names, first_factor, levels, names.Empty() ? "\\," : ", ");
+}
+
+/// The head of the one column of scores without within factors.
+std::string ScoreHead(const DesignNames& names) {
+  return names.score.empty() ? std::string("Score") : names.score;
+}
+
+/// The sheet's names, already LaTeX text (none without names).
+const DesignNames& NamesOf(const LatexSheet& sheet) {
+  return sheet.names != nullptr ? *sheet.names : NoNames();
 }
 
 /// The parts of the raw data tables: ranges of within cells (1-based), each
 /// as many cells as fit the text width beside the group and subject columns.
-std::vector<std::pair<int, int>> RawDataParts(const Exercise& ex) {
+std::vector<std::pair<int, int>> RawDataParts(const Exercise& ex, const DesignNames& names) {
   const int W = ex.model.NumWithin, B = ex.model.NumBetween;
   const int cells = ex.model.WithinCells, groups = ex.model.NumGroups;
   std::vector<double> widths(static_cast<size_t>(cells));
   for (int c = 1; c <= cells; ++c)
     widths[static_cast<size_t>(c - 1)] =
-        W > 0 ? TextWidth(CellLabelAt(ex, c, 1, W)) : kScoreHeadWidth;
+        W > 0 ? TextWidth(CellLabelAt(ex, names, c, 1, W))
+              : (names.score.empty() ? kScoreHeadWidth : TextWidth(ScoreHead(names)));
   for (int obs = 1; obs <= ex.model.NumObs; ++obs) {
     double& w = widths[static_cast<size_t>((obs - 1) % cells)];
     w = std::max(w, TextWidth(Value(ex, Score(ex, obs))));
@@ -172,7 +185,7 @@ std::vector<std::pair<int, int>> RawDataParts(const Exercise& ex) {
   if (B > 0) {
     double group = kGroupHeadWidth;
     for (int g = 1; g <= groups; ++g)
-      group = std::max(group, TextWidth(CellLabelAt(ex, g, W + 1, B)));
+      group = std::max(group, TextWidth(CellLabelAt(ex, names, g, W + 1, B)));
     fixed += group + gap;
   }
   fixed += gap;
@@ -185,24 +198,25 @@ std::vector<std::pair<int, int>> RawDataParts(const Exercise& ex) {
   return parts;
 }
 
-std::string RawDataTables(const Exercise& ex) {
+std::string RawDataTables(const Exercise& ex, const DesignNames& names) {
   const int W = ex.model.NumWithin, B = ex.model.NumBetween;
   const int cells = ex.model.WithinCells, groups = ex.model.NumGroups,
             S = ex.model.SubjectsPerGroup;
   std::string text;
-  for (const auto& [from, to] : RawDataParts(ex)) {
+  for (const auto& [from, to] : RawDataParts(ex, names)) {
     const int n = to - from + 1;
     text += "\\begin{longtable}{@{}" + std::string(B > 0 ? "l" : "") + "r*{" + std::to_string(n) +
             "}{r}@{}}\n\\hline\n";
     if (B > 0) text += "Group & ";
     text += "Subject";
-    for (int c = from; c <= to; ++c) text += " & " + (W > 0 ? CellLabelAt(ex, c, 1, W) : "Score");
+    for (int c = from; c <= to; ++c)
+      text += " & " + (W > 0 ? CellLabelAt(ex, names, c, 1, W) : ScoreHead(names));
     text += " \\\\\n\\hline\n\\endhead\n\\hline\n\\endfoot\n";
     int obs_group_start = 1;
     for (int g = 1; g <= groups; ++g) {
       if (g > 1) text += "\\noalign{\\smallskip}\n";
       for (int s = 1; s <= S; ++s) {
-        if (B > 0) text += (s == 1 ? CellLabelAt(ex, g, W + 1, B) : "") + " & ";
+        if (B > 0) text += (s == 1 ? CellLabelAt(ex, names, g, W + 1, B) : "") + " & ";
         text += std::to_string(s);
         const int first_obs = obs_group_start + (s - 1) * cells;
         for (int c = from; c <= to; ++c) text += " & " + Value(ex, Score(ex, first_obs + c - 1));
@@ -215,11 +229,25 @@ std::string RawDataTables(const Exercise& ex) {
   return text;
 }
 
-std::string FactorTable(const Exercise& ex) {
+std::string FactorTable(const Exercise& ex, const DesignNames& names) {
   const int W = ex.model.NumWithin, F = ex.model.NumFactors;
   std::string text;
   if (F == 0) {
     text += "No factors.\\par\n";
+  } else if (!names.Empty()) {
+    // The names and level labels beside the letters that the key keeps.
+    text +=
+        "\\begin{tabular}{@{}llp{0.45\\textwidth}l@{}}\n\\hline\nFactor & Name & Levels & Kind "
+        "\\\\\n\\hline\n";
+    for (int k = 1; k <= F; ++k) {
+      std::string levels;
+      for (int l = 1; l <= ex.model.Levels[k]; ++l)
+        levels += (l > 1 ? ", " : "") + std::to_string(l) + "~" + LevelLabel(names, k, l);
+      text += FactorName(k) + " & " + (names.Names(k) ? FactorName(names, k) : "") + " & " +
+              (names.Names(k) ? levels : std::to_string(ex.model.Levels[k])) + " & " +
+              (k <= W ? "within subjects" : "between subjects") + " \\\\\n";
+    }
+    text += "\\hline\n\\end{tabular}\n\n";
   } else {
     text += "\\begin{tabular}{@{}lrl@{}}\n\\hline\nFactor & Levels & Kind \\\\\n\\hline\n";
     for (int k = 1; k <= F; ++k) {
@@ -229,12 +257,16 @@ std::string FactorTable(const Exercise& ex) {
     text += "\\hline\n\\end{tabular}\n\n";
   }
   text += "\\smallskip\nSubjects per group: " + std::to_string(ex.model.SubjectsPerGroup) + ".\n\n";
+  if (!names.score.empty() || !names.unit.empty()) {
+    text += "Score: " + ScoreHead(names) + (names.unit.empty() ? "" : " (" + names.unit + ")") +
+            ".\n\n";
+  }
   return text;
 }
 
 /// The cell means as a table: a row per cell, its term's letters on the
 /// first row of each term (mu for the grand mean), its label and its mean.
-std::string CellMeansTable(const Exercise& ex) {
+std::string CellMeansTable(const Exercise& ex, const DesignNames& names) {
   std::string text =
       "\\begin{longtable}{@{}llr@{}}\n\\hline\nTerm & Cell & Mean \\\\\n\\hline\n\\endhead\n"
       "\\hline\n\\endfoot\n";
@@ -247,8 +279,8 @@ std::string CellMeansTable(const Exercise& ex) {
     for (size_t cell = 0; cell < term.means.size(); ++cell) {
       if (cell == 0) text += "\\hline\n";
       text += (cell == 0 ? letters : std::string()) + " & " +
-              CellLabel(term.factors, levels, "\\,") + " & " + Value(ex, term.means[cell]) +
-              " \\\\\n";
+              CellLabel(names, term.factors, levels, names.Empty() ? "\\," : ", ") + " & " +
+              Value(ex, term.means[cell]) + " \\\\\n";
       NextCell(term, levels);
     }
   }
@@ -426,8 +458,17 @@ std::string ExerciseCode(const Exercise& ex) {
 void WriteProblemTex(const Exercise& ex, TextDest& dest, const LatexSheet& sheet) {
   std::string text = Preamble(ex, sheet, "Problem");
   text += TitleBlock(ex, sheet, "ANOVA exercise", false);
-  text += "\\section*{Design}\n" + Escape(DesignInWords(ex)) + ".\n\n";
-  text += "\\section*{Data}\n" + RawDataTables(ex);
+  const DesignNames& names = NamesOf(sheet);
+  if (names.Empty()) {
+    text += "\\section*{Design}\n" + Escape(DesignInWords(ex, NoNames())) + ".\n\n";
+  } else {
+    // The names are LaTeX text already, and the sentence around them has
+    // no special character.
+    text += "\\section*{Design}\n";
+    if (!names.scenario.empty()) text += names.scenario + "\n\n";
+    text += DesignInWords(ex, names) + ".\n\n";
+  }
+  text += "\\section*{Data}\n" + RawDataTables(ex, names);
   text += Questions(ex);
   text += "\\end{document}\n";
   dest.Write(text);
@@ -442,8 +483,11 @@ std::string ProblemTex(const Exercise& ex, const LatexSheet& sheet) {
 void WriteKeyTex(const Exercise& ex, TextDest& dest, const LatexSheet& sheet) {
   std::string text = Preamble(ex, sheet, "Key");
   text += TitleBlock(ex, sheet, "ANOVA exercise: key", true);
-  text += "\\section*{Design}\n" + FactorTable(ex);
-  text += "\\section*{Cell means}\n" + CellMeansTable(ex);
+  const DesignNames& names = NamesOf(sheet);
+  text += "\\section*{Design}\n";
+  if (!names.scenario.empty()) text += names.scenario + "\n\n";
+  text += FactorTable(ex, names);
+  text += "\\section*{Cell means}\n" + CellMeansTable(ex, names);
   if (ex.run.ShowModel) text += "\\section*{Model}\n" + ModelParagraph(ex);
   if (ex.run.ShowEstEq) text += "\\section*{Estimation equations}\n" + EquationsBlock(ex);
   if (ex.run.ShowDecomp) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "model/factor_names.h"
 #include "platform/text_dest.h"
 #include "reports/exercise.h"
 
@@ -22,6 +23,9 @@ struct LatexSheet {
   /// commands); the documents then load the T1 encoding and the Latin Modern
   /// fonts. Empty for an ASCII id, which is written as it stands.
   std::string id_tex = {};
+  /// The design's names as LaTeX text (the command line's LatexNames); none
+  /// when null. Names too load the T1 encoding and the Latin Modern fonts.
+  const DesignNames* names = nullptr;
 };
 
 /// A code of the current data set, the same on its problem sheet and its key

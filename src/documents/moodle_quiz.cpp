@@ -52,6 +52,22 @@ std::string DefaultQuizCategory(const Exercise& ex) {
 
 namespace {
 
+// A design's text in the quiz's HTML: XML-escaped, and its braces as
+// character references, so that no name reads as a cloze blank ({1:...}).
+std::string HtmlText(const std::string& text) {
+  std::string out;
+  for (const char c : XmlEscape(text)) {
+    if (c == '{') {
+      out += "&#123;";
+    } else if (c == '}') {
+      out += "&#125;";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 // One row of the corrected ANOVA table, the layout analysis programs print:
 // every term but the grand mean, then the total corrected for the mean.
 struct KeyRow {
@@ -123,15 +139,22 @@ std::string ScoreText(const Exercise& ex, int32_t obs) {
 // per subject and a column per within cell; written a row at a time.
 void WriteRawDataHtml(const Exercise& ex, TextDest& dest) {
   const int W = ex.model.NumWithin, B = ex.model.NumBetween;
+  const DesignNames& names = ex.names;
+  // The levels of a cell: "B1C2" by the letters, "old, high" by names.
+  const std::string sep = names.Empty() ? "" : ", ";
   std::string html;
   std::vector<int> between(static_cast<size_t>(B), 1);
   int32_t obs = 0;
   for (int g = 1; g <= ex.model.NumGroups; ++g) {
-    if (B > 0) html += "<p><b>Group " + CellLabel(W + 1, between, "") + "</b></p>\n";
+    if (B > 0)
+      html += "<p><b>Group " + HtmlText(CellLabel(names, W + 1, between, sep)) + "</b></p>\n";
     html += "<table border=\"1\" cellpadding=\"4\">\n<tr><th>Subject</th>";
     std::vector<int> within(static_cast<size_t>(W), 1);
     for (int c = 1; c <= ex.model.WithinCells; ++c) {
-      html += "<th>" + (W > 0 ? CellLabel(1, within, "") : std::string("Score")) + "</th>";
+      html += "<th>" +
+              HtmlText(W > 0 ? CellLabel(names, 1, within, sep)
+                             : (names.score.empty() ? std::string("Score") : names.score)) +
+              "</th>";
       AdvanceFirstFastest(ex, within, 1);
     }
     html += "</tr>\n";
@@ -150,6 +173,17 @@ void WriteRawDataHtml(const Exercise& ex, TextDest& dest) {
   }
 }
 
+// A row's source: its code, and a fixed term's factor names after it when
+// the design names them ("AB (Cue x Age)").
+std::string SourceText(const Exercise& ex, const KeyRow& row) {
+  const DesignNames& names = ex.names;
+  if (names.Empty() || row.t < 2 || row.t > ex.model.NumFixedTerms) return XmlEscape(row.name);
+  std::vector<int> factors;
+  for (int k = 1; k <= ex.model.NumFactors; ++k)
+    if (((row.t - 1) >> (k - 1)) & 1) factors.push_back(k);
+  return HtmlText(row.name + " (" + TermFactorNames(names, factors) + ")");
+}
+
 std::string AnovaBlanks(const Exercise& ex, const QuizOptions& options) {
   const int decimals = SSDecimals(ex);
   const double half_unit = 0.5 * std::pow(10.0, -decimals);
@@ -157,7 +191,7 @@ std::string AnovaBlanks(const Exercise& ex, const QuizOptions& options) {
       "<table border=\"1\" cellpadding=\"4\">\n"
       "<tr><th>Source</th><th>df</th><th>SS</th><th>MS</th><th>F</th></tr>\n";
   for (const KeyRow& row : KeyRows(ex)) {
-    html += "<tr><td>" + XmlEscape(row.name) + "</td><td>" + Blank(row.df, 0, 0.0) + "</td><td>" +
+    html += "<tr><td>" + SourceText(ex, row) + "</td><td>" + Blank(row.df, 0, 0.0) + "</td><td>" +
             Blank(row.ss, decimals, half_unit) + "</td><td>";
     if (row.has_ms) {
       const double tol = options.tolerance ? options.tolerance->For(row.ms) : half_unit;
@@ -186,10 +220,24 @@ void WritePreformatted(const Exercise& ex, TextDest& dest, ExerciseReport plain)
 }
 
 std::string FactorListHtml(const Exercise& ex) {
+  const DesignNames& names = ex.names;
   std::string html = "<ul>\n";
   for (int k = 1; k <= ex.model.NumFactors; ++k) {
-    html += "<li>Factor " + FactorName(k) + ": " + std::to_string(ex.model.Levels[k]) +
-            " levels, " + (k <= ex.model.NumWithin ? "within subjects" : "between subjects") +
+    std::string levels = std::to_string(ex.model.Levels[k]) + " levels";
+    if (names.Names(k)) {
+      levels += " (";
+      for (int l = 1; l <= ex.model.Levels[k]; ++l)
+        levels += (l > 1 ? ", " : "") + std::to_string(l) + " " + LevelLabel(names, k, l);
+      levels += ")";
+    }
+    html += "<li>Factor " + FactorName(k) +
+            (names.Names(k) ? " (" + HtmlText(FactorName(names, k)) + ")" : "") + ": " +
+            HtmlText(levels) + ", " +
+            (k <= ex.model.NumWithin ? "within subjects" : "between subjects") + "</li>\n";
+  }
+  if (!names.score.empty() || !names.unit.empty()) {
+    html += "<li>Score: " +
+            HtmlText(ScoreName(names) + (names.unit.empty() ? "" : " (" + names.unit + ")")) +
             "</li>\n";
   }
   html += "<li>" + std::to_string(ex.model.SubjectsPerGroup) + " subjects per group</li>\n</ul>\n";
@@ -201,7 +249,7 @@ std::string FactorListHtml(const Exercise& ex) {
 void WriteCellMeansHtml(const Exercise& ex, TextDest& dest) {
   const auto row = [&ex, &dest](const std::string& label, int64_t mean) {
     const std::string value = ValueText(mean, 2, PrintDecimals(ex), ex.out.ValueDivisor);
-    dest.Write("<tr><td>" + XmlEscape(label) + "</td><td>" + XmlEscape(value) + "</td></tr>\n");
+    dest.Write("<tr><td>" + HtmlText(label) + "</td><td>" + XmlEscape(value) + "</td></tr>\n");
   };
   dest.Write("<table border=\"1\" cellpadding=\"4\">\n<tr><th>Cell</th><th>Mean</th></tr>\n");
   const CellMeanRows& rows = ex.CellMeans();
@@ -209,7 +257,7 @@ void WriteCellMeansHtml(const Exercise& ex, TextDest& dest) {
   for (const CellMeanTerm& term : rows.terms) {
     std::vector<int> levels = CellLevels(term);
     for (const int64_t mean : term.means) {
-      row(CellLabel(term.factors, levels, " "), mean);
+      row(CellLabel(ex.names, term.factors, levels, ex.names.Empty() ? " " : ", "), mean);
       NextCell(term, levels);
     }
   }
@@ -222,7 +270,7 @@ std::string AnovaKeyHtml(const Exercise& ex) {
       "<table border=\"1\" cellpadding=\"4\">\n<tr><th>Source</th><th>df</th><th>SS</th>"
       "<th>MS</th><th>F</th><th>p</th><th>Error term</th></tr>\n";
   for (const KeyRow& row : KeyRows(ex)) {
-    html += "<tr><td>" + XmlEscape(row.name) + "</td><td>" + std::to_string(row.df) + "</td><td>" +
+    html += "<tr><td>" + SourceText(ex, row) + "</td><td>" + std::to_string(row.df) + "</td><td>" +
             FormatFixed(row.ss, decimals) + "</td><td>" +
             (row.has_ms ? FormatFixed(row.ms, decimals) : "") + "</td><td>";
     if (row.has_f) {
@@ -292,7 +340,8 @@ void WriteQuizQuestion(const Exercise& ex, TextDest& dest, const std::string& na
   dest.WriteLn("    <questiontext format=\"html\">");
   dest.Write("      <text>");
   CDataDest question(dest);
-  question.Write("<p><b>Design:</b> " + XmlEscape(DesignInWords(ex)) + ".</p>\n");
+  if (!ex.names.scenario.empty()) question.Write("<p>" + HtmlText(ex.names.scenario) + "</p>\n");
+  question.Write("<p><b>Design:</b> " + HtmlText(DesignInWords(ex)) + ".</p>\n");
   question.Write("<p>The scores:</p>\n");
   WriteRawDataHtml(ex, question);
   std::string text =

@@ -8,6 +8,7 @@
 
 #include "documents/data_layout.h"
 #include "documents/design_words.h"
+#include "documents/variable_names.h"
 #include "model/factor_names.h"
 #include "model/model_state.h"
 #include "reports/anova_rows.h"
@@ -57,6 +58,53 @@ std::string RString(const std::string& text) {
   return out + "\"";
 }
 
+// A text as an R literal whose characters outside ASCII are \u escapes, so
+// that R reads the same text in every locale (the text is valid UTF-8).
+std::string RUnicodeString(const std::string& text) {
+  std::string out = "\"";
+  for (size_t at = 0; at < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) {
+      if (text[at] == '\\' || text[at] == '"') out += '\\';
+      out += text[at++];
+      continue;
+    }
+    const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+    char32_t c = byte & (length == 4 ? 0x07u : length == 3 ? 0x0Fu : 0x1Fu);
+    for (size_t k = 1; k < length && at + k < text.size(); ++k)
+      c = (c << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3Fu);
+    at += length;
+    char code[16];
+    std::snprintf(code, sizeof code, c > 0xFFFF ? "\\U{%X}" : "\\u{%X}", static_cast<unsigned>(c));
+    out += code;
+  }
+  return out + "\"";
+}
+
+// The names the script gives the factors (factor k at [k]) and the score:
+// the letters and "score" without a design's names.
+struct RNames {
+  std::vector<std::string> factors;
+  std::string score = "score";
+};
+
+RNames RNamesOf(const Exercise& ex) {
+  const DesignNames& names = ex.names;
+  RNames r;
+  r.factors.push_back("");
+  if (names.Empty()) {
+    for (int k = 1; k <= ex.model.NumFactors; ++k) r.factors.push_back(FactorName(k));
+    return r;
+  }
+  std::vector<std::string> wanted = {"subject"};
+  for (int k = 1; k <= ex.model.NumFactors; ++k) wanted.push_back(AsciiFactorName(names, k));
+  wanted.push_back(AsciiScoreName(names));
+  const std::vector<std::string> given = RVariableNames(wanted);
+  for (int k = 1; k <= ex.model.NumFactors; ++k) r.factors.push_back(given[static_cast<size_t>(k)]);
+  r.score = given.back();
+  return r;
+}
+
 // The factors of fixed term t (bit k - 1 of t - 1 stands for factor k).
 std::vector<int> FactorsOf(const Exercise& ex, int t) {
   std::vector<int> factors;
@@ -65,9 +113,10 @@ std::vector<int> FactorsOf(const Exercise& ex, int t) {
   return factors;
 }
 
-std::string Joined(const std::vector<int>& factors, const char* sep) {
+std::string Joined(const RNames& names, const std::vector<int>& factors, const char* sep) {
   std::string text;
-  for (const int k : factors) text += (text.empty() ? "" : sep) + FactorName(k);
+  for (const int k : factors)
+    text += (text.empty() ? "" : sep) + names.factors[static_cast<size_t>(k)];
   return text;
 }
 
@@ -78,9 +127,9 @@ bool HasStrata(const Exercise& ex) {
 }
 
 // The stratum of the within set of fixed term c (1..NumSubjectTerms).
-std::string StratumOf(const Exercise& ex, int c) {
+std::string StratumOf(const Exercise& ex, const RNames& r, int c) {
   if (!HasStrata(ex)) return "";
-  const std::string within = Joined(FactorsOf(ex, c), ":");
+  const std::string within = Joined(r, FactorsOf(ex, c), ":");
   return within.empty() ? "subject" : "subject:" + within;
 }
 
@@ -94,7 +143,7 @@ struct KeyRow {
 };
 
 // The key from the rows of the ANOVA table (reports/anova_rows.h).
-std::vector<KeyRow> KeyRows(const Exercise& ex) {
+std::vector<KeyRow> KeyRows(const Exercise& ex, const RNames& r) {
   std::vector<KeyRow> rows;
   const int fixed = ex.model.NumFixedTerms;
   for (const AnovaRow& from : ex.Anova(ex.run.Corrected)) {
@@ -111,10 +160,10 @@ std::vector<KeyRow> KeyRows(const Exercise& ex) {
                ""};
     if (from.tested) {
       if (from.error_varies) row.f = Number(from.f);
-      row.stratum = StratumOf(ex, from.error_term - fixed);
-      row.row = t == 1 ? "(Intercept)" : Joined(FactorsOf(ex, t), ":");
+      row.stratum = StratumOf(ex, r, from.error_term - fixed);
+      row.row = t == 1 ? "(Intercept)" : Joined(r, FactorsOf(ex, t), ":");
     } else {
-      row.stratum = StratumOf(ex, t - fixed);
+      row.stratum = StratumOf(ex, r, t - fixed);
       row.row = "Residuals";
     }
     rows.push_back(row);
@@ -212,8 +261,12 @@ void WriteLines(TextDest& dest, std::string_view text) {
 
 void WriteAnovaScript(const Exercise& ex, TextDest& dest, const std::string& data_file) {
   const int W = ex.model.NumWithin, F = ex.model.NumFactors;
+  const DesignNames& names = ex.names;
+  const bool named = !names.Empty();
+  const RNames rn = RNamesOf(ex);
   dest.WriteLn("# Kestra's ANOVA key, reproduced with R's aov.");
   dest.WriteLn("# Design: " + DesignShortName(ex) + ".");
+  // A comment ends at the line's end, and the names are one line each.
   dest.WriteLn("# " + DesignInWords(ex) + ".");
   dest.WriteLn("# Run it with Rscript, or source() it in R: it reads " + data_file);
   dest.WriteLn("# from its own folder and needs base R only. The last line says whether");
@@ -230,23 +283,52 @@ void WriteAnovaScript(const Exercise& ex, TextDest& dest, const std::string& dat
   getwd()
 }
 )R");
-  dest.WriteLn("d <- read.csv(file.path(script_folder(), " + RString(data_file) +
-               "), stringsAsFactors = FALSE)");
+  if (named) {
+    // The file's columns carry the design's names as they are; the script
+    // gives them R names of its own and the factors their level labels.
+    // Every column is read as text, so that no label reads as a number, a
+    // truth value or NA ("007", "TRUE", "NA"); the score is made a number.
+    dest.WriteLn("d <- read.csv(file.path(script_folder(), " + RString(data_file) +
+                 "), colClasses = \"character\", na.strings = character(0),");
+    dest.WriteLn("              check.names = FALSE, encoding = \"UTF-8\")");
+    std::string columns = "\"subject\"";
+    for (int k = W + 1; k <= F; ++k) columns += ", \"" + rn.factors[static_cast<size_t>(k)] + "\"";
+    for (int k = 1; k <= W; ++k) columns += ", \"" + rn.factors[static_cast<size_t>(k)] + "\"";
+    dest.WriteLn("# The columns: subject, then");
+    for (int k = W + 1; k <= F; ++k)
+      dest.WriteLn("#   " + rn.factors[static_cast<size_t>(k)] + ": " + FactorName(names, k));
+    for (int k = 1; k <= W; ++k)
+      dest.WriteLn("#   " + rn.factors[static_cast<size_t>(k)] + ": " + FactorName(names, k));
+    dest.WriteLn("#   " + rn.score + ": " + ScoreName(names) +
+                 (names.unit.empty() ? "" : " (" + names.unit + ")"));
+    dest.WriteLn("names(d) <- c(" + columns + ", \"" + rn.score + "\")");
+    dest.WriteLn("d$" + rn.score + " <- as.numeric(d$" + rn.score + ")");
+  } else {
+    dest.WriteLn("d <- read.csv(file.path(script_folder(), " + RString(data_file) +
+                 "), stringsAsFactors = FALSE)");
+  }
   dest.WriteLn("d$subject <- factor(d$subject)");
   for (int k = 1; k <= F; ++k) {
-    const std::string x = "d$" + FactorName(k);
-    dest.WriteLn(x + " <- factor(" + x + ", levels = paste0(\"" + FactorName(k) +
-                 "\", 1:" + std::to_string(ex.model.Levels[k]) + "))");
+    const std::string x = "d$" + rn.factors[static_cast<size_t>(k)];
+    if (named) {
+      std::string levels;
+      for (int l = 1; l <= ex.model.Levels[k]; ++l)
+        levels += (l > 1 ? ", " : "") + RUnicodeString(LevelLabel(names, k, l));
+      dest.WriteLn(x + " <- factor(" + x + ", levels = c(" + levels + "))");
+    } else {
+      dest.WriteLn(x + " <- factor(" + x + ", levels = paste0(\"" + FactorName(k) +
+                   "\", 1:" + std::to_string(ex.model.Levels[k]) + "))");
+    }
   }
   dest.LineEnd();
 
   std::vector<int> all, within;
   for (int k = 1; k <= F; ++k) all.push_back(k);
   for (int k = 1; k <= W; ++k) within.push_back(k);
-  std::string formula = "score ~ " + (F > 0 ? Joined(all, " * ") : std::string("1"));
+  std::string formula = rn.score + " ~ " + (F > 0 ? Joined(rn, all, " * ") : std::string("1"));
   if (HasStrata(ex)) {
     formula += " + Error(subject/" +
-               (W > 1 ? "(" + Joined(within, " * ") + ")" : Joined(within, "")) + ")";
+               (W > 1 ? "(" + Joined(rn, within, " * ") + ")" : Joined(rn, within, "")) + ")";
   }
   dest.WriteLn("# Effect coding, as Kestra's model has it.");
   dest.WriteLn("old_options <- options(contrasts = c(\"contr.sum\", \"contr.poly\"))");
@@ -255,7 +337,7 @@ void WriteAnovaScript(const Exercise& ex, TextDest& dest, const std::string& dat
   dest.WriteLn("print(fitted_table)");
   dest.LineEnd();
 
-  const std::vector<KeyRow> rows = KeyRows(ex);
+  const std::vector<KeyRow> rows = KeyRows(ex, rn);
   dest.WriteLn("# Kestra's key: every row of its ANOVA table, and where aov shows it.");
   dest.WriteLn(std::string("corrected <- ") + (ex.run.Corrected ? "TRUE" : "FALSE") +
                "  # the total corrected for the grand mean");
@@ -271,5 +353,13 @@ void WriteAnovaScript(const Exercise& ex, TextDest& dest, const std::string& dat
   dest.WriteLn("  row = " + Column(rows, [](const KeyRow& r) { return RString(r.row); }) + ",");
   dest.WriteLn("  stringsAsFactors = FALSE)");
 
-  WriteLines(dest, kCheckCode);
+  if (rn.score == "score") {
+    WriteLines(dest, kCheckCode);
+  } else {
+    std::string code = kCheckCode;
+    const std::string from = "d$score", to = "d$" + rn.score;
+    for (size_t at = code.find(from); at != std::string::npos; at = code.find(from, at + to.size()))
+      code.replace(at, from.size(), to);
+    WriteLines(dest, code);
+  }
 }

@@ -19,6 +19,9 @@ inline constexpr const char* kLongCsvName = "data-long.csv";
 /// table prints (sums of squares over SSDivisor). data_file names the long CSV
 /// relative to the script's folder. The script ends with one line that says
 /// whether the key was reproduced; run by Rscript it exits with status 1 when
-/// it was not.
+/// it was not. With the exercise's names the CSV's columns (named as the
+/// names are) are read as text and given R names (RVariableNames, listed in
+/// a comment with the names), the factors take their level labels as levels,
+/// and the model, the strata and the key's rows use the R names.
 void WriteAnovaScript(const Exercise& ex, TextDest& dest,
                       const std::string& data_file = kLongCsvName);

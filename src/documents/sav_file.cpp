@@ -12,6 +12,7 @@
 
 #include "documents/data_layout.h"
 #include "documents/design_words.h"
+#include "documents/variable_names.h"
 #include "model/decomp_matrix.h"
 #include "model/factor_names.h"
 #include "model/model_state.h"
@@ -83,6 +84,45 @@ time_t LocalForUtc(int64_t seconds) {
   return local == static_cast<time_t>(-1) ? utc_time : local;
 }
 
+// SPSS keeps a variable label of at most 255 bytes and a value label of at
+// most 120: a longer name is cut at a character's start.
+constexpr size_t kVariableLabelBytes = 255;
+constexpr size_t kValueLabelBytes = 120;
+
+std::string CutUtf8(const std::string& text, size_t bytes) {
+  if (text.size() <= bytes) return text;
+  size_t end = bytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+// The variables' names: without names the letters and the cells' labels;
+// with names their ASCII forms made valid SPSS names.
+std::vector<std::string> VariableNames(const Exercise& ex, const std::vector<WideColumn>& columns) {
+  const int W = ex.model.NumWithin, F = ex.model.NumFactors;
+  const DesignNames& names = ex.names;
+  std::vector<std::string> spss = {"subject"};
+  if (names.Empty()) {
+    for (int k = W + 1; k <= F; ++k) spss.push_back(FactorName(k));
+    for (const WideColumn& column : columns) spss.push_back(column.name);
+    return spss;
+  }
+  for (int k = W + 1; k <= F; ++k) spss.push_back(AsciiFactorName(names, k));
+  if (W == 0) spss.push_back(AsciiScoreName(names));
+  std::vector<int> level(static_cast<size_t>(W), 1);
+  for (int32_t c = 0; W > 0 && c < ex.model.WithinCells; ++c) {
+    std::string cell;
+    for (int k = 1; k <= W; ++k)
+      cell += (k > 1 ? "_" : "") + AsciiLevelLabel(names, k, level[static_cast<size_t>(k - 1)]);
+    spss.push_back(cell);
+    for (int k = W; k >= 1; --k) {
+      if (++level[static_cast<size_t>(k - 1)] <= ex.model.Levels[k]) break;
+      level[static_cast<size_t>(k - 1)] = 1;
+    }
+  }
+  return SpssVariableNames(spss);
+}
+
 }  // namespace
 
 std::string WriteSavData(const Exercise& ex, TextDest& dest) {
@@ -103,25 +143,30 @@ std::string WriteSavData(const Exercise& ex, TextDest& dest) {
   }
 
   const int W = ex.model.NumWithin, F = ex.model.NumFactors;
+  const DesignNames& names = ex.names;
+  const std::vector<WideColumn> columns = WideColumns(ex);
+  const std::vector<std::string> spss = VariableNames(ex, columns);
   std::vector<readstat_variable_t*> variables;
   variables.push_back(AddNumber(writer, "subject", "Subject", "F8.0", READSTAT_MEASURE_NOMINAL));
   for (int k = W + 1; k <= F; ++k) {
-    const std::string letter = FactorName(k);
+    const std::string& name = spss[static_cast<size_t>(k - W)];
     readstat_label_set_t* levels =
-        readstat_add_label_set(writer, READSTAT_TYPE_DOUBLE, ("levels_" + letter).c_str());
+        readstat_add_label_set(writer, READSTAT_TYPE_DOUBLE, ("levels_" + name).c_str());
     if (levels == nullptr) return "the SPSS file could not be written: out of memory";
     for (int l = 1; l <= ex.model.Levels[k]; ++l)
-      readstat_label_double_value(levels, l, LevelLabel(k, l).c_str());
+      readstat_label_double_value(levels, l,
+                                  CutUtf8(LevelLabel(names, k, l), kValueLabelBytes).c_str());
+    const std::string label = names.Names(k) ? CutUtf8(FactorName(names, k), kVariableLabelBytes)
+                                             : "Factor " + FactorName(k) + " (between subjects)";
     readstat_variable_t* variable =
-        AddNumber(writer, letter, "Factor " + letter + " (between subjects)", "F8.0",
-                  READSTAT_MEASURE_NOMINAL);
+        AddNumber(writer, name, label, "F8.0", READSTAT_MEASURE_NOMINAL);
     if (variable != nullptr) readstat_variable_set_label_set(variable, levels);
     variables.push_back(variable);
   }
-  const std::vector<WideColumn> columns = WideColumns(ex);
-  for (const WideColumn& column : columns)
-    variables.push_back(
-        AddNumber(writer, column.name, column.label, ScoreFormat(ex), READSTAT_MEASURE_SCALE));
+  for (size_t c = 0; c < columns.size(); ++c)
+    variables.push_back(AddNumber(writer, spss[static_cast<size_t>(F - W + 1) + c],
+                                  CutUtf8(columns[c].label, kVariableLabelBytes), ScoreFormat(ex),
+                                  READSTAT_MEASURE_SCALE));
   for (const readstat_variable_t* variable : variables)
     if (variable == nullptr) return "the SPSS file could not be written: out of memory";
 

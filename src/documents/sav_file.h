@@ -14,6 +14,10 @@
 /// no line end is ever written). Scores are the values the reports print, in
 /// the format F8.P (P the printed decimal places, at most 16 shown; wider when
 /// needed). Returns an empty text on success, otherwise ReadStat's reason.
+/// With the exercise's names: valid SPSS variable names made from the names
+/// (SpssVariableNames: the between factors', the within cells' level labels
+/// joined by "_", the score's without within factors), the full names as
+/// variable labels and the level labels as value labels.
 std::string WriteSavData(const Exercise& ex, TextDest& dest);
 
 /// Empty when this build writes SPSS files; otherwise the one line that

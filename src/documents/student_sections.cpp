@@ -50,6 +50,12 @@ void WriteSolutionSection(const Exercise& ex, TextDest& dest) {
   WriteSolution(ex, dest, false);
 }
 
+void WriteNamesLegend(const Exercise& ex, TextDest& dest) {
+  const std::vector<std::string> lines = NamesLegend(ex.names, ex.model.NumFactors);
+  for (const std::string& line : lines) WriteWrapped(dest, "", "    ", line);
+  if (!lines.empty()) dest.LineEnd();
+}
+
 void WriteProblemSheet(const Exercise& ex, TextDest& dest, const std::string& id) {
   dest.WriteLn("ANOVA exercise");
   const std::string exercise = "Exercise: " + ExerciseCode(ex);
@@ -63,8 +69,13 @@ void WriteProblemSheet(const Exercise& ex, TextDest& dest, const std::string& id
     dest.WriteLn(exercise);
   }
   dest.LineEnd();
+  if (!ex.names.scenario.empty()) {
+    WriteWrapped(dest, "", "", ex.names.scenario);
+    dest.LineEnd();
+  }
   WriteWrapped(dest, "Design: ", "", DesignInWords(ex) + ".");
   dest.LineEnd();
+  WriteNamesLegend(ex, dest);
   WriteProblemSection(ex, dest);
   dest.WriteLn("Questions:");
   const std::vector<std::string> questions = ExerciseQuestions(ex, QuestionForm::kText);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "model/factor_names.h"
 #include "model/model_state.h"
 #include "platform/text_dest.h"
 #include "reports/anova_rows.h"
@@ -29,6 +30,9 @@ struct Exercise {
   RunSettings run;     ///< the option words and the mode
   OutputSettings out;  ///< decimals, divisors, the report format
   RandomState random;  ///< the exercise's own random source
+  /// The names its design gives (a design file's [names], set by kestra
+  /// make); none in the interactive program, whose files keep the letters.
+  DesignNames names;
 
   /// The cell means of the data set, computed at the first call after the
   /// data set changed (model.data_version) and kept for the next documents.

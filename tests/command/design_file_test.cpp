@@ -91,7 +91,7 @@ TEST_F(DesignFileTest, ErrorsNameTheFileTheLineAndWhatIsWrong) {
   const Case cases[] = {
       {"within = 1\nlevel = [3]\n",
        "f.toml:2: unknown key \"level\" (the keys are within, between, subjects, levels, options, "
-       "decimals, [estimates], [targets] and [scores])"},
+       "decimals, [estimates], [targets], [scores] and [names])"},
       {"within = 1\nlevels = [3, 2]\n", "f.toml:2: 2 levels given for a design of 1 factor"},
       {"within = 2\nlevels = [3]\n", "f.toml:2: levels has 1 value for 2 factors"},
       {"within = 1\nlevels = [1]\n", "f.toml:2: factor A must have at least 2 levels (it has 1)"},

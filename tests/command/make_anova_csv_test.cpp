@@ -49,10 +49,15 @@ TEST_F(MakeAnovaCsvTest, EveryExerciseHasItsAnovaCsv) {
   ResetProgramState();
   const MakeRun one = RunMake(With({"--seed", text(seeds2), "--out", "one"}));
   ASSERT_EQ(one.code, 0) << one.err;
-  StringDest csv("\r\n");
-  WriteAnovaCsv(ThreadExercise, csv);
+  // kestra make's table has the name column; the interactive export's has not.
+  StringDest csv("\r\n"), exported("\r\n");
+  WriteNamedAnovaCsv(ThreadExercise, csv);
+  WriteAnovaCsv(ThreadExercise, exported);
   EXPECT_EQ(ReadFile("set/002/anova.csv"), csv.Text());
-  EXPECT_EQ(csv.Text().rfind("term,df,SS,MS,F,p,error,error_df,", 0), 0u);
+  EXPECT_EQ(csv.Text().rfind("term,name,df,SS,MS,F,p,error,error_df,", 0), 0u);
+  EXPECT_EQ(exported.Text().rfind("term,df,SS,MS,F,p,error,error_df,", 0), 0u);
+  EXPECT_NE(csv.Text().find("\nABC,A x B x C,"), std::string::npos);
+  EXPECT_NE(csv.Text().find("\nTOTAL,TOTAL,"), std::string::npos);
   // u, A, B, AB, C, AC, BC, ABC, four subject terms, TOTAL and the header.
   EXPECT_EQ(std::count(csv.Text().begin(), csv.Text().end(), '\n'), 14);
 }

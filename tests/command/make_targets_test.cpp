@@ -6,6 +6,7 @@
 // and what no exercise can meet is refused with the term and why.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -45,7 +46,8 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// p and partial eta squared of every tested term of an anova.csv.
+// p and partial eta squared of every tested term of an anova.csv, by the
+// columns its header names (make's has a column name after term).
 struct TermValues {
   double p = 1.0;
   double partial_eta2 = 0.0;
@@ -53,10 +55,16 @@ struct TermValues {
 std::map<std::string, TermValues> AnovaValues(const std::string& path) {
   std::map<std::string, TermValues> terms;
   const std::vector<std::string> lines = Lines(ReadFile(path));
+  if (lines.empty()) return terms;
+  const std::vector<std::string> header = Split(lines[0], ',');
+  const auto column = [&header](const std::string& name) {
+    return static_cast<size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  };
+  const size_t p = column("p"), eta = column("partial_eta2");
   for (size_t i = 1; i < lines.size(); ++i) {
     const std::vector<std::string> f = Split(lines[i], ',');
-    if (f.size() < 10 || f[5].empty()) continue;
-    terms[f[0]] = {std::strtod(f[5].c_str(), nullptr), std::strtod(f[9].c_str(), nullptr)};
+    if (f.size() <= std::max(p, eta) || f[p].empty()) continue;
+    terms[f[0]] = {std::strtod(f[p].c_str(), nullptr), std::strtod(f[eta].c_str(), nullptr)};
   }
   return terms;
 }

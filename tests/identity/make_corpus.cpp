@@ -28,6 +28,12 @@ std::vector<MakeCase> MakeCorpus() {
       "A = \"significant\"\nB = \"not significant\"\nAB = { p = [0.001, 0.05] }\n"
       "C = { partial_eta2 = [0.06, 0.14] }\nAC = \"ns\"\n\n[scores]\nrange = [200, 2000]\n"
       "mean = [500, 700]\n";
+  const std::string kNamedDesign =
+      "within = 1\nbetween = 1\nsubjects = 3\nlevels = [3, 2]\n\n[names]\n"
+      "score = \"Reaction time\"\nunit = \"ms\"\n"
+      "scenario = \"Volunteers, young & old, saw a cue {then} a target.\"\n"
+      "A = { name = \"Cue\", levels = [\"valid\", \"neutral\", \"in, valid\"] }\n"
+      "B = { name = \"Âge\", levels = [\"young\", \"old \\\"60+\\\"\"] }\n";
   const std::string kBadDesign = "within = 1\nbetween = 1\nlevels = [3, 2, 4]\n";
   return {
       {"help", {"--help"}, {}},
@@ -53,6 +59,9 @@ std::vector<MakeCase> MakeCorpus() {
       {"design-shape",
        {"--design", "shape.toml", "--count", "2", "--secret", "s", "--out", "shaped"},
        {{"shape.toml", kShape}}},
+      {"design-names",
+       {"--design", "names.toml", "--seed", "2,7,1", "--format", kFormats, "--out", "named"},
+       {{"names.toml", kNamedDesign}}},
       {"decimals-options",
        {"--between", "2", "--levels", "3,2", "--seed", "1,2,3", "--decimals", "2", "--options",
         "DECOMP- CORRECTED+ MODEL- ESTEQ-", "--format", "text,csv-long,csv-wide,r,latex,anova-csv",
