@@ -8,7 +8,8 @@
 //                    [--id-column C], one a line, for the page to derive
 //                    their seeds with Web Crypto (exit 2, nothing written,
 //                    when they cannot be read: the make run says why)
-//   design FILE      /design.json: the design file's settings, for the form
+//   design FILE      /design.json: the design file's settings and names,
+//                    for the form
 //   make ARGS        `kestra make ARGS`, the seeds of the class set's ids
 //                    taken from /seeds.tsv (ID, tab, S1,S2,S3 a line)
 // Messages go to standard error with the command line's texts.
@@ -28,6 +29,7 @@
 #include "command/student_seeds.h"
 #include "documents/document_formats.h"
 #include "driver/option_words.h"
+#include "model/factor_names.h"
 #include "platform/exit_codes.h"
 
 namespace {
@@ -151,7 +153,18 @@ int Design(const std::string& path) {
   for (size_t k = 0; k < settings.levels.size(); ++k) {
     json += (k > 0 ? "," : "") + std::to_string(settings.levels[k]);
   }
-  json += "],\"options\":" + (settings.options ? Json(*settings.options) : "null") +
+  json += "],\"names\":{\"score\":" + Json(settings.names.score) +
+          ",\"unit\":" + Json(settings.names.unit) +
+          ",\"scenario\":" + Json(settings.names.scenario) + ",\"factors\":[";
+  for (size_t k = 0; k < settings.names.factors.size(); ++k) {
+    const FactorNaming& factor = settings.names.factors[k];
+    json += std::string(k > 0 ? "," : "") + "{\"name\":" + Json(factor.name) + ",\"levels\":[";
+    for (size_t l = 0; l < factor.levels.size(); ++l) {
+      json += (l > 0 ? "," : "") + Json(factor.levels[l]);
+    }
+    json += "]}";
+  }
+  json += "]},\"options\":" + (settings.options ? Json(*settings.options) : "null") +
           ",\"decimals\":" + (settings.decimals ? std::to_string(*settings.decimals) : "null") +
           ",\"estimates\":" + (settings.estimates ? "true" : "false") + "}";
   return WriteWhole("/design.json", json) ? 0 : 1;

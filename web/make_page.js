@@ -95,8 +95,77 @@ function designFile() {
   if (options !== '') add('options', 'options', JSON.stringify(options));
   const decimals = $('decimals').value.trim();
   if (decimals !== '') add('decimals', 'decimals', value(decimals));
+  // [names]: a line for each name given, a factor's name and level labels
+  // on one line (its error names A.name or A.levels).
+  const named = [];
+  for (const key of ['score', 'unit', 'scenario']) {
+    const text = $(key).value.trim();
+    if (text !== '') named.push([key, key, JSON.stringify(text)]);
+  }
+  for (const letter of factorLetters()) {
+    const name = $('name-' + letter) ? $('name-' + letter).value.trim() : '';
+    const labels = $('labels-' + letter) ? $('labels-' + letter).value.trim() : '';
+    const parts = [];
+    if (name !== '') parts.push('name = ' + JSON.stringify(name));
+    if (labels !== '') parts.push('levels = [' + labels.split(',').map((l) => JSON.stringify(l.trim())).join(', ') + ']');
+    if (parts.length > 0) named.push([letter, 'factor-' + letter, '{ ' + parts.join(', ') + ' }']);
+  }
+  if (named.length > 0) {
+    lines.push('');
+    fields.push('names');
+    lines.push('[names]');
+    fields.push('names');
+    for (const [key, field, text] of named) add(key, field, text);
+  }
   return {text: lines.map((l) => l + '\n').join(''), fields};
 }
+
+// The letters of the design's factors (A, B, ...), within factors first, by
+// the counts typed (none while a count is not a small whole number).
+function factorLetters() {
+  const count = (id) => /^[0-9]{1,2}$/.test($(id).value.trim()) ? Number($(id).value.trim()) : 0;
+  const n = Math.min(count('within') + count('between'), 26);
+  return Array.from({length: n}, (_, k) => String.fromCharCode(65 + k));
+}
+
+// A name and a field of level labels for every factor of the design; what
+// was typed for a letter stays when the counts change.
+function buildFactorNames() {
+  const box = $('factor-names');
+  const kept = {};
+  for (const input of box.querySelectorAll('input')) kept[input.id] = input.value;
+  box.textContent = '';
+  for (const letter of factorLetters()) {
+    for (const [id, label, hint] of [['name-' + letter, 'Name of factor ' + letter, ''],
+                                     ['labels-' + letter, 'Level labels of factor ' + letter,
+                                      'Separated by commas, one per level.']]) {
+      const field = document.createElement('div');
+      field.className = 'field';
+      const l = document.createElement('label');
+      l.htmlFor = id;
+      l.textContent = label;
+      const input = document.createElement('input');
+      input.id = id;
+      input.value = kept[id] || '';
+      field.append(l, input);
+      if (hint) {
+        const h = document.createElement('p');
+        h.className = 'hint';
+        h.textContent = hint;
+        field.append(h);
+      }
+      const alert = document.createElement('p');
+      alert.className = 'error';
+      alert.setAttribute('role', 'alert');
+      alert.id = id + '-error';
+      field.append(alert);
+      box.append(field);
+    }
+  }
+}
+$('within').addEventListener('input', buildFactorNames);
+$('between').addEventListener('input', buildFactorNames);
+buildFactorNames();
 
 // The design file that "Save design file" saves: the design, and the
 // targets and scores' range as its [targets] and [scores] tables (a term's
@@ -144,7 +213,13 @@ function placeOf(message, design, rosterName) {
   let text = message.replace(/^kestra make: /, '');
   const at = /^\/in\/design\.toml(?::(\d+))?: (.*)$/.exec(text);
   if (at) {
-    if (at[1] !== undefined && design.fields[Number(at[1]) - 1]) return [design.fields[Number(at[1]) - 1], at[2]];
+    let field = at[1] !== undefined ? design.fields[Number(at[1]) - 1] : undefined;
+    // A factor's line holds its name and its labels: the message says which.
+    if (field && field.startsWith('factor-')) {
+      const letter = field.slice(7);
+      field = at[2].includes(letter + '.levels') ? 'labels-' + letter : 'name-' + letter;
+    }
+    if (field) return [field, at[2]];
     return ['design', at[2]];
   }
   text = text.split('/in/roster/').join('').split('/in/').join('');
@@ -171,7 +246,7 @@ function showErrors(messages, design, rosterName) {
     const alert = $(field + '-error');
     alert.textContent = (alert.textContent ? alert.textContent + ' ' : '') + text;
     const input = $(field);
-    if (input && input.tagName === 'INPUT') {
+    if (input && (input.tagName === 'INPUT' || input.tagName === 'TEXTAREA')) {
       input.setAttribute('aria-invalid', 'true');
       if (first === null) first = input;
     }
@@ -415,6 +490,15 @@ function fillDesign(message) {
   $('levels').value = d.levels.join(',');
   $('options').value = d.options === null ? '' : d.options;
   $('decimals').value = d.decimals === null ? '' : d.decimals;
+  $('score').value = d.names.score;
+  $('unit').value = d.names.unit;
+  $('scenario').value = d.names.scenario;
+  buildFactorNames();
+  factorLetters().forEach((letter, k) => {
+    const factor = d.names.factors[k] || {name: '', levels: []};
+    $('name-' + letter).value = factor.name;
+    $('labels-' + letter).value = factor.levels.join(', ');
+  });
   if (outcomesInFile) {
     $('design-file-error').textContent = 'The form takes this file\'s design, options and ' +
         'decimals; type its [targets] and [scores] into Targets, Pattern, Alpha, Score range and Score mean.';

@@ -275,6 +275,30 @@ async function main() {
         .stderr.trim().replace(/^kestra make: /, '');
     check(alphaShown === alphaSays, 'Alpha "abc": beside the field "' + alphaShown + '", kestra make says "' + alphaSays + '"');
     for (const label of ['Targets', 'Alpha', 'Score range', 'Score mean']) await type(page, label, '');
+
+    // Names: the design file's [names], written by the page, read by the core.
+    const names = [['Score', 'Reaction time'], ['Unit', 'ms'], ['Scenario', 'Volunteers, young and old.'],
+                   ['Name of factor A', 'Cue'], ['Level labels of factor A', 'valid, neutral, invalid'],
+                   ['Name of factor B', 'Größe'], ['Level labels of factor B', 'klein, größer']];
+    for (const [label, text] of names) await type(page, label, text);
+    const namedToml = path.join(tmp, 'named.toml');
+    fs.writeFileSync(namedToml, 'within = 1\nbetween = 1\nsubjects = 4\nlevels = [3, 2]\n' +
+                     'options = "CORRECTED+ EFFECTS+"\ndecimals = 1\n[names]\nscore = "Reaction time"\n' +
+                     'unit = "ms"\nscenario = "Volunteers, young and old."\n' +
+                     'A = { name = "Cue", levels = ["valid", "neutral", "invalid"] }\n' +
+                     'B = { name = "Größe", levels = ["klein", "größer"] }\n');
+    const named = nativeMake(['--design', namedToml, '--format', formats.join(','), '--count', '5', '--secret', SECRET]);
+    check(named.status === 0, 'kestra make made the named class set: ' + named.stderr);
+    compareZip(await download(page), named.out, 'named class set');
+    await type(page, 'Level labels of factor A', 'valid, neutral');
+    await press(page, 'Download class set');
+    const labelsShown = await alertBeside(page, 'Level labels of factor A');
+    fs.writeFileSync(namedToml, fs.readFileSync(namedToml, 'utf8').replace('"neutral", "invalid"', '"neutral"'));
+    const labelsSay = nativeMake(['--design', namedToml, '--count', '5', '--secret', SECRET]).stderr.trim()
+        .replace(/^kestra make: [^:]*:\d+: /, '');
+    check(labelsShown === labelsSay, 'two labels for three levels: beside the field "' + labelsShown +
+          '", kestra make says "' + labelsSay + '"');
+    for (const [label] of names) await type(page, label, '');
     await page.getByLabel('Roster file', {exact: true}).setInputFiles(roster);
     await type(page, 'Id column', 'Username');
 

@@ -16,11 +16,13 @@ using utf8proc_ssize_t = ptrdiff_t;
 /// The options of utf8proc_map and utf8proc_decompose_char that the command
 /// line uses (the values are utf8proc's).
 enum utf8proc_option_t {
+  UTF8PROC_NULLTERM = (1 << 0),
   UTF8PROC_STABLE = (1 << 1),
   UTF8PROC_COMPAT = (1 << 2),
   UTF8PROC_COMPOSE = (1 << 3),
   UTF8PROC_DECOMPOSE = (1 << 4),
   UTF8PROC_CASEFOLD = (1 << 10),
+  UTF8PROC_STRIPMARK = (1 << 13),
 };
 
 /// The general categories, in utf8proc's order.
@@ -73,7 +75,9 @@ utf8proc_ssize_t utf8proc_iterate(const utf8proc_uint8_t* str, utf8proc_ssize_t 
 utf8proc_ssize_t utf8proc_encode_char(utf8proc_int32_t codepoint, utf8proc_uint8_t* dst);
 
 /// The text in the normal form the options name (NFC: STABLE | COMPOSE; NFKC
-/// with COMPAT; case folded first with CASEFOLD), in a buffer of malloc
+/// with COMPAT; case folded first with CASEFOLD; decomposed with DECOMPOSE,
+/// its marks removed with STRIPMARK), up to a NUL with NULLTERM (strlen is
+/// then not read), in a buffer of malloc
 /// that *dstptr receives (ended by a NUL); returns its length, or a negative
 /// number when str is not UTF-8.
 utf8proc_ssize_t utf8proc_map(const utf8proc_uint8_t* str, utf8proc_ssize_t strlen,

@@ -87,6 +87,9 @@ utf8proc_ssize_t utf8proc_encode_char(utf8proc_int32_t c, utf8proc_uint8_t* dst)
 utf8proc_ssize_t utf8proc_map(const utf8proc_uint8_t* str, utf8proc_ssize_t strlen,
                               utf8proc_uint8_t** dstptr, utf8proc_option_t options) {
   *dstptr = nullptr;
+  if ((options & UTF8PROC_NULLTERM) != 0) {
+    strlen = static_cast<utf8proc_ssize_t>(std::strlen(reinterpret_cast<const char*>(str)));
+  }
   for (utf8proc_ssize_t i = 0; i < strlen;) {
     utf8proc_int32_t c = 0;
     const utf8proc_ssize_t n = utf8proc_iterate(str + i, strlen - i, &c);

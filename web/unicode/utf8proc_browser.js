@@ -8,8 +8,9 @@ mergeInto(LibraryManager.library, {
   },
 
   // The text in the normal form of utf8proc's options (COMPAT 4, DECOMPOSE
-  // 16, CASEFOLD 1024), kept until kestra_copy_mapped; returns its length in
-  // bytes of UTF-8.
+  // 16, CASEFOLD 1024, STRIPMARK 8192: the marks of the decomposed text
+  // removed), kept until kestra_copy_mapped; returns its length in bytes of
+  // UTF-8.
   kestra_map_text__deps: ['$kestraUnicode'],
   kestra_map_text: function(text, length, options) {
     let t = UTF8ToString(text, length);
@@ -17,6 +18,7 @@ mergeInto(LibraryManager.library, {
     const compat = (options & 4) !== 0;
     if (options & 16) {
       t = t.normalize(compat ? 'NFKD' : 'NFD');
+      if (options & 8192) t = t.replace(new RegExp('\\p{M}', 'gu'), '');
     } else {
       t = t.normalize(compat ? 'NFKC' : 'NFC');
     }
