@@ -392,12 +392,16 @@ async function main() {
 
     // A design file loaded into the form, and one the core refuses.
     const loaded = path.join(tmp, 'loaded.toml');
-    fs.writeFileSync(loaded, 'within = 2\nsubjects = 5\nlevels = [2, 3]\noptions = "MODEL-"\n');
+    fs.writeFileSync(loaded, 'within = 2\nsubjects = 5\nlevels = [2, 3]\noptions = "MODEL-"\n' +
+                     '[names]\nscore = "Recall"\nB = { name = "Delay", levels = ["short", "mid", "long"] }\n');
     await page.getByLabel('Design file', {exact: true}).setInputFiles(loaded);
     await page.waitForFunction(() => document.getElementById('levels').value === '2,3', null, {timeout: WAIT_MS});
     const form = await page.evaluate(() => ['within', 'between', 'subjects', 'options', 'decimals']
                                                .map((id) => document.getElementById(id).value).join('|'));
     check(form === '2|0|5|MODEL-|', 'the design file fills the form (' + form + ')');
+    const namesForm = await page.evaluate(() => ['score', 'name-A', 'name-B', 'labels-B']
+                                                    .map((id) => document.getElementById(id).value).join('|'));
+    check(namesForm === 'Recall||Delay|short, mid, long', 'the design file\'s names fill the form (' + namesForm + ')');
     const bad = path.join(tmp, 'bad.toml');
     fs.writeFileSync(bad, 'within = 1\nbogus = 3\n');
     await page.getByLabel('Design file', {exact: true}).setInputFiles(bad);
