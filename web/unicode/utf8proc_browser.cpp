@@ -97,7 +97,7 @@ utf8proc_ssize_t utf8proc_map(const utf8proc_uint8_t* str, utf8proc_ssize_t strl
     i += n;
   }
   const int length = kestra_map_text(reinterpret_cast<const char*>(str), static_cast<int>(strlen),
-                             static_cast<int>(options));
+                                     static_cast<int>(options));
   auto* out = static_cast<utf8proc_uint8_t*>(std::malloc(static_cast<size_t>(length) + 1));
   if (out == nullptr) return -1;
   kestra_copy_mapped(reinterpret_cast<char*>(out), length + 1);
@@ -112,8 +112,8 @@ utf8proc_ssize_t utf8proc_decompose_char(utf8proc_int32_t codepoint, utf8proc_in
   const utf8proc_ssize_t n = utf8proc_encode_char(codepoint, one);
   if (n == 0) return -3;
   utf8proc_uint8_t* mapped = nullptr;
-  const utf8proc_ssize_t length = utf8proc_map(
-      one, n, &mapped, static_cast<utf8proc_option_t>(options | UTF8PROC_DECOMPOSE));
+  const utf8proc_ssize_t length =
+      utf8proc_map(one, n, &mapped, static_cast<utf8proc_option_t>(options | UTF8PROC_DECOMPOSE));
   if (length < 0) return length;
   utf8proc_ssize_t count = 0;
   for (utf8proc_ssize_t i = 0; i < length;) {
