@@ -130,13 +130,15 @@ int Ids(const std::vector<std::string>& args) {
       return ExitStatus(ErrorCode::kBadSetting);
     }
   } else {
-    if (count.empty() || count.size() > 6 ||
+    // A count as the command takes it: decimal digits (leading zeros too),
+    // at most 18 of them, 1 to 100000.
+    if (count.empty() || count.size() > 18 ||
         count.find_first_not_of("0123456789") != std::string::npos) {
       return ExitStatus(ErrorCode::kBadSetting);
     }
-    const int n = std::stoi(count);
+    const long long n = std::stoll(count);
     if (n < 1 || n > 100000) return ExitStatus(ErrorCode::kBadSetting);
-    ids = NumberedIds(n);
+    ids = NumberedIds(static_cast<int>(n));
   }
   std::string text;
   for (const std::string& id : ids) text += id + "\n";

@@ -211,7 +211,7 @@ async function main() {
     await type(page, 'Between-subjects factors', '1');
     await type(page, 'Subjects per group', '4');
     await type(page, 'Levels', '3,2');
-    await type(page, 'Number of students', '5');
+    await type(page, 'Number of students', '0000005');  // leading zeros, as the command takes them
     await type(page, 'Secret', SECRET);
     await type(page, 'Option words', 'CORRECTED+ EFFECTS+');
     await type(page, 'Decimal places', '1');
