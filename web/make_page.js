@@ -409,7 +409,7 @@ function renderLatex(target, source) {
       if (k % 2 === 1) {
         out += math(part, false);
       } else {
-        out += escapeHtml(part.replace(/\\noalign\{[^}]*\}/g, '').replace(/\\(?:qquad|quad)/g, ' ').replace(/\\[,;]/g, ' ')
+        out += escapeHtml(unescapeText(part).replace(/\\noalign\{[^}]*\}/g, '').replace(/\\(?:qquad|quad)/g, ' ').replace(/\\[,;]/g, ' ')
                                 .replace(/\\\\(\[[^\]]*\])?/g, '\n')
                                 .replace(/\\(?:textbf|emph|textit)\{([^}]*)\}/g, '$1')
                                 .replace(/\\(?:Large|large|small|bfseries|raggedright|itshape)\b\s*/g, '')
@@ -458,6 +458,36 @@ function renderLatex(target, source) {
     }
   }
   target.innerHTML = html;
+}
+
+// The characters the documents write as LaTeX escapes (names, ids, units),
+// back as Unicode: accents on a letter, letters of their own, symbols, and
+// the ASCII characters LaTeX reads as commands.
+const kAccents = {'`': '\u0300', "'": '\u0301', '^': '\u0302', '~': '\u0303', '=': '\u0304',
+                  'u': '\u0306', '.': '\u0307', '"': '\u0308', 'r': '\u030A', 'H': '\u030B',
+                  'v': '\u030C', 'd': '\u0323', 'textcommabelow': '\u0326', 'c': '\u0327',
+                  'k': '\u0328', 'b': '\u0331'};
+const kEscapes = {
+  ss: 'ß', AE: 'Æ', ae: 'æ', O: 'Ø', o: 'ø', OE: 'Œ', oe: 'œ', L: 'Ł', l: 'ł', DJ: 'Đ', dj: 'đ',
+  DH: 'Ð', dh: 'ð', TH: 'Þ', th: 'þ', NG: 'Ŋ', ng: 'ŋ', i: 'ı', j: 'ȷ', IJ: 'Ĳ', ij: 'ĳ',
+  textmu: 'µ', textdegree: '°', textendash: '–', textemdash: '—', textquoteleft: '‘',
+  textquoteright: '’', textquotedblleft: '“', textquotedblright: '”', textellipsis: '…',
+  texttimes: '×', textpm: '±', texteuro: '€', S: '§', guillemotleft: '«', guillemotright: '»',
+  textperiodcentered: '·', texttwosuperior: '²', textthreesuperior: '³',
+  textbackslash: '\\', textasciicircum: '^', textasciitilde: '~', textless: '<',
+  textgreater: '>', textbar: '|', textquotedbl: '"',
+};
+function unescapeText(text) {
+  return text
+      .replace(/\\(textcommabelow|[`'^~=.\"]|[uvrHdckb](?=\{))\{?(\\?[A-Za-z]|\\[a-z]+\{\})\}?/g,
+               (m, accent, base) => {
+                 const letter = base.startsWith('\\') ? (kEscapes[base.replace(/[\\{}]/g, '')] || base) : base;
+                 return (letter + kAccents[accent]).normalize('NFC');
+               })
+      .replace(/\\([A-Za-z]+)\{\}/g, (m, name) => kEscapes[name] !== undefined ? kEscapes[name] : m)
+      .replace(/\\([{}$&#_%])/g, '$1')
+      .replace(/\{([\[\]*])\}/g, '$1')
+      .replace(/-\{\}/g, '-');
 }
 
 function escapeHtml(text) {

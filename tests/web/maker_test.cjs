@@ -290,6 +290,12 @@ async function main() {
     const named = nativeMake(['--design', namedToml, '--format', formats.join(','), '--count', '5', '--secret', SECRET]);
     check(named.status === 0, 'kestra make made the named class set: ' + named.stderr);
     compareZip(await download(page), named.out, 'named class set');
+    await press(page, 'Preview');
+    await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Preview of'),
+                               null, {timeout: WAIT_MS});
+    const namedKey = await page.getByRole('article', {name: 'Key'}).evaluate((a) => a.innerText);
+    check(namedKey.includes('Größe') && namedKey.includes('größer') && namedKey.includes('Cue'),
+          'the preview shows the names, accents and all');
     await type(page, 'Level labels of factor A', 'valid, neutral');
     await press(page, 'Download class set');
     const labelsShown = await alertBeside(page, 'Level labels of factor A');
@@ -332,7 +338,9 @@ async function main() {
 
     // The preview: the first student's problem sheet and key, formulas by KaTeX.
     await press(page, 'Preview');
-    await page.waitForFunction(() => !document.getElementById('preview-area').hidden, null, {timeout: WAIT_MS});
+    await page.waitForFunction(() => !document.getElementById('preview-area').hidden &&
+                               document.getElementById('preview-student').textContent === 'student anna.berg',
+                               null, {timeout: WAIT_MS});
     const key = page.getByRole('article', {name: 'Key'});
     check((await key.textContent()).includes('Student: anna.berg'), 'the preview shows the first student\'s key');
     check(await key.locator('.katex annotation').evaluateAll((a) => a.some((x) => x.textContent.includes('\\Y{ijk} = \\mu'))),
