@@ -4,7 +4,8 @@
 mergeInto(LibraryManager.library, {
   $kestraUnicode: {
     mapped: null,     // the text of the last kestra_map_text, until copied
-    categories: null  // one regular expression per category, in utf8proc's order
+    categories: null,  // one regular expression per category, in utf8proc's order
+    ignorable: null    // the regular expression of Default_Ignorable_Code_Point
   },
 
   // The text in the normal form of utf8proc's options (COMPAT 4, DECOMPOSE
@@ -51,8 +52,12 @@ mergeInto(LibraryManager.library, {
     return 0;
   },
 
+  kestra_is_ignorable__deps: ['$kestraUnicode'],
   kestra_is_ignorable: function(c) {
     if (c >= 0xD800 && c <= 0xDFFF) return 0;
-    return new RegExp('^\\p{Default_Ignorable_Code_Point}$', 'u').test(String.fromCodePoint(c)) ? 1 : 0;
+    if (kestraUnicode.ignorable === null) {
+      kestraUnicode.ignorable = new RegExp('^\\p{Default_Ignorable_Code_Point}$', 'u');
+    }
+    return kestraUnicode.ignorable.test(String.fromCodePoint(c)) ? 1 : 0;
   },
 });
