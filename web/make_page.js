@@ -7,7 +7,7 @@
 // beside the field they concern.
 'use strict';
 
-const worker = new Worker('make_worker.js');
+let worker = null;
 const waiting = new Map();  // job id -> resolve
 let nextJob = 1;
 let busy = false;
@@ -16,23 +16,41 @@ let formatTable = [];
 const $ = (id) => document.getElementById(id);
 const status = (text) => { $('status').textContent = text; };
 
-worker.onmessage = (event) => {
-  const message = event.data;
-  if (message.type === 'formats') {
-    buildFormats(message.data);
-  } else if (message.type === 'design') {
-    fillDesign(message);
-  } else if (message.type === 'made') {
-    const resolve = waiting.get(message.id);
-    waiting.delete(message.id);
-    if (resolve) resolve(message);
-  }
-};
-worker.onerror = (event) => {
-  status('Kestra stopped: ' + event.message);
-  console.error('make_worker.js: ' + event.message);
-};
-worker.postMessage({type: 'formats'});
+// The worker that runs the program; a new one replaces it when a run
+// stopped the program (a run out of memory, say).
+function startWorker(first) {
+  worker = new Worker('make_worker.js');
+  worker.onmessage = (event) => {
+    const message = event.data;
+    if (message.type === 'formats') {
+      if (first) buildFormats(message.data);
+    } else if (message.type === 'design') {
+      fillDesign(message);
+    } else if (message.type === 'made') {
+      if (message.crashed) {
+        worker.terminate();
+        startWorker(false);
+      }
+      const resolve = waiting.get(message.id);
+      waiting.delete(message.id);
+      if (resolve) resolve(message);
+    }
+  };
+  // An error the worker did not catch ends the jobs it had: each is told,
+  // and a new worker takes over.
+  worker.onerror = (event) => {
+    status('Kestra stopped: ' + event.message);
+    console.error('make_worker.js: ' + event.message);
+    for (const resolve of waiting.values()) {
+      resolve({type: 'made', code: 1, messages: ['kestra make: the page\'s program stopped: ' + event.message], files: []});
+    }
+    waiting.clear();
+    worker.terminate();
+    startWorker(false);
+  };
+  worker.postMessage({type: 'formats'});
+}
+startWorker(true);
 
 // One checkbox per format of the core's table, named by its --format word;
 // a format the page cannot write is shown, disabled, with the reason.

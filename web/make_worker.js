@@ -158,6 +158,8 @@ self.onmessage = async (event) => {
       await make(message);
     }
   } catch (e) {
-    self.postMessage({type: 'made', id: message.id, code: 1, messages: ['kestra make: ' + e], files: []});
+    // The program may not run again after this: the page starts a new worker.
+    self.postMessage({type: 'made', id: message.id, code: 1, messages: ['kestra make: ' + e], files: [],
+                      crashed: true});
   }
 };
