@@ -603,9 +603,10 @@ class ExerciseMakers {
   std::vector<std::thread> threads_;
 };
 
-// The row of index.csv of an exercise whose files are written.
+// The row of index.csv of an exercise whose files are written; with_name
+// adds the name column.
 std::string IndexRow(const MakeExercise& exercise, const FileWriter& writer,
-                     const std::string& significant) {
+                     const std::string& significant, bool with_name) {
   std::string text = CsvField(exercise.id);
   for (size_t k = 0; k < 3; ++k) {
     text += ',';
@@ -616,7 +617,9 @@ std::string IndexRow(const MakeExercise& exercise, const FileWriter& writer,
     if (!files.empty()) files += ' ';
     files += file;
   }
-  return text + ',' + CsvField(files) + ',' + significant + "\r\n";
+  text += ',' + CsvField(files) + ',' + significant;
+  if (with_name) text += ',' + CsvField(exercise.name);
+  return text + "\r\n";
 }
 
 ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
@@ -688,7 +691,13 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   // for the class-wide files, which it lists too.
   std::unique_ptr<MakeFile> index = writer.Open(plan.out, "index.csv", "\r\n", error);
   if (!index) return failed(error);
-  index->Write("id,seed1,seed2,seed3,files,significant\r\n");
+  // A roster that names its students adds their names as the last column;
+  // an index.csv without names has none.
+  const bool with_names =
+      std::any_of(plan.exercises.begin(), plan.exercises.end(),
+                  [](const MakeExercise& exercise) { return !exercise.name.empty(); });
+  index->Write(with_names ? "id,seed1,seed2,seed3,files,significant,name\r\n"
+                          : "id,seed1,seed2,seed3,files,significant\r\n");
   std::vector<std::pair<const MakeExercise*, std::string>> in_out_folder;
   ProgressBar bar(err, show_progress, static_cast<int>(plan.exercises.size()));
   // Exercises are made one by one on this thread, straight into their
@@ -730,7 +739,7 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
     if (exercise.folder.lexically_normal() == plan.out.lexically_normal()) {
       in_out_folder.emplace_back(&exercise, significant);
     } else {
-      index->Write(IndexRow(exercise, writer, significant));
+      index->Write(IndexRow(exercise, writer, significant, with_names));
     }
     writer.EndExercise(exercise.folder);
     if (makers) {
@@ -745,7 +754,7 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
     if (error = format->End(writer); !error.empty()) return failed(error);
   }
   for (const auto& [exercise, significant] : in_out_folder)
-    index->Write(IndexRow(*exercise, writer, significant));
+    index->Write(IndexRow(*exercise, writer, significant, with_names));
   if (error = index->Close(); !error.empty()) return failed(error);
   if (StopSignal() != 0) return stopped();
   if (folder.Commit(error) != ErrorCode::kNone) return Failed(error);

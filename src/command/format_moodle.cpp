@@ -77,7 +77,9 @@ class MoodleFormat final : public MakeFormat {
 
   std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
     // The attached files are the data files the csv formats write.
-    const std::string who = exercise.id.empty() ? "exercise" : exercise.id;
+    // The question is named after the student: the id, and the name too.
+    std::string who = exercise.id.empty() ? "exercise" : exercise.id;
+    if (!exercise.name.empty()) who += " (" + exercise.name + ")";
     WriteQuizQuestion(
         ThreadExercise, out.Part(*quiz_), "Kestra " + who + ": " + DesignShortName(ThreadExercise),
         [](TextDest& dest) { WriteLongCsv(ThreadExercise, dest); },

@@ -1,5 +1,6 @@
 #include "command/make_formats.h"
 
+#include "command/format_booklet.h"
 #include "command/format_data.h"
 #include "command/format_moodle.h"
 #include "command/latex_formats.h"
@@ -47,7 +48,7 @@ class TextFormat final : public MakeFormat {
             WriteNamesLegend(ThreadExercise, problem);
             WriteRawData(ThreadExercise, problem, false);
           } else {
-            WriteProblemSheet(ThreadExercise, problem, exercise.id);
+            WriteProblemSheet(ThreadExercise, problem, exercise.id, exercise.name);
           }
           return std::string();
         });
@@ -114,6 +115,7 @@ constexpr OwnFormat kOwnFormats[] = {
     {OwnWriter::kMoodleQuiz, CreateMoodleFormat},
     {OwnWriter::kLatex, CreateLatexFormat},
     {OwnWriter::kPdf, CreatePdfFormat},
+    {OwnWriter::kBooklet, CreateBookletFormat},
     {OwnWriter::kSav, CreateSavFormat},
     {OwnWriter::kRScript, CreateRScriptFormat},
 };

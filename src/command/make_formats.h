@@ -55,6 +55,7 @@ struct MakeExercise {
   std::optional<std::array<int, 3>> seeds;
   std::filesystem::path folder;  ///< where its files go (--out itself for a single exercise)
   bool teacher = false;          ///< the values come from a design file
+  std::string name = {};         ///< the student's name from the roster; may be empty
 };
 
 /// A file being written: its text goes to the file as it comes.
@@ -98,6 +99,13 @@ class MakeOutput {
 struct MakeRequestView {
   bool teacher = false;  ///< a Teacher data set from a design file
   size_t exercises = 0;  ///< number of exercises
+  /// The words of every chosen format (a format may add files of its own
+  /// when another is chosen too).
+  std::vector<std::string> chosen = {};
+  /// The exercises in roster order (a format that lists the class).
+  const std::vector<MakeExercise>* exercises_made = nullptr;
+  bool letter_paper = false;  ///< --paper letter: the LaTeX documents on US letter
+  bool answer_space = false;  ///< --answer-space: an empty ANOVA table on the problem sheet
 };
 
 /// A format's writer. One object per row lives for the whole command.
