@@ -44,6 +44,9 @@ constexpr Unavailable kUnavailable[] = {
     {OwnWriter::kPdf,
      "needs pdflatex, a program the browser cannot run: use kestra make --format pdf, or print "
      "the problem sheets and keys from this page"},
+    {OwnWriter::kBooklet,
+     "needs pdflatex, a program the browser cannot run: use kestra make --format booklet, or "
+     "Print problem sheets and Print keys here"},
     {OwnWriter::kSav,
      "needs the ReadStat library, which the page's program is built without: use kestra make "
      "--format sav"},

@@ -188,7 +188,7 @@ async function main() {
     }
     check(await page.getByLabel('Secret', {exact: true}).getAttribute('type') === 'password',
           'the secret is typed in a password field');
-    for (const name of ['pdf', 'sav']) {
+    for (const name of ['pdf', 'booklet', 'sav']) {
       const box = page.getByLabel(name, {exact: true});
       const reason = await page.locator('#format-' + name + '-hint').textContent();
       check(await box.isDisabled() && /^Not available in the page: needs /.test(reason),
