@@ -18,11 +18,19 @@
 #include "data/usage_record.h"
 #include "documents/design_file.h"
 #include "documents/student_sections.h"
+#include "driver/program_state.h"
 #include "platform/text_dest.h"
 #include "reports/exercise.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/random.h"
+
+// The benchmarks drive the interactive program's exercise by its parts.
+namespace {
+ModelState& Model = TheExercise().model;
+RunSettings& Run = TheExercise().run;
+RandomState& Seeds = TheExercise().random;
+}  // namespace
 
 namespace {
 
@@ -51,15 +59,14 @@ BENCHMARK(BM_ClassSetOf300)->Unit(benchmark::kMillisecond);
 
 // The 300 data sets and their problem and key texts, in memory.
 void BM_ExerciseTextsOf300(benchmark::State& state) {
-  InitRunSettings();
-  InitOutputSettings();
+  TheExercise() = Exercise{};
   Run.RecordOn = false;
   DesignSettings settings;
   settings.within = 1;
   settings.between = 1;
   settings.subjects = 5;
   settings.levels = {5, 4};
-  BuildDesignModel(ThreadExercise, settings);
+  BuildDesignModel(TheExercise(), settings);
   size_t bytes = 0;
   for (auto _ : state) {
     for (int i = 1; i <= 300; ++i) {
@@ -69,8 +76,8 @@ void BM_ExerciseTextsOf300(benchmark::State& state) {
       ChooseRandomEstimates(Model, Seeds);
       ComputeData(Model, Run);
       StringDest text("\r\n");
-      WriteProblemSection(ThreadExercise, text);
-      WriteSolutionSection(ThreadExercise, text);
+      WriteProblemSection(TheExercise(), text);
+      WriteSolutionSection(TheExercise(), text);
       bytes += text.Text().size();
     }
   }

@@ -38,6 +38,7 @@
 #include "data/compute_data.h"
 #include "data/student_params.h"
 #include "driver/estimate_editor.h"
+#include "driver/program_state.h"
 #include "model/decomp_matrix.h"
 #include "model/model_state.h"
 #include "model/term_table.h"
@@ -50,6 +51,13 @@
 #include "settings/run_settings.h"
 #include "units/random.h"
 #include "units/umalloc.h"
+
+// The benchmarks drive the interactive program's exercise by its parts.
+namespace {
+ModelState& Model = TheExercise().model;
+RunSettings& Run = TheExercise().run;
+RandomState& Seeds = TheExercise().random;
+}  // namespace
 
 namespace {
 
@@ -97,12 +105,11 @@ const Design& DesignOf(int64_t which) {
 struct Session {
   explicit Session(const std::string& keys = {}) : console(keys) {
     SetConsole(&console);
-    InitRunSettings();
-    InitOutputSettings();
+    TheExercise() = Exercise{};
     Run.RecordOn = false;
   }
   ~Session() {
-    InitModelState();
+    Model = ModelState{};
     SetConsole(nullptr);
   }
   ScriptedConsole console;
@@ -297,10 +304,10 @@ double WriteStudentFile(const std::string& name) {
   TextFile file;
   if (!file.Open(name, TextFile::Mode::kRewrite)) return -1;
   file.WriteLn("**************** PROBLEM: ****************");
-  WriteProblem(ThreadExercise, file, false);
+  WriteProblem(TheExercise(), file, false);
   file.LineEnd();
   file.WriteLn("**************** SOLUTION: ****************");
-  WriteSolution(ThreadExercise, file, false);
+  WriteSolution(TheExercise(), file, false);
   if (!file.Close()) return -1;
   return Seconds(t0, Clock::now());
 }

@@ -10,6 +10,7 @@
 #include "data/student_params.h"
 #include "documents/csv_data.h"
 #include "documents/r_script.h"
+#include "driver/program_state.h"
 #include "model/model_state.h"
 #include "model/term_table.h"
 #include "platform/scripted_console.h"
@@ -20,6 +21,13 @@
 #include "units/random.h"
 #include "units/umalloc.h"
 
+// The benchmarks drive the interactive program's exercise by its parts.
+namespace {
+ModelState& Model = TheExercise().model;
+RunSettings& Run = TheExercise().run;
+RandomState& Seeds = TheExercise().random;
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: r_files FOLDER\n");
@@ -28,8 +36,7 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   ScriptedConsole console;
   SetConsole(&console);
-  InitRunSettings();
-  InitOutputSettings();
+  TheExercise() = Exercise{};
   Run.RecordOn = false;
   Model.NumWithin = 4;
   Model.NumBetween = 4;
@@ -43,8 +50,8 @@ int main(int argc, char** argv) {
   if (!ComputeData(Model, Run)) return 1;
   TextFile csv, script;
   if (!csv.Open(folder + "/" + kLongCsvName, TextFile::Mode::kRewrite)) return 1;
-  WriteLongCsv(ThreadExercise, csv);
+  WriteLongCsv(TheExercise(), csv);
   if (!script.Open(folder + "/anova.R", TextFile::Mode::kRewrite)) return 1;
-  WriteAnovaScript(ThreadExercise, script);
+  WriteAnovaScript(TheExercise(), script);
   return csv.Close() && script.Close() ? 0 : 1;
 }

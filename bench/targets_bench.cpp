@@ -25,11 +25,19 @@
 #include "data/target_draw.h"
 #include "data/usage_record.h"
 #include "documents/design_file.h"
+#include "driver/program_state.h"
 #include "model/model_state.h"
 #include "reports/exercise.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/random.h"
+
+// The benchmarks drive the interactive program's exercise by its parts.
+namespace {
+ModelState& Model = TheExercise().model;
+RunSettings& Run = TheExercise().run;
+RandomState& Seeds = TheExercise().random;
+}  // namespace
 
 namespace {
 
@@ -73,16 +81,14 @@ BENCHMARK(BM_RandomPatternAndRange)->Unit(benchmark::kMillisecond);
 
 // The draws of the class set's 300 exercises, as kestra make draws them.
 void BM_DrawStatistics(benchmark::State& state) {
-  InitRunSettings();
-  InitOutputSettings();
-  InitModelState();
+  TheExercise() = Exercise{};
   Run.RecordOn = false;
   DesignSettings settings;
   settings.within = 2;
   settings.between = 1;
   settings.subjects = 5;
   settings.levels = {3, 4, 2};
-  BuildDesignModel(ThreadExercise, settings);
+  BuildDesignModel(TheExercise(), settings);
   ExerciseTargets every;
   every.terms.emplace();
   std::stringstream pairs(kEveryTerm);

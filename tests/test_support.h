@@ -13,6 +13,7 @@
 #include "platform/scripted_console.h"
 #include "reports/exercise.h"
 #include "screen/paging.h"
+#include "settings/output_settings.h"
 
 // Inside TEST_F bodies the run settings must be named ::Run, since
 // testing::Test has a member function Run().
@@ -54,7 +55,19 @@ ProgramEnd ExpectExit(F&& f) {
   return ProgramEnd{};
 }
 
-/// A report of the thread's exercise, bound to it for the paged screen.
+/// The tests drive the interactive program's exercise (TheExercise(), reset
+/// by ResetProgramState) by the names of its parts.
+inline ModelState& Model = TheExercise().model;
+inline RunSettings& Run = TheExercise().run;
+inline OutputSettings& Out = TheExercise().out;
+inline RandomState& Seeds = TheExercise().random;
+
+/// The interactive exercise's model state back to its start values.
+inline void InitModelState() { Model = ModelState{}; }
+/// SetDecimalPlaces of the interactive exercise.
+inline void SetDecimalPlaces(int16_t p) { SetDecimalPlaces(Out, p); }
+
+/// A report of the interactive exercise, bound to it for the paged screen.
 inline Report Bound(ExerciseReport report) {
-  return [report](TextDest& dest, bool paged) { report(ThreadExercise, dest, paged); };
+  return [report](TextDest& dest, bool paged) { report(TheExercise(), dest, paged); };
 }

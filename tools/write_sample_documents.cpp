@@ -36,10 +36,11 @@ int Usage() {
   return 1;
 }
 
-bool WriteText(const std::string& path, void (*writer)(const Exercise&, TextDest&)) {
+bool WriteText(const Exercise& ex, const std::string& path,
+               void (*writer)(const Exercise&, TextDest&)) {
   TextFile file;
   if (!file.Open(path, TextFile::Mode::kRewrite)) return false;
-  writer(ThreadExercise, file);
+  writer(ex, file);
   return file.Close();
 }
 
@@ -49,10 +50,8 @@ void WriteScript(const Exercise& ex, TextDest& dest) { WriteAnovaScript(ex, dest
 
 int main(int argc, char** argv) {
   if (argc < 5) return Usage();
-  InitRunSettings();
-  InitOutputSettings();
-  InitModelState();
-  Run.TeacherMode = true;  // no usage record
+  Exercise ex;
+  ex.run.TeacherMode = true;  // no usage record
   const std::string folder = argv[1];
   std::vector<int> numbers;
   int seeds[3] = {1, 2, 3};
@@ -62,12 +61,12 @@ int main(int argc, char** argv) {
     if (arg == "--seeds" && i + 1 < argc) {
       if (std::sscanf(argv[++i], "%d,%d,%d", &seeds[0], &seeds[1], &seeds[2]) != 3) return Usage();
     } else if (arg == "--decimals" && i + 1 < argc) {
-      Out.DecimalPlaces = static_cast<int16_t>(std::atoi(argv[++i]));
-      Out.ValueDivisor = 1.0;
-      for (int p = 0; p < Out.DecimalPlaces; ++p) Out.ValueDivisor *= 10.0;
-      Out.SSDivisor = Out.ValueDivisor * Out.ValueDivisor;
+      ex.out.DecimalPlaces = static_cast<int16_t>(std::atoi(argv[++i]));
+      ex.out.ValueDivisor = 1.0;
+      for (int p = 0; p < ex.out.DecimalPlaces; ++p) ex.out.ValueDivisor *= 10.0;
+      ex.out.SSDivisor = ex.out.ValueDivisor * ex.out.ValueDivisor;
     } else if (arg == "--corrected") {
-      Run.Corrected = true;
+      ex.run.Corrected = true;
     } else if (arg == "--no-subject-effects") {
       zero_subjects = true;
     } else {
@@ -77,29 +76,29 @@ int main(int argc, char** argv) {
   if (numbers.size() < 3) return Usage();
   const int W = numbers[0], B = numbers[1], S = numbers[2];
   if (W < 0 || B < 0 || S < 1 || numbers.size() != static_cast<size_t>(3 + W + B)) return Usage();
-  Model.NumWithin = static_cast<int16_t>(W);
-  Model.NumBetween = static_cast<int16_t>(B);
-  Model.NumFactors = static_cast<int16_t>(W + B);
-  Model.SubjectsPerGroup = static_cast<int16_t>(S);
-  IntArAlloc(Model.Levels, W + B);
+  ex.model.NumWithin = static_cast<int16_t>(W);
+  ex.model.NumBetween = static_cast<int16_t>(B);
+  ex.model.NumFactors = static_cast<int16_t>(W + B);
+  ex.model.SubjectsPerGroup = static_cast<int16_t>(S);
+  IntArAlloc(ex.model.Levels, W + B);
   for (int k = 1; k <= W + B; ++k)
-    Model.Levels[k] = static_cast<int16_t>(numbers[2 + static_cast<size_t>(k)]);
-  BuildModel(Model);
-  SetRandomSeeds(Seeds, seeds[0], seeds[1], seeds[2]);
-  ChooseRandomEstimates(Model, Seeds);
+    ex.model.Levels[k] = static_cast<int16_t>(numbers[2 + static_cast<size_t>(k)]);
+  BuildModel(ex.model);
+  SetRandomSeeds(ex.random, seeds[0], seeds[1], seeds[2]);
+  ChooseRandomEstimates(ex.model, ex.random);
   if (zero_subjects) {
-    const int first = Model.TermStart[Model.NumFixedTerms + 1];
-    for (int j = first; j <= Model.NumObs; ++j) Model.Estimates[j] = 0;
+    const int first = ex.model.TermStart[ex.model.NumFixedTerms + 1];
+    for (int j = first; j <= ex.model.NumObs; ++j) ex.model.Estimates[j] = 0;
   }
-  if (!ComputeData(Model, Run)) {
+  if (!ComputeData(ex.model, ex.run)) {
     std::fprintf(stderr, "the data set does not fit 16 bits\n");
     return 1;
   }
-  bool ok = WriteText(folder + "/data-long.csv", WriteLongCsv) &&
-            WriteText(folder + "/data-wide.csv", WriteWideCsv) &&
-            WriteText(folder + "/anova.R", WriteScript) &&
-            WriteText(folder + "/anova.csv", WriteAnovaCsv);
-  const std::string sav = WriteSavFile(ThreadExercise, folder + "/data.sav");
+  bool ok = WriteText(ex, folder + "/data-long.csv", WriteLongCsv) &&
+            WriteText(ex, folder + "/data-wide.csv", WriteWideCsv) &&
+            WriteText(ex, folder + "/anova.R", WriteScript) &&
+            WriteText(ex, folder + "/anova.csv", WriteAnovaCsv);
+  const std::string sav = WriteSavFile(ex, folder + "/data.sav");
   if (!sav.empty()) std::fprintf(stderr, "%s\n", sav.c_str());
   ok = ok && sav.empty();
   return ok ? 0 : 1;

@@ -171,19 +171,17 @@ std::string AsciiLower(std::string text) {
   return text;
 }
 
-void ApplySettings(const ClassSetPlan& plan) {
-  InitRunSettings();
-  InitOutputSettings();
-  InitModelState();
-  Run.RecordOn = false;  // a class set keeps no usage record
+// The class set's settings applied to a fresh exercise.
+void ApplySettings(Exercise& ex, const ClassSetPlan& plan) {
+  ex.run.RecordOn = false;  // a class set keeps no usage record
   // The design's names, which the documents write.
-  ThreadExercise.names = plan.design.names;
-  if (plan.design.options) ParseOptionWords(*plan.design.options);
-  if (!plan.option_words.empty()) ParseOptionWords(plan.option_words);
+  ex.names = plan.design.names;
+  if (plan.design.options) ParseOptionWords(ex.run, *plan.design.options);
+  if (!plan.option_words.empty()) ParseOptionWords(ex.run, plan.option_words);
   if (plan.decimals) {
-    SetDecimalPlaces(*plan.decimals);
+    SetDecimalPlaces(ex.out, *plan.decimals);
   } else if (plan.design.decimals) {
-    SetDecimalPlaces(*plan.design.decimals);
+    SetDecimalPlaces(ex.out, *plan.design.decimals);
   }
 }
 
@@ -197,18 +195,18 @@ ClassSetResult Failed(std::string text) {
   return {ExitStatus(ErrorCode::kFailed), std::move(text)};
 }
 
-// The data set of one exercise in the model state, its data computed; with
+// The data set of one exercise in ex's model state, its data computed; with
 // targets (goals set), drawn to meet them and checked on the data set.
-ClassSetResult ComputeExercise(const ClassSetPlan& plan, const ExerciseGoals* goals,
+ClassSetResult ComputeExercise(Exercise& ex, const ClassSetPlan& plan, const ExerciseGoals* goals,
                                const MakeExercise& exercise) {
   const auto where = [&] { return exercise.id.empty() ? std::string() : exercise.id + ": "; };
   if (exercise.seeds) {
     const auto& s = *exercise.seeds;
-    SetRandomSeeds(Seeds, s[0], s[1], s[2]);
+    SetRandomSeeds(ex.random, s[0], s[1], s[2]);
   }
   if (exercise.teacher) {
-    LoadDesignEstimates(ThreadExercise, plan.design);
-    if (!ComputeData(Model, Run)) {
+    LoadDesignEstimates(ex, plan.design);
+    if (!ComputeData(ex.model, ex.run)) {
       return Refused(
           "the scores of this data set do not fit in the range -32768 to 32767; "
           "choose smaller estimates");
@@ -217,20 +215,20 @@ ClassSetResult ComputeExercise(const ClassSetPlan& plan, const ExerciseGoals* go
   }
   // Student mode draws the eleven letters of its record file's name before
   // the first data set, whether or not the record can be kept.
-  DrawRecordFileName(Seeds);
+  DrawRecordFileName(ex.random);
   if (goals != nullptr) {
-    const TargetDrawResult draw = DrawToTargets(Model, Seeds, *goals);
+    const TargetDrawResult draw = DrawToTargets(ex.model, ex.random, *goals);
     if (!draw.met) return Refused(where() + draw.error);
-    if (!ComputeData(Model, Run))
+    if (!ComputeData(ex.model, ex.run))
       return Failed(where() + "the scores of this draw do not fit 16 bits");
     // Every target is checked on the data set the files are made from.
-    if (std::string missed = MissedGoal(Model, *goals, draw.terms); !missed.empty())
+    if (std::string missed = MissedGoal(ex.model, *goals, draw.terms); !missed.empty())
       return Failed(where() + "the data set misses its targets: " + missed);
     return {};
   }
   for (int draw = 0; draw < kMostDraws; ++draw) {
-    ChooseRandomEstimates(Model, Seeds);
-    if (ComputeData(Model, Run)) return {};
+    ChooseRandomEstimates(ex.model, ex.random);
+    if (ComputeData(ex.model, ex.run)) return {};
   }
   return Failed(where() +
                 "the scores of this design do not fit in the range -32768 to 32767; "
@@ -248,19 +246,20 @@ struct ExerciseOutcome {
   std::string significant;  ///< index.csv's: the effects with p <= alpha
 };
 
-// Makes one exercise on the calling thread in a fresh exercise state (the
-// settings applied, the model built, its data set computed) and writes the
-// files of every format to out.
+// Makes one exercise on the calling thread in an exercise value of its own
+// (the settings applied, the model built, its data set computed) and writes
+// the files of every format to out.
 ExerciseOutcome MakeExerciseFiles(const ClassSetPlan& plan, const ExerciseGoals* goals,
                                   const MakeExercise& exercise, MakeOutput& out) {
-  ApplySettings(plan);
-  BuildDesignModel(ThreadExercise, plan.design);
+  Exercise ex;
+  ApplySettings(ex, plan);
+  BuildDesignModel(ex, plan.design);
   ExerciseOutcome outcome;
-  outcome.computed = ComputeExercise(plan, goals, exercise);
+  outcome.computed = ComputeExercise(ex, plan, goals, exercise);
   if (!outcome.computed.Done()) return outcome;
-  outcome.significant = SignificantTerms(Model, plan.targets.Alpha());
+  outcome.significant = SignificantTerms(ex.model, plan.targets.Alpha());
   for (MakeFormat* format : plan.formats) {
-    outcome.format_error = format->Exercise(exercise, out);
+    outcome.format_error = format->Exercise(ex, exercise, out);
     if (!outcome.format_error.empty()) break;
   }
   return outcome;
@@ -457,7 +456,7 @@ class HeldExercise final : public MakeOutput {
 };
 
 // The exercises of a class set made on jobs worker threads, each in an
-// exercise state of its own (the thread's), into memory; Next hands them
+// exercise value of its own, into memory; Next hands them
 // over in roster order. At most a few exercises per worker are held ahead
 // of the one written next, so that memory does not grow with the class set.
 class ExerciseMakers {
@@ -623,20 +622,32 @@ std::string IndexRow(const MakeExercise& exercise, const FileWriter& writer,
 }
 
 ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
-  ApplySettings(plan);
-  BuildDesignModel(ThreadExercise, plan.design);
-  if (plan.design.estimates && plan.match_estimates) {
-    if (std::string error = plan.match_estimates(plan.design); !error.empty())
-      return Refused(error);
-  }
-  // Targets are resolved against the model before anything is written.
+  // The class set's own exercise: its settings and design, for the formats'
+  // Begin and End. Its model is built only when a design file's estimates
+  // or the targets must be checked against the term table before anything
+  // is written, and released after: every exercise builds its own, so no
+  // second model is held while they are made.
+  Exercise class_ex;
+  ApplySettings(class_ex, plan);
   std::optional<ExerciseGoals> goals;
-  if (plan.targets.ChoosesDraw()) {
-    goals.emplace();
-    if (std::string why = ResolveTargets(Model, plan.targets, Out.DecimalPlaces, *goals);
-        !why.empty())
-      return Refused(why);
+  const bool match_estimates = plan.design.estimates && plan.match_estimates;
+  if (match_estimates || plan.targets.ChoosesDraw()) {
+    BuildDesignModel(class_ex, plan.design);
+    if (match_estimates) {
+      if (std::string error = plan.match_estimates(class_ex.model, plan.design); !error.empty())
+        return Refused(error);
+    }
+    // Targets are resolved against the model before anything is written.
+    if (plan.targets.ChoosesDraw()) {
+      goals.emplace();
+      if (std::string why =
+              ResolveTargets(class_ex.model, plan.targets, class_ex.out.DecimalPlaces, *goals);
+          !why.empty())
+        return Refused(why);
+    }
+    class_ex.model = ModelState{};
   }
+  SetDesign(class_ex.model, plan.design);
   const ExerciseGoals* exercise_goals = goals ? &*goals : nullptr;
 
   // A student's folder cannot take the name of a file of the whole class.
@@ -684,7 +695,7 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
     return StopSignal() != 0 ? stopped() : Failed(std::move(text));
   };
   for (MakeFormat* format : plan.formats) {
-    if (error = format->Begin(writer); !error.empty()) return failed(error);
+    if (error = format->Begin(class_ex, writer); !error.empty()) return failed(error);
   }
   // index.csv gets each exercise's row when its files are written; the row
   // of an exercise in the output folder itself (a single exercise) waits
@@ -751,7 +762,7 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   makers.reset();
   bar.Clear();
   for (MakeFormat* format : plan.formats) {
-    if (error = format->End(writer); !error.empty()) return failed(error);
+    if (error = format->End(class_ex, writer); !error.empty()) return failed(error);
   }
   for (const auto& [exercise, significant] : in_out_folder)
     index->Write(IndexRow(*exercise, writer, significant, with_names));

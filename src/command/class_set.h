@@ -21,7 +21,7 @@ struct ClassSetPlan {
   /// Matches the design's estimates to the built model's term table (in
   /// term order, right counts); error text when they do not fit. Unset when
   /// the design has no estimates.
-  std::function<std::string(DesignSettings&)> match_estimates;
+  std::function<std::string(const ModelState&, DesignSettings&)> match_estimates;
   std::string option_words;         ///< applied after the design's own
   std::optional<int16_t> decimals;  ///< replaces the design's own
   /// How the exercises are drawn: the design file's targets overlaid with
@@ -52,10 +52,10 @@ struct ClassSetResult {
   bool Done() const { return code == ExitStatus(ErrorCode::kNone); }
 };
 
-/// Makes the class set. The calling thread's settings and model state are
-/// replaced (they hold the design's built model when it returns); with
-/// plan.jobs above 1 the exercises are made on worker threads, each with an
-/// exercise state of its own, and written in roster order.
+/// Makes the class set in exercise values of its own: the interactive
+/// exercise and session are not touched. With plan.jobs above 1 the exercises are made on worker
+/// threads, each in an exercise value of its own, and written in roster
+/// order.
 /// The bar and the summary are drawn on err when show_progress is set.
 ClassSetResult MakeClassSet(ClassSetPlan& plan, std::FILE* err, bool show_progress);
 

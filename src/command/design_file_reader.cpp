@@ -182,8 +182,9 @@ bool LoadDesignFile(const std::string& path, DesignSettings& settings, std::stri
   // reports that as an Error and prints nothing; its progress is not shown.
   ScopedProgressReporter silent(nullptr);
   try {
-    BuildDesignModel(ThreadExercise, settings);
-    error = MatchEstimates(settings, path);
+    Exercise ex;
+    BuildDesignModel(ex, settings);
+    error = MatchEstimates(ex.model, settings, path);
   } catch (const Error& e) {
     error = path + ": the model of this design cannot be built (" +
             (e.Code() == ErrorCode::kOutOfMemory ? std::string("out of memory") : e.Message()) +
@@ -194,32 +195,33 @@ bool LoadDesignFile(const std::string& path, DesignSettings& settings, std::stri
   return error.empty();
 }
 
-std::string MatchEstimates(DesignSettings& settings, const std::string& source) {
+std::string MatchEstimates(const ModelState& model, DesignSettings& settings,
+                           const std::string& source) {
   if (!settings.estimates) return {};
   std::vector<TermValues>& given = *settings.estimates;
   std::vector<TermValues> ordered;
   std::string names;
-  for (int t = 1; t <= Model.NumTerms; ++t) {
-    names += std::string(t > 1 ? ", " : "") + Model.TermName[static_cast<size_t>(t)];
+  for (int t = 1; t <= model.NumTerms; ++t) {
+    names += std::string(t > 1 ? ", " : "") + model.TermName[static_cast<size_t>(t)];
   }
   for (const TermValues& term : given) {
     bool known = false;
-    for (int t = 1; t <= Model.NumTerms; ++t)
-      known = known || term.term == Model.TermName[static_cast<size_t>(t)];
+    for (int t = 1; t <= model.NumTerms; ++t)
+      known = known || term.term == model.TermName[static_cast<size_t>(t)];
     if (!known) {
       return At(source, term.line) + "the design has no term \"" + term.term +
              "\" (its terms: " + names + ")";
     }
   }
-  for (int t = 1; t <= Model.NumTerms; ++t) {
-    const std::string& name = Model.TermName[static_cast<size_t>(t)];
+  for (int t = 1; t <= model.NumTerms; ++t) {
+    const std::string& name = model.TermName[static_cast<size_t>(t)];
     auto it = std::find_if(given.begin(), given.end(),
                            [&](const TermValues& term) { return term.term == name; });
     if (it == given.end()) {
       return At(source, settings.estimates_line) + "[estimates] gives no values for the term " +
              name;
     }
-    const size_t wanted = static_cast<size_t>(Model.TermDf[t]);
+    const size_t wanted = static_cast<size_t>(model.TermDf[t]);
     if (!it->random && it->values.size() != wanted) {
       return At(source, it->line) + "the term " + name + " takes " + std::to_string(wanted) +
              (wanted == 1 ? " value" : " values") + ", not " + std::to_string(it->values.size());

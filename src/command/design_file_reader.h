@@ -24,8 +24,9 @@ bool ReadDesignFile(const std::string& path, DesignSettings& settings, std::stri
 /// table (MatchEstimates). False with the error text.
 bool LoadDesignFile(const std::string& path, DesignSettings& settings, std::string& error);
 
-/// After the model of the settings' design is built: puts the settings' estimates in
+/// With model built for the settings' design: puts the settings' estimates in
 /// term-table order, checking that every term of the model is given once
 /// with its number of values and that no other term is named. Returns the
 /// error text ("source:LINE: ...") or empty.
-std::string MatchEstimates(DesignSettings& settings, const std::string& source);
+std::string MatchEstimates(const ModelState& model, DesignSettings& settings,
+                           const std::string& source);

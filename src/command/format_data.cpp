@@ -13,10 +13,10 @@ namespace {
 
 // Text files of the program end their lines with CR LF.
 template <void (*Writer)(const Exercise&, TextDest&)>
-std::string WriteText(MakeOutput& out, const std::filesystem::path& folder,
+std::string WriteText(const Exercise& ex, MakeOutput& out, const std::filesystem::path& folder,
                       const std::string& name) {
-  return out.Write(folder, name, "\r\n", [](TextDest& dest) {
-    Writer(ThreadExercise, dest);
+  return out.Write(folder, name, "\r\n", [&ex](TextDest& dest) {
+    Writer(ex, dest);
     return std::string();
   });
 }
@@ -28,10 +28,11 @@ class SavFormat final : public MakeFormat {
   std::vector<std::string> ExerciseFiles(const MakeExercise& /*exercise*/) const override {
     return {"data.sav"};
   }
-  std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
+  std::string Exercise(const ::Exercise& ex, const MakeExercise& exercise,
+                       MakeOutput& out) override {
     // The writer never ends a line.
     return out.Write(exercise.folder, "data.sav", "\n", [&](TextDest& bytes) {
-      std::string reason = WriteSavData(ThreadExercise, bytes);
+      std::string reason = WriteSavData(ex, bytes);
       return reason.empty() ? reason : (exercise.folder / "data.sav").string() + ": " + reason;
     });
   }
@@ -42,9 +43,10 @@ class RScriptFormat final : public MakeFormat {
   std::vector<std::string> ExerciseFiles(const MakeExercise& /*exercise*/) const override {
     return {"anova.R", kLongCsvName};
   }
-  std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
-    std::string error = WriteText<WriteLongCsv>(out, exercise.folder, kLongCsvName);
-    if (error.empty()) error = WriteText<WriteScript>(out, exercise.folder, "anova.R");
+  std::string Exercise(const ::Exercise& ex, const MakeExercise& exercise,
+                       MakeOutput& out) override {
+    std::string error = WriteText<WriteLongCsv>(ex, out, exercise.folder, kLongCsvName);
+    if (error.empty()) error = WriteText<WriteScript>(ex, out, exercise.folder, "anova.R");
     return error;
   }
 };

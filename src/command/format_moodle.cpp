@@ -67,27 +67,28 @@ class MoodleFormat final : public MakeFormat {
   std::vector<std::string> ClassFiles() const override { return {"quiz.xml"}; }
 
   // The quiz streams into its file from Begin to End.
-  std::string Begin(MakeOutput& out) override {
+  std::string Begin(const ::Exercise& ex, MakeOutput& out) override {
     std::string error;
     quiz_ = out.Open(out.Folder(), "quiz.xml", "\n", error);
     if (!quiz_) return error;
-    WriteQuizStart(*quiz_, category_.empty() ? DefaultQuizCategory(ThreadExercise) : category_);
+    WriteQuizStart(*quiz_, category_.empty() ? DefaultQuizCategory(ex) : category_);
     return {};
   }
 
-  std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
+  std::string Exercise(const ::Exercise& ex, const MakeExercise& exercise,
+                       MakeOutput& out) override {
     // The attached files are the data files the csv formats write.
     // The question is named after the student: the id, and the name too.
     std::string who = exercise.id.empty() ? "exercise" : exercise.id;
     if (!exercise.name.empty()) who += " (" + exercise.name + ")";
     WriteQuizQuestion(
-        ThreadExercise, out.Part(*quiz_), "Kestra " + who + ": " + DesignShortName(ThreadExercise),
-        [](TextDest& dest) { WriteLongCsv(ThreadExercise, dest); },
-        [](TextDest& dest) { WriteWideCsv(ThreadExercise, dest); }, options_);
+        ex, out.Part(*quiz_), "Kestra " + who + ": " + DesignShortName(ex),
+        [&ex](TextDest& dest) { WriteLongCsv(ex, dest); },
+        [&ex](TextDest& dest) { WriteWideCsv(ex, dest); }, options_);
     return {};
   }
 
-  std::string End(MakeOutput& /*out*/) override {
+  std::string End(const ::Exercise& /*ex*/, MakeOutput& /*out*/) override {
     WriteQuizEnd(*quiz_);
     std::string error = quiz_->Close();
     quiz_.reset();

@@ -48,16 +48,17 @@ class LatexFormat final : public MakeFormat {
   std::vector<std::string> ExerciseFiles(const MakeExercise&) const override {
     return {"problem.tex", "key.tex", "kestra.sty"};
   }
-  std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
+  std::string Exercise(const ::Exercise& ex, const MakeExercise& exercise,
+                       MakeOutput& out) override {
     DesignNames names_tex;
-    const LatexSheet sheet = LatexSheetOf(exercise, choice_, ThreadExercise.names, names_tex);
+    const LatexSheet sheet = LatexSheetOf(exercise, choice_, ex.names, names_tex);
     std::string error = out.Write(exercise.folder, "problem.tex", "\n", [&](TextDest& tex) {
-      WriteProblemTex(ThreadExercise, tex, sheet);
+      WriteProblemTex(ex, tex, sheet);
       return std::string();
     });
     if (error.empty()) {
       error = out.Write(exercise.folder, "key.tex", "\n", [&](TextDest& tex) {
-        WriteKeyTex(ThreadExercise, tex, sheet);
+        WriteKeyTex(ex, tex, sheet);
         return std::string();
       });
     }
@@ -82,11 +83,12 @@ class PdfFormat final : public MakeFormat {
   std::vector<std::string> ExerciseFiles(const MakeExercise&) const override {
     return {"problem.pdf", "key.pdf"};
   }
-  std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
+  std::string Exercise(const ::Exercise& ex, const MakeExercise& exercise,
+                       MakeOutput& out) override {
     DesignNames names_tex;
-    const LatexSheet sheet = LatexSheetOf(exercise, choice_, ThreadExercise.names, names_tex);
+    const LatexSheet sheet = LatexSheetOf(exercise, choice_, ex.names, names_tex);
     const std::pair<const char*, std::string> documents[] = {
-        {"problem", ProblemTex(ThreadExercise, sheet)}, {"key", KeyTex(ThreadExercise, sheet)}};
+        {"problem", ProblemTex(ex, sheet)}, {"key", KeyTex(ex, sheet)}};
     for (const auto& [name, tex] : documents) {
       std::string pdf;
       std::string error = CompilePdf(std::string(name) + ".tex", tex, &pdf);

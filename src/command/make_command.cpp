@@ -493,8 +493,8 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
   if (from_file) {
     if (!ReadDesignFile(a.design_file, plan.design, error)) return fail(error);
     const std::string source = a.design_file;
-    plan.match_estimates = [source](DesignSettings& settings) {
-      return MatchEstimates(settings, source);
+    plan.match_estimates = [source](const ModelState& model, DesignSettings& settings) {
+      return MatchEstimates(model, settings, source);
     };
   } else {
     for (auto [value, name] : {std::pair{&a.within, "--within"}, std::pair{&a.between, "--between"},

@@ -41,22 +41,23 @@ class TextFormat final : public MakeFormat {
     return {exercise.teacher ? "data.txt" : "problem.txt", "key.txt"};
   }
 
-  std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
+  std::string Exercise(const ::Exercise& ex, const MakeExercise& exercise,
+                       MakeOutput& out) override {
     std::string error =
         out.Write(exercise.folder, ExerciseFiles(exercise)[0], "\r\n", [&](TextDest& problem) {
           if (exercise.teacher) {
-            WriteNamesLegend(ThreadExercise, problem);
-            WriteRawData(ThreadExercise, problem, false);
+            WriteNamesLegend(ex, problem);
+            WriteRawData(ex, problem, false);
           } else {
-            WriteProblemSheet(ThreadExercise, problem, exercise.id, exercise.name);
+            WriteProblemSheet(ex, problem, exercise.id, exercise.name);
           }
           return std::string();
         });
     if (error.empty()) {
-      error = out.Write(exercise.folder, "key.txt", "\r\n", [](TextDest& key) {
+      error = out.Write(exercise.folder, "key.txt", "\r\n", [&ex](TextDest& key) {
         // The key keeps the letters of the solution; the legend names them.
-        WriteNamesLegend(ThreadExercise, key);
-        WriteSolutionSection(ThreadExercise, key);
+        WriteNamesLegend(ex, key);
+        WriteSolutionSection(ex, key);
         return std::string();
       });
     }
@@ -86,9 +87,10 @@ class OneFileFormat final : public MakeFormat {
   std::vector<std::string> ExerciseFiles(const MakeExercise& /*exercise*/) const override {
     return format_.exercise_files;
   }
-  std::string Exercise(const MakeExercise& exercise, MakeOutput& out) override {
+  std::string Exercise(const ::Exercise& ex, const MakeExercise& exercise,
+                       MakeOutput& out) override {
     return out.Write(exercise.folder, format_.exercise_files.at(0), "\r\n", [&](TextDest& dest) {
-      write_(ThreadExercise, dest);
+      write_(ex, dest);
       return std::string();
     });
   }

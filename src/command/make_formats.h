@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "platform/text_dest.h"
+#include "reports/exercise.h"
 
 /// One exercise of a class set.
 struct MakeExercise {
@@ -123,16 +124,18 @@ class MakeFormat {
   virtual std::vector<std::string> ExerciseFiles(const MakeExercise& exercise) const = 0;
   /// Names of the files Begin or End write into the output folder.
   virtual std::vector<std::string> ClassFiles() const { return {}; }
-  /// Before the first exercise (the model is built, the settings applied).
+  /// Before the first exercise, with the class set's exercise: its settings
+  /// applied and its design set (counts and levels), its model not built.
   /// Returns an error text, or empty.
-  virtual std::string Begin(MakeOutput& /*out*/) { return {}; }
-  /// For one exercise, while the thread's model state holds its computed
-  /// data. Called on several threads at once for different exercises: it
+  virtual std::string Begin(const ::Exercise& /*ex*/, MakeOutput& /*out*/) { return {}; }
+  /// For one exercise: ex holds its settings, built model and computed
+  /// data set. Called on several threads at once for different exercises: it
   /// writes only through out (a class-wide file through out.Part) and
   /// changes nothing of the writer's own.
-  virtual std::string Exercise(const MakeExercise& exercise, MakeOutput& out) = 0;
-  /// After the last exercise.
-  virtual std::string End(MakeOutput& /*out*/) { return {}; }
+  virtual std::string Exercise(const ::Exercise& ex, const MakeExercise& exercise,
+                               MakeOutput& out) = 0;
+  /// After the last exercise, with the class set's exercise as for Begin.
+  virtual std::string End(const ::Exercise& /*ex*/, MakeOutput& /*out*/) { return {}; }
 };
 
 struct DocumentFormat;

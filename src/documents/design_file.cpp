@@ -93,16 +93,20 @@ void WriteDesignFile(TextDest& dest, const DesignSettings& settings) {
   }
 }
 
-void BuildDesignModel(Exercise& ex, const DesignSettings& settings) {
-  ex.model.NumWithin = settings.within;
-  ex.model.NumBetween = settings.between;
-  ex.model.SubjectsPerGroup = settings.subjects;
-  ex.model.NumFactors = static_cast<int16_t>(settings.within + settings.between);
-  if (!IntArAlloc(ex.model.Levels, ex.model.NumFactors + 1)) OutOfRam();
-  for (int i = 1; i <= ex.model.NumFactors; ++i) {
+void SetDesign(ModelState& model, const DesignSettings& settings) {
+  model.NumWithin = settings.within;
+  model.NumBetween = settings.between;
+  model.SubjectsPerGroup = settings.subjects;
+  model.NumFactors = static_cast<int16_t>(settings.within + settings.between);
+  if (!IntArAlloc(model.Levels, model.NumFactors + 1)) OutOfRam();
+  for (int i = 1; i <= model.NumFactors; ++i) {
     const size_t k = static_cast<size_t>(i - 1);
-    ex.model.Levels[i] = k < settings.levels.size() ? settings.levels[k] : int16_t{2};
+    model.Levels[i] = k < settings.levels.size() ? settings.levels[k] : int16_t{2};
   }
+}
+
+void BuildDesignModel(Exercise& ex, const DesignSettings& settings) {
+  SetDesign(ex.model, settings);
   BuildModel(ex.model);
 }
 

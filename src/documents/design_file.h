@@ -67,8 +67,12 @@ DesignSettings CurrentDesignSpec(const Exercise& ex);
 /// { random = MAX }).
 void WriteDesignFile(TextDest& dest, const DesignSettings& settings);
 
-/// Puts the design of settings (counts and levels; a missing level is 2) into the
-/// model state and builds the model. The design must be one the model can
+/// Puts the design of settings (counts and levels; a missing level is 2) into
+/// model, without building it.
+void SetDesign(ModelState& model, const DesignSettings& settings);
+
+/// Puts the design of settings into the exercise's model state (SetDesign)
+/// and builds the model. The design must be one the model can
 /// hold (the command line checks it first).
 void BuildDesignModel(Exercise& ex, const DesignSettings& settings);
 

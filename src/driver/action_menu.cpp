@@ -8,6 +8,7 @@
 #include "documents/student_sections.h"
 #include "driver/design_file_action.h"
 #include "driver/export_action.h"
+#include "driver/program_state.h"
 #include "output/exports.h"
 #include "output/options_dialog.h"
 #include "output/output_file.h"
@@ -34,15 +35,14 @@ namespace {
 // Writes a report on the screen with paging, then, while the disk file is
 // on, once more to the output file without paging.
 void ScreenThenFile(ExerciseReport report) {
-  const Exercise& ex = ThreadExercise;
+  const Exercise& ex = TheExercise();
   WriteOnPagedScreen([&ex, report](TextDest& dest, bool paged) { report(ex, dest, paged); });
   TextFile& output_file = TheSession().output.file;
-  if (Out.DiskFileOn && output_file.IsOpen()) {
+  if (ex.out.DiskFileOn && output_file.IsOpen()) {
     report(ex, output_file, false);
     FlushOutputFile();
     // LaTeX reports use term macros: keep their definitions beside the file.
-    if (Out.OutputFormat == OutputFormats::LaTex)
-      UpdateTermMacroFile(ThreadExercise, output_file.Name());
+    if (ex.out.OutputFormat == OutputFormats::LaTex) UpdateTermMacroFile(ex, output_file.Name());
   }
 }
 
@@ -53,15 +53,21 @@ void NotepadAction() {
   }
 }
 
+// O: the output options of the interactive exercise.
+void OptionsAction() {
+  Exercise& ex = TheExercise();
+  OutputOptionsDialog(ex.out, ex.model, ex.run);
+}
+
 // Escape at the format question goes back to the menu.
 void InputFileAction() {
   const char escape = static_cast<char>(ctrl_key::kEscape);
   switch (GetLegit("Tab-delimited or Wyr format", std::string("TW") + escape)) {
     case 'W':
-      WriteAnalysisInputFile();
+      WriteAnalysisInputFile(TheExercise().model);
       break;
     case 'T':
-      WriteTabDelimitedFile();
+      WriteTabDelimitedFile(TheExercise().model, TheExercise().run);
       break;
     default:
       break;
@@ -93,7 +99,7 @@ const TeacherAction kTeacherActions[] = {
     {'I', "    write Input file", nullptr, InputFileAction, true},
     {'X', "    eXport data for R, JASP, jamovi, SPSS", nullptr, ExportDataAction, true},
     {'G', "    save desiGn file", nullptr, SaveDesignFileAction, true},
-    {'O', "    set Options", nullptr, OutputOptionsDialog, false},
+    {'O', "    set Options", nullptr, OptionsAction, false},
 };
 
 // Rows the menu takes before its prompt: an empty line, the title, its
@@ -102,9 +108,10 @@ constexpr int kTeacherMenuRows = static_cast<int>(std::size(kTeacherActions)) + 
 
 // The legal keys of the Teacher menu: every row's key, then Ctrl-Q.
 std::string TeacherKeys() {
+  Exercise& ex = TheExercise();
   std::string keys;
   for (const auto& action : kTeacherActions) keys.push_back(action.key);
-  return keys + Run.ExtraKeys;
+  return keys + ex.run.ExtraKeys;
 }
 
 const TeacherAction* FindTeacherAction(char key) {
@@ -124,7 +131,7 @@ char TeacherStep() {
   const char key = GetLegit(
       "to select an action, type its capitalized letter, or Ctrl-Q to proceed", TeacherKeys());
   const TeacherAction* chosen = FindTeacherAction(key);
-  if (chosen != nullptr && chosen->fresh_screen) ScreenHeader();
+  if (chosen != nullptr && chosen->fresh_screen) ScreenHeader(TheExercise().run);
   PageLines() = 0;
   if (chosen != nullptr) {
     if (chosen->report != nullptr) {
@@ -146,12 +153,13 @@ char TeacherStep() {
 // the menu's message row what was written. Escape or an empty name goes back
 // to the menu with nothing written.
 void SaveToFile() {
+  Exercise& ex = TheExercise();
   const std::optional<std::string> name = AskFileName("Enter output file name: ");
   if (!name) return;
   TextFile file;
   if (!CarefulRewrite(file, *name)) return;
-  WriteProblemSection(ThreadExercise, file);
-  WriteSolutionSection(ThreadExercise, file);
+  WriteProblemSection(ex, file);
+  WriteSolutionSection(ex, file);
   if (!file.Close()) {
     Con().WriteLine(MessageWithName("Could not write file ", file.Name(), ": " + file.Error()));
     return;
@@ -160,11 +168,12 @@ void SaveToFile() {
 }
 
 void ShowProblem() {
-  WriteOnPagedScreen([](TextDest& dest, bool paged) { WriteProblem(ThreadExercise, dest, paged); });
+  Exercise& ex = TheExercise();
+  WriteOnPagedScreen([&ex](TextDest& dest, bool paged) { WriteProblem(ex, dest, paged); });
 }
 void ShowSolution() {
-  WriteOnPagedScreen(
-      [](TextDest& dest, bool paged) { WriteSolution(ThreadExercise, dest, paged); });
+  Exercise& ex = TheExercise();
+  WriteOnPagedScreen([&ex](TextDest& dest, bool paged) { WriteSolution(ex, dest, paged); });
 }
 
 // The Student menu: its keys in the order of its prompt.
@@ -180,12 +189,13 @@ const StudentAction kStudentActions[] = {
 };
 
 char StudentStep() {
+  Exercise& ex = TheExercise();
   MenuMessageRow();
   std::string keys;
   for (const auto& action : kStudentActions) keys.push_back(action.key);
   const char key =
       GetLegit("Type P,S, or F to display Problem or Solution, or save to File; Ctrl-Q to Quit",
-               keys + Run.ExtraKeys);
+               keys + ex.run.ExtraKeys);
   PageLines() = 0;
   for (const auto& action : kStudentActions) {
     if (action.key == key) action.action();
@@ -196,8 +206,9 @@ char StudentStep() {
 }  // namespace
 
 void ActionMenu() {
-  ScreenHeader();
-  while ((Run.TeacherMode ? TeacherStep() : StudentStep()) != Run.QuitKey) {
+  Exercise& ex = TheExercise();
+  ScreenHeader(TheExercise().run);
+  while ((ex.run.TeacherMode ? TeacherStep() : StudentStep()) != ex.run.QuitKey) {
   }
-  ScreenHeader();
+  ScreenHeader(TheExercise().run);
 }

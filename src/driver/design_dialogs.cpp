@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "driver/program_state.h"
 #include "model/design_rules.h"
 #include "model/factor_names.h"
 #include "model/model_state.h"
@@ -84,31 +85,34 @@ std::string RefusalText(const DesignCheck& check) {
 // factor at 2 levels, the smallest model) before the levels are asked, the
 // counts and every level after.
 DesignCheck CheckModelDesign(bool with_levels) {
+  Exercise& ex = TheExercise();
   const std::span<const int16_t> levels =
-      with_levels
-          ? std::span<const int16_t>(Model.Levels.Data() + 1, static_cast<size_t>(Model.NumFactors))
-          : std::span<const int16_t>();
-  return CheckDesignRules(Model.NumWithin, Model.NumBetween, Model.SubjectsPerGroup, levels);
+      with_levels ? std::span<const int16_t>(ex.model.Levels.Data() + 1,
+                                             static_cast<size_t>(ex.model.NumFactors))
+                  : std::span<const int16_t>();
+  return CheckDesignRules(ex.model.NumWithin, ex.model.NumBetween, ex.model.SubjectsPerGroup,
+                          levels);
 }
 
 }  // namespace
 
 void DesignDialog() {
-  ScreenHeader();
+  Exercise& ex = TheExercise();
+  ScreenHeader(TheExercise().run);
   Con().WriteLine("Design Specifications:");
   Con().LineEnd();
-  Con().WriteLine("number of Within-Ss factors  = " + std::to_string(Model.NumWithin));
-  Con().WriteLine("number of Between-Ss factors = " + std::to_string(Model.NumBetween));
-  Con().WriteLine("number of Subjects per group = " + std::to_string(Model.SubjectsPerGroup));
+  Con().WriteLine("number of Within-Ss factors  = " + std::to_string(ex.model.NumWithin));
+  Con().WriteLine("number of Between-Ss factors = " + std::to_string(ex.model.NumBetween));
+  Con().WriteLine("number of Subjects per group = " + std::to_string(ex.model.SubjectsPerGroup));
   Con().LineEnd();
   Con().Write("Type W, B, or S, to change the corresponding number, or Ctrl-Q to proceed: ");
   const int error_row = TopRow() + 9;  // the row below the prompt
-  const std::string keys = std::string("BWS") + Run.ExtraKeys;
+  const std::string keys = std::string("BWS") + ex.run.ExtraKeys;
   bool error_shown = false;
   for (;;) {
     BlankField(75, TopRow() + 7, 1);
     char answer = GetLegit("", keys);
-    if (answer == Run.QuitKey) {
+    if (answer == ex.run.QuitKey) {
       const DesignCheck check = CheckModelDesign(false);
       if (check.rule == DesignRule::kNone) break;
       ShowError(error_row, RefusalText(check));
@@ -119,7 +123,7 @@ void DesignDialog() {
       if (field.key != answer) continue;
       for (;;) {
         BlankField(31, TopRow() + field.row_offset, 7);
-        Model.*(field.value) = ReadIntField("");
+        ex.model.*(field.value) = ReadIntField("");
         const DesignCheck check = CheckModelDesign(false);
         if (check.rule != field.rule) break;
         ShowError(error_row, RefusalText(check));
@@ -128,25 +132,26 @@ void DesignDialog() {
       ClearError(error_row, error_shown);
     }
   }
-  Model.NumFactors = static_cast<int16_t>(Model.NumBetween + Model.NumWithin);
+  ex.model.NumFactors = static_cast<int16_t>(ex.model.NumBetween + ex.model.NumWithin);
 }
 
 void LevelsDialog(const std::vector<int16_t>* start_levels) {
-  const int f = Model.NumFactors;
-  ScreenHeader();
+  Exercise& ex = TheExercise();
+  const int f = ex.model.NumFactors;
+  ScreenHeader(TheExercise().run);
   Con().WriteLine("Levels Specifications:");
   Con().LineEnd();
   std::string letters;
   for (int i = 1; i <= f; ++i) letters += FactorLetter(i);
-  if (!IntArAlloc(Model.Levels, f + 1)) OutOfRam();
+  if (!IntArAlloc(ex.model.Levels, f + 1)) OutOfRam();
   std::string prompt = "Type ";
   for (int i = 1; i <= f; ++i) {
     const char letter = FactorLetter(i);
     const bool preset = start_levels != nullptr && start_levels->size() == static_cast<size_t>(f);
-    Model.Levels[i] = preset ? (*start_levels)[static_cast<size_t>(i - 1)] : int16_t{2};
+    ex.model.Levels[i] = preset ? (*start_levels)[static_cast<size_t>(i - 1)] : int16_t{2};
     Con().WriteLine(std::string("Factor ") + letter + " " +
-                    (i <= Model.NumWithin ? "(within) " : "(between)") +
-                    ": Levels = " + std::to_string(Model.Levels[i]));
+                    (i <= ex.model.NumWithin ? "(within) " : "(between)") +
+                    ": Levels = " + std::to_string(ex.model.Levels[i]));
     if (i < f - 1) {
       prompt += letter;
       prompt += ", ";
@@ -165,18 +170,18 @@ void LevelsDialog(const std::vector<int16_t>* start_levels) {
   // where it ended, and errors go on the row below it.
   const int wait_col = Con().WhereX();
   const int wait_row = Con().WhereY();
-  const std::string keys = letters + Run.ExtraKeys;
+  const std::string keys = letters + ex.run.ExtraKeys;
   const int error_row = wait_row + 1;
   bool error_shown = false;
   for (;;) {
     BlankField(wait_col - 1, wait_row - 1, 1);
     char answer = GetLegit("", keys);
-    if (answer == Run.QuitKey) break;
+    if (answer == ex.run.QuitKey) break;
     const int i = FactorOfLetter(answer);
     for (;;) {
       BlankField(29, TopRow() + 2 + i, 7);
-      const int16_t old_level = Model.Levels[i];
-      Model.Levels[i] = ReadIntField("");
+      const int16_t old_level = ex.model.Levels[i];
+      ex.model.Levels[i] = ReadIntField("");
       const DesignCheck check = CheckModelDesign(true);
       if (check.rule == DesignRule::kNone) {
         ClearError(error_row, error_shown);
@@ -186,7 +191,7 @@ void LevelsDialog(const std::vector<int16_t>* start_levels) {
       error_shown = true;
       // A level below 2 is typed again; a level that makes the model too
       // large gives way to the one before it.
-      if (check.rule != DesignRule::kLevelBelowTwo) Model.Levels[i] = old_level;
+      if (check.rule != DesignRule::kLevelBelowTwo) ex.model.Levels[i] = old_level;
     }
   }
   // The progress line of the build goes on the row below the prompt, where an
@@ -195,5 +200,5 @@ void LevelsDialog(const std::vector<int16_t>* start_levels) {
     BlankField(0, error_row - 1, 79);
     BlankField(wait_col - 1, wait_row - 1, 1);
   }
-  BuildModel(Model);
+  BuildModel(ex.model);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "documents/design_file.h"
+#include "driver/program_state.h"
 #include "output/output_file.h"
 #include "platform/console.h"
 #include "platform/text_dest.h"
@@ -12,6 +13,7 @@
 #include "units/user_io_files.h"
 
 void SaveDesignFileAction() {
+  Exercise& ex = TheExercise();
   std::string name;
   for (;;) {
     Con().Write("Name of design file: ");
@@ -25,7 +27,7 @@ void SaveDesignFileAction() {
   // A new-name question left: no file was opened, nothing is written, and
   // nothing is said to be saved.
   if (!CarefulRewrite(file, name, false)) return;
-  WriteDesignFile(file, CurrentDesignSpec(ThreadExercise));
+  WriteDesignFile(file, CurrentDesignSpec(ex));
   if (file.Close()) {
     Con().Write(MessageWithName("Saved; make it again with: kestra make --design ", file.Name(),
                                 " --out DIR"));

@@ -9,6 +9,7 @@
 
 #include "data/f_tests.h"
 #include "data/student_params.h"
+#include "driver/program_state.h"
 #include "model/factor_names.h"
 #include "model/model_state.h"
 #include "platform/console.h"
@@ -39,7 +40,10 @@ EstimateEditorState& Editor() { return TheSession().editor; }
 int TermRow(int t) { return TopRow() + 6 + (t - Editor().first); }
 int PagePromptRow() { return TopRow() + 10 + (Editor().last - Editor().first); }
 
-const std::string& Name(int t) { return Model.TermName[static_cast<size_t>(t)]; }
+const std::string& Name(int t) {
+  Exercise& ex = TheExercise();
+  return ex.model.TermName[static_cast<size_t>(t)];
+}
 
 constexpr int kMeanSquareWidth = kColFTest - kColMeanSquare;
 
@@ -60,9 +64,11 @@ std::string MeanSquareText(double ms) {
 // The mean square cell: 10 columns from column 16, in stored units. A term
 // without parameters has no mean square and a blank cell.
 void WriteMeanSquare(int t) {
+  Exercise& ex = TheExercise();
   Con().GotoXY(kColMeanSquare, TermRow(t));
-  const int df = Model.TermDf[t];
-  Con().Write(df > 0 ? MeanSquareText(Model.TermSS[t] / df) : std::string(kMeanSquareWidth, ' '));
+  const int df = ex.model.TermDf[t];
+  Con().Write(df > 0 ? MeanSquareText(ex.model.TermSS[t] / df)
+                     : std::string(kMeanSquareWidth, ' '));
 }
 
 // Collects what a report piece writes, to be placed on the screen.
@@ -79,19 +85,21 @@ class PieceText final : public TextDest {
 // The F test piece of term t: F, mark, a blank and the error-term name;
 // nothing for a subject term.
 std::string FTestText(int t) {
+  Exercise& ex = TheExercise();
   PieceText piece;
-  WriteFTest(piece, Model, t);
+  WriteFTest(piece, ex.model, t);
   return piece.Text();
 }
 
 // The text of the estimates cell: each value of a fixed term and a blank, or
 // "random " for a subject term.
 std::string EstimatesCellText(int t) {
-  if (t > Model.NumFixedTerms) return "random ";
+  Exercise& ex = TheExercise();
+  if (t > ex.model.NumFixedTerms) return "random ";
   std::string text;
-  const int start = Model.TermStart[t];
-  for (int j = start; j < start + Model.TermDf[t]; ++j) {
-    text += std::to_string(Model.Estimates[j]) + " ";
+  const int start = ex.model.TermStart[t];
+  for (int j = start; j < start + ex.model.TermDf[t]; ++j) {
+    text += std::to_string(ex.model.Estimates[j]) + " ";
   }
   return text;
 }
@@ -141,19 +149,20 @@ int EstimatesColumn(int t) {
 }
 
 void ShowEstimatesPage(int p) {
+  Exercise& ex = TheExercise();
   if (p < 1 || p > Editor().num_pages) return;
   Editor().page = p;
-  const TermPage terms = TermsOnPage(p, Model.NumTerms);
+  const TermPage terms = TermsOnPage(p, ex.model.NumTerms);
   Editor().first = terms.first;
   Editor().last = terms.last;
   // The sums of squares the page shows first: the F test of a term uses its
   // error term's, which may stand further down or on another page. Each
   // costs the size of one term's effect table; the data are not touched.
   for (int t = Editor().first; t <= Editor().last; ++t) {
-    ComputeTermSS(Model, t);
-    if (t <= Model.NumFixedTerms) ComputeTermSS(Model, ErrorTerm(Model, t));
+    ComputeTermSS(ex.model, t);
+    if (t <= ex.model.NumFixedTerms) ComputeTermSS(ex.model, ErrorTerm(ex.model, t));
   }
-  ScreenHeader();
+  ScreenHeader(TheExercise().run);
   Con().WriteLine(
       PageTitle("Specification of Terms in Linear Model:            ", p, Editor().num_pages));
   Con().LineEnd();
@@ -187,6 +196,7 @@ void BlankPromptRow(size_t used) {
 // parameter drawn uniformly from -Maximum, -Maximum + 2, ..., Maximum.
 // Escape leaves the entry (false) with nothing drawn.
 bool EnterRandomEstimates(int t) {
+  Exercise& ex = TheExercise();
   const std::string refusal = "Maximum must be from 0 to 32766; type another.";
   bool refused = false;
   int maximum = 0;
@@ -204,10 +214,10 @@ bool EnterRandomEstimates(int t) {
     Con().Write(refusal);
   }
   if (refused) BlankField(0, kPromptRow, static_cast<int>(refusal.size()));
-  const int start = Model.TermStart[t];
-  for (int j = start; j < start + Model.TermDf[t]; ++j) {
-    const int r = RandomInt(Seeds, static_cast<int16_t>(maximum + 1));
-    Model.Estimates[j] = static_cast<int16_t>(2 * r - 2 - maximum);
+  const int start = ex.model.TermStart[t];
+  for (int j = start; j < start + ex.model.TermDf[t]; ++j) {
+    const int r = RandomInt(ex.random, static_cast<int16_t>(maximum + 1));
+    ex.model.Estimates[j] = static_cast<int16_t>(2 * r - 2 - maximum);
   }
   return true;
 }
@@ -215,9 +225,10 @@ bool EnterRandomEstimates(int t) {
 // Typed entry, one value per parameter. Escape leaves the entry (false);
 // the values typed before it are then given back by the caller.
 bool EnterTypedEstimates(int t) {
-  const int start = Model.TermStart[t];
+  Exercise& ex = TheExercise();
+  const int start = ex.model.TermStart[t];
   size_t used = kPromptBlank;
-  for (int k = 0; k < Model.TermDf[t]; ++k) {
+  for (int k = 0; k < ex.model.TermDf[t]; ++k) {
     BlankPromptRow(used);
     const std::string prompt = ParameterLabel(t, k) + ": ";
     used = prompt.size() + 7;  // the prompt, a 16-bit value and its blank
@@ -226,7 +237,7 @@ bool EnterTypedEstimates(int t) {
       BlankPromptRow(used);
       return false;
     }
-    Model.Estimates[start + k] = *value;
+    ex.model.Estimates[start + k] = *value;
   }
   BlankPromptRow(used);
   return true;
@@ -235,25 +246,26 @@ bool EnterTypedEstimates(int t) {
 // Sets the values of term t and brings its row up to date. Escape during
 // the entry keeps every value of the term as it was before.
 void EnterTermEstimates(int t) {
+  Exercise& ex = TheExercise();
   const int row = TermRow(t);
-  const int start = Model.TermStart[t];
-  const std::vector<int16_t> before(&Model.Estimates[start],
-                                    &Model.Estimates[start] + Model.TermDf[t]);
+  const int start = ex.model.TermStart[t];
+  const std::vector<int16_t> before(&ex.model.Estimates[start],
+                                    &ex.model.Estimates[start] + ex.model.TermDf[t]);
   // The estimates cell is cleared to the end of its row while the values
   // are typed.
   WriteRowTail(t, false);
   Con().GotoXY(EstimatesColumn(t), row);
   const bool entered =
-      Model.TermDf[t] > Editor().typed[t] ? EnterRandomEstimates(t) : EnterTypedEstimates(t);
-  if (!entered) std::copy(before.begin(), before.end(), &Model.Estimates[start]);
+      ex.model.TermDf[t] > Editor().typed[t] ? EnterRandomEstimates(t) : EnterTypedEstimates(t);
+  if (!entered) std::copy(before.begin(), before.end(), &ex.model.Estimates[start]);
   BlankPromptRow(kPromptBlank);
-  ComputeTermSS(Model, t);
+  ComputeTermSS(ex.model, t);
   WriteMeanSquare(t);
   WriteRowTail(t, true);
   // Fixed terms may use a subject term as their error term; a wider or
   // narrower F moves their estimates, so the whole tail of each row is
   // written again.
-  if (t > Model.NumFixedTerms) {
+  if (t > ex.model.NumFixedTerms) {
     for (int u = Editor().first; u <= Editor().last; ++u) {
       if (u != t) WriteRowTail(u, true);
     }
@@ -263,16 +275,17 @@ void EnterTermEstimates(int t) {
 // The cell means below the page, on a fresh page count, with the pause at
 // once after them so that they can be read before the page comes back.
 void ShowCellMeans() {
+  Exercise& ex = TheExercise();
   Con().LineEnd();
   PageLines() = 0;
-  WriteOnPagedScreen(
-      [](TextDest& dest, bool paged) { WriteCellMeans(ThreadExercise, dest, paged); });
+  WriteOnPagedScreen([&ex](TextDest& dest, bool paged) { WriteCellMeans(ex, dest, paged); });
   PageLines() = 25;
   CountLine();
 }
 }  // namespace
 
 std::string ParameterLabel(int t, int index) {
+  Exercise& ex = TheExercise();
   if (t == 1) return "u";
   // The letters come from the term's factors, not from its name, which is
   // cut to 10 letters in the largest designs. Fixed term t stands for the
@@ -284,16 +297,17 @@ std::string ParameterLabel(int t, int index) {
     int limit;  // the factor's number of parameters
   };
   std::vector<Letter> letters;
-  const int fixed = Model.NumFixedTerms;
+  const int fixed = ex.model.NumFixedTerms;
   const bool subject = t > fixed;
   const auto mask = static_cast<uint32_t>(subject ? t - fixed - 1 : t - 1);
-  for (int k = 1; k <= Model.NumFactors; ++k) {
+  for (int k = 1; k <= ex.model.NumFactors; ++k) {
     if ((mask & (uint32_t{1} << (k - 1))) == 0) continue;
     // The main effect of factor k is fixed term 1 + 2^(k - 1).
     const int main_effect = 1 + (1 << (k - 1));
-    letters.push_back({FactorLetter(k), std::max(1, static_cast<int>(Model.TermDf[main_effect]))});
+    letters.push_back(
+        {FactorLetter(k), std::max(1, static_cast<int>(ex.model.TermDf[main_effect]))});
   }
-  if (subject) letters.push_back({'S', std::max(1, static_cast<int>(Model.TermDf[fixed + 1]))});
+  if (subject) letters.push_back({'S', std::max(1, static_cast<int>(ex.model.TermDf[fixed + 1]))});
   // The index-th combination with the last letter fastest.
   std::vector<int> idx(letters.size(), 1);
   for (size_t i = letters.size(); i-- > 0;) {
@@ -309,21 +323,22 @@ std::string ParameterLabel(int t, int index) {
 }
 
 void EstimateEditor() {
-  const int terms = Model.NumTerms;
+  Exercise& ex = TheExercise();
+  const int terms = ex.model.NumTerms;
   if (!IntArAlloc(Editor().typed, terms)) OutOfRam();
   for (int t = 1; t <= terms; ++t) {
-    Editor().typed[t] = t <= Model.NumFixedTerms ? Model.TermDf[t] : int16_t{1};
+    Editor().typed[t] = t <= ex.model.NumFixedTerms ? ex.model.TermDf[t] : int16_t{1};
   }
   Editor().num_pages = TermPageCount(terms);
   Editor().page = 0;
   ShowEstimatesPage(1);
-  const std::string quit(1, Run.QuitKey);
+  const std::string quit(1, ex.run.QuitKey);
   for (;;) {
     Con().GotoXY(26, PagePromptRow());
     Con().Write(" ");
     Con().GotoXY(25, PagePromptRow());
     const char key = GetLegit("", Editor().keys + quit);
-    if (key == Run.QuitKey) break;
+    if (key == ex.run.QuitKey) break;
     switch (key) {
       case 'P':
         ShowEstimatesPage(Editor().page - 1);

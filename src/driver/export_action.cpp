@@ -12,6 +12,7 @@
 #include "documents/latex_documents.h"
 #include "documents/r_script.h"
 #include "documents/sav_file.h"
+#include "driver/program_state.h"
 #include "output/output_file.h"
 #include "platform/console.h"
 #include "platform/text_dest.h"
@@ -66,15 +67,17 @@ void FinishAll(const std::vector<TextFile*>& files) {
 
 // A format that is one text file: its name asked, its writer writes it.
 void WriteText(const char* prompt, void (*writer)(const Exercise&, TextDest&)) {
+  Exercise& ex = TheExercise();
   TextFile file;
   if (!OpenDocument(file, AskName(prompt))) return;
   Con().Write("Writing file ...");
-  writer(ThreadExercise, file);
+  writer(ex, file);
   Con().LineEnd();
   FinishAll({&file});
 }
 
 void WriteSav(const DocumentFormat& format) {
+  Exercise& ex = TheExercise();
   // A build that cannot write the file says so at once, before a name is
   // asked for.
   const std::string missing = SavWriterMissing();
@@ -86,7 +89,7 @@ void WriteSav(const DocumentFormat& format) {
   TextFile file;
   if (!OpenDocument(file, AskName(format.asked[0]))) return;
   Con().Write("Writing file ...");
-  const std::string reason = WriteSavData(ThreadExercise, file);
+  const std::string reason = WriteSavData(ex, file);
   Con().LineEnd();
   if (!reason.empty()) {
     // A half-written file would not open: it is removed, the reason told,
@@ -102,6 +105,7 @@ void WriteSav(const DocumentFormat& format) {
 
 // The script and, beside it, the long CSV that it reads.
 void WriteScriptWithData(const DocumentFormat& format) {
+  Exercise& ex = TheExercise();
   TextFile script;
   if (!OpenDocument(script, AskName(format.asked[0]))) return;
   namespace fs = std::filesystem;
@@ -129,16 +133,22 @@ void WriteScriptWithData(const DocumentFormat& format) {
   fs::path relative = data_path.lexically_relative(folder);
   if (relative.empty()) relative = data_path;
   Con().Write("Writing files ...");
-  WriteLongCsv(ThreadExercise, data);
-  WriteAnovaScript(ThreadExercise, script, relative.generic_string());
+  WriteLongCsv(ex, data);
+  WriteAnovaScript(ex, script, relative.generic_string());
   Con().LineEnd();
   FinishAll({&script, &data});
 }
 
 // The LaTeX documents are made with line feeds; the files end their lines
 // with CR LF, as every file the interactive program writes.
-void WriteProblemTexFile(TextDest& dest) { WriteLinesOf(dest, ProblemTex(ThreadExercise, {})); }
-void WriteKeyTexFile(TextDest& dest) { WriteLinesOf(dest, KeyTex(ThreadExercise, {})); }
+void WriteProblemTexFile(TextDest& dest) {
+  Exercise& ex = TheExercise();
+  WriteLinesOf(dest, ProblemTex(ex, {}));
+}
+void WriteKeyTexFile(TextDest& dest) {
+  Exercise& ex = TheExercise();
+  WriteLinesOf(dest, KeyTex(ex, {}));
+}
 
 // The problem sheet and its key as LaTeX documents, with the kestra package
 // beside them unless a file of that name is there already.

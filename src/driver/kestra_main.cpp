@@ -13,6 +13,7 @@
 #include "driver/estimate_editor.h"
 #include "driver/mode_choice.h"
 #include "driver/option_words.h"
+#include "driver/program_state.h"
 #include "model/model_state.h"
 #include "output/output_file.h"
 #include "platform/console.h"
@@ -34,15 +35,17 @@ namespace {
 // Tells the user that the data set was refused because a score or a
 // component would leave the 16-bit range, and waits for the space bar.
 void ShowDataTooLarge() {
+  Exercise& ex = TheExercise();
   Con().LineEnd();
   Con().LineEnd();
   Con().WriteLine("The scores of this data set do not fit in the range -32768 to 32767.");
-  Con().WriteLine(Run.TeacherMode ? "Please choose smaller estimates."
-                                  : "Please choose a design with fewer levels or factors.");
+  Con().WriteLine(ex.run.TeacherMode ? "Please choose smaller estimates."
+                                     : "Please choose a design with fewer levels or factors.");
   GetLegit("Type space to continue", " ");
 }
 
 char RestartMenu() {
+  Exercise& ex = TheExercise();
   constexpr const char* kLines[] = {
       "Restart from:",
       "  1:  Numbers of factors and subjects.",
@@ -54,42 +57,43 @@ char RestartMenu() {
   for (const char* line : kLines) {
     Con().WriteLine(line);
   }
-  return GetLegit("       or Ctrl-Q to exit program", std::string("1234") + Run.ExtraKeys);
+  return GetLegit("       or Ctrl-Q to exit program", std::string("1234") + ex.run.ExtraKeys);
 }
 
 // The first pass of a run opened on a design file starts from its design:
 // its levels while the counts are the file's, and its estimates while the
 // whole design is.
 void MainLoop(const DesignSettings* design) {
+  Exercise& ex = TheExercise();
   char restart = '1';
   bool first = true;
-  while (restart != Run.QuitKey) {
+  while (restart != ex.run.QuitKey) {
     if (restart < '2') DesignDialog();
     if (restart < '3') {
-      const bool counts_kept = design != nullptr && first && Model.NumWithin == design->within &&
-                               Model.NumBetween == design->between;
+      const bool counts_kept = design != nullptr && first && ex.model.NumWithin == design->within &&
+                               ex.model.NumBetween == design->between;
       LevelsDialog(counts_kept ? &design->levels : nullptr);
-      if (design != nullptr && first && DesignMatchesModel(ThreadExercise, *design))
-        LoadDesignEstimates(ThreadExercise, *design);
+      if (design != nullptr && first && DesignMatchesModel(ex, *design))
+        LoadDesignEstimates(ex, *design);
       first = false;
     }
     if (restart < '4') {
-      if (Run.TeacherMode) {
+      if (ex.run.TeacherMode) {
         EstimateEditor();
       } else {
-        ChooseRandomEstimates(Model, Seeds);
+        ChooseRandomEstimates(ex.model, ex.random);
       }
-      if (!ComputeData(Model, Run)) {
+      if (!ComputeData(ex.model, ex.run)) {
         ShowDataTooLarge();
-        restart = Run.TeacherMode ? '3' : '1';
+        restart = ex.run.TeacherMode ? '3' : '1';
         continue;
       }
     }
     ActionMenu();
-    if (Run.TeacherMode) {
+    if (ex.run.TeacherMode) {
       restart = RestartMenu();
     } else {
-      restart = GetLegit("Start over again (y/n)", "YN") == 'N' ? Run.QuitKey : '1';
+      restart = GetLegit("Start over again (y/n)", "YN") == 'N' ? ex.run.QuitKey : '1';
     }
   }
 }
@@ -97,6 +101,7 @@ void MainLoop(const DesignSettings* design) {
 // The last screen; returns the line for standard error: a failed write is
 // told after the terminal is restored, since the screen is cleared next.
 std::string ExitSequence() {
+  Exercise& ex = TheExercise();
   std::string farewell;
   TextFile& output_file = TheSession().output.file;
   if (output_file.IsOpen() && !output_file.Close()) {
@@ -105,7 +110,7 @@ std::string ExitSequence() {
   }
   Con().Clear();
   Con().LineEnd();
-  if (Run.RecordOn && !Run.TeacherMode) CloseUsageRecord();
+  if (ex.run.RecordOn && !ex.run.TeacherMode) CloseUsageRecord();
   Con().LineEnd();
   Con().WriteLine("Kestra terminated normally.");
   Con().LineEnd();
@@ -125,23 +130,24 @@ RunResult EndedBy(const Error& error) {
 
 RunResult RunKestra(const std::vector<std::string>& args, const char* kestra_env,
                     const DesignSettings* design) {
+  Exercise& ex = TheExercise();
   RunResult result;
   try {
     SetProgressReporter(&ProgressLines());
     InitNotepad();
-    SeedRandom(Seeds);
+    SeedRandom(ex.random);
     if (design == nullptr) {
-      InitSettings(args, kestra_env);
+      InitSettings(ex, args, kestra_env);
       ChooseMode();
     } else {
-      InitSettings(args, kestra_env, design->options ? *design->options : std::string());
-      if (design->decimals) SetDecimalPlaces(*design->decimals);
-      Run.TeacherMode = true;
-      Model.NumWithin = design->within;
-      Model.NumBetween = design->between;
-      Model.SubjectsPerGroup = design->subjects;
+      InitSettings(ex, args, kestra_env, design->options ? *design->options : std::string());
+      if (design->decimals) SetDecimalPlaces(ex.out, *design->decimals);
+      ex.run.TeacherMode = true;
+      ex.model.NumWithin = design->within;
+      ex.model.NumBetween = design->between;
+      ex.model.SubjectsPerGroup = design->subjects;
     }
-    if (Run.RecordOn && !Run.TeacherMode) OpenUsageRecord(Run, Seeds);
+    if (ex.run.RecordOn && !ex.run.TeacherMode) OpenUsageRecord(ex.run, ex.random);
     MainLoop(design);
     const std::string farewell = ExitSequence();
     result =

@@ -1,5 +1,6 @@
 #include "driver/mode_choice.h"
 
+#include "driver/program_state.h"
 #include "platform/console.h"
 #include "platform/error.h"
 #include "screen/screen_header.h"
@@ -20,11 +21,12 @@ constexpr const char* kModeLines[] = {
 }  // namespace
 
 void ChooseMode() {
-  ScreenHeader();
+  Exercise& ex = TheExercise();
+  ScreenHeader(TheExercise().run);
   for (const char* line : kModeLines) {
     Con().WriteLine(line);
   }
   char answer = GetLegit("enter S for Student mode, T for Teacher mode, or Q to quit", "TSQ");
   if (answer == 'Q') throw Error(ErrorCode::kQuit);
-  Run.TeacherMode = answer == 'T';
+  ex.run.TeacherMode = answer == 'T';
 }

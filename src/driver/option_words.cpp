@@ -29,13 +29,13 @@ constexpr OptionWord kOptionWords[] = {
 
 }  // namespace
 
-void ParseOptionWords(std::string_view text) {
+void ParseOptionWords(RunSettings& run, std::string_view text) {
   std::string upper(text.substr(0, kMaxText));
   for (char& c : upper) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   for (const auto& option : kOptionWords) {
-    if (upper.find(option.word) != std::string::npos) Run.*(option.flag) = option.value;
+    if (upper.find(option.word) != std::string::npos) run.*(option.flag) = option.value;
   }
 }
 
@@ -62,16 +62,16 @@ std::string OptionWordList() {
   return list;
 }
 
-void InitSettings(const std::vector<std::string>& args, const char* kestra_env,
+void InitSettings(Exercise& ex, const std::vector<std::string>& args, const char* kestra_env,
                   std::string_view design_words) {
-  InitRunSettings();
-  InitOutputSettings();
-  InitModelState();  // the design counts start at 0, 0 and 3
+  ex.run = RunSettings{};
+  ex.out = OutputSettings{};
+  ex.model = ModelState{};  // the design counts start at 0, 0 and 3
   PageLines() = 0;
   if (kestra_env != nullptr && *kestra_env != '\0') {
-    ParseOptionWords(std::string_view(kestra_env).substr(0, kMaxText));
+    ParseOptionWords(ex.run, std::string_view(kestra_env).substr(0, kMaxText));
   }
-  if (!design_words.empty()) ParseOptionWords(design_words);
+  if (!design_words.empty()) ParseOptionWords(ex.run, design_words);
   std::string line;
   for (size_t i = 0; i < args.size(); ++i) {
     if (i > 0) line += ' ';
@@ -79,5 +79,5 @@ void InitSettings(const std::vector<std::string>& args, const char* kestra_env,
     if (line.size() >= kMaxText) break;
   }
   if (line.size() > kMaxText) line.resize(kMaxText);
-  if (!line.empty()) ParseOptionWords(line);
+  if (!line.empty()) ParseOptionWords(ex.run, line);
 }

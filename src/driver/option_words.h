@@ -6,10 +6,13 @@
 #include <string_view>
 #include <vector>
 
-/// Sets every flag whose option word ("MODEL+", ..., "CORRECTED-") occurs in
+#include "reports/exercise.h"
+#include "settings/run_settings.h"
+
+/// Sets every flag of run whose option word ("MODEL+", ..., "CORRECTED-") occurs in
 /// the text, upper-cased, as a plain substring; plus forms are applied first,
 /// so a text holding both forms of a word switches it off.
-void ParseOptionWords(std::string_view text);
+void ParseOptionWords(RunSettings& run, std::string_view text);
 
 /// True when word, in any case, is exactly one of the option words.
 bool IsOptionWord(std::string_view word);
@@ -18,9 +21,10 @@ bool IsOptionWord(std::string_view word);
 /// MODEL-, ESTEQ+, ...".
 std::string OptionWordList();
 
-/// Gives every run and output setting its start value, then applies the
+/// Gives every run and output setting of ex and its model state their start
+/// values, then applies the
 /// option words of KESTRA (value cut to 255 characters), then those of a
 /// design file (design_words), and then of the arguments joined by single
 /// blanks (cut to 255 characters).
-void InitSettings(const std::vector<std::string>& args, const char* kestra_env,
+void InitSettings(Exercise& ex, const std::vector<std::string>& args, const char* kestra_env,
                   std::string_view design_words = {});

@@ -9,18 +9,16 @@
 #include "units/random.h"
 #include "units/session.h"
 
+Exercise& TheExercise() {
+  static Exercise exercise;
+  return exercise;
+}
+
 void ResetProgramState() {
-  // settings/
-  InitRunSettings();
-  InitOutputSettings();
+  // The exercise: settings, random source, model state, its kept rows.
+  TheExercise() = Exercise{};
   InitEnvironmentSettings();
-  // units/
-  Seeds = RandomState{};
   SetProgressReporter(&ProgressLines());
-  // model/ and data/
-  InitModelState();
-  // reports/: the exercise's names (kestra make gives a design's own).
-  ThreadExercise.names = DesignNames{};
   // The interactive session: output file, header rows, paging, menu
   // message, term-widths page, usage record, notepad, estimate editor.
   ResetSession();

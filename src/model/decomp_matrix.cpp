@@ -58,8 +58,6 @@ int32_t ObservationRadix(const ModelState& model, int p) {
   return model.Levels[p];
 }
 
-int32_t ObservationRadix(int p) { return ObservationRadix(Model, p); }
-
 void BuildDecompMatrix(ModelState& model) {
   const int W = model.NumWithin, F = model.NumFactors, T = model.NumTerms;
   const int NF = model.NumFixedTerms;

@@ -11,5 +11,3 @@ std::atomic<uint64_t> last_stamp{0};
 void MarkDataChanged(ModelState& model) {
   model.data_version = last_stamp.fetch_add(1, std::memory_order_relaxed) + 1;
 }
-
-void InitModelState() { Model = ModelState(); }

@@ -1,7 +1,9 @@
-// The model state of the run: the design, the sizes of its saturated linear
+// The model state of an exercise: the design, the sizes of its saturated linear
 // model, the term table (parallel arrays indexed by term 0..NumTerms, entry 0
 // describing the score Y), the parameter values, the decomposition matrix (in
-// factored form) and the data decomposition. One global instance, rebuilt by every model build.
+// factored form) and the data decomposition. Part of an exercise
+// (reports/exercise.h); a value starts with the design counts 0, 0, 3 and no
+// model, and every model build rebuilds it.
 #pragma once
 
 #include <array>
@@ -83,7 +85,7 @@ struct ModelState {
   std::vector<std::vector<int32_t>> DataEffects;
 
   bool Built = false;  ///< a model has been built
-  /// Scores, DataEffects and TermSS hold the data set of the current Estimates: set
+  /// Scores, DataEffects and TermSS hold the data set of the Estimates: set
   /// by an accepted ComputeData; cleared by the build, by new random values
   /// and by a data set that ComputeData refuses.
   bool DataReady = false;
@@ -96,10 +98,3 @@ struct ModelState {
 /// Gives model's data set a new stamp (data_version): called by everything
 /// that changes its estimates, sums of squares or scores.
 void MarkDataChanged(ModelState& model);
-
-/// The model state of the thread's exercise: the interactive program's on
-/// the main thread, each class-set worker's own on its thread.
-extern thread_local ModelState& Model;
-
-/// Start values: the design counts 0, 0, 3 and no model.
-void InitModelState();

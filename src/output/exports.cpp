@@ -38,8 +38,6 @@ bool CreateExportFile(TextFile& file, const char* prompt) {
   }
 }
 
-int16_t Score(int32_t obs) { return DataScore(Model, obs); }
-
 void ProgressDot(int32_t obs) {
   if (obs % 50 == 0) Con().Write(".");
 }
@@ -58,29 +56,29 @@ void FinishExport(TextFile& file) {
 }
 }  // namespace
 
-void WriteAnalysisInputFile() {
+void WriteAnalysisInputFile(const ModelState& model) {
   TextFile file;
   if (!CreateExportFile(file, "Name of WYR input file: ")) return;
   NewNotes();
   WriteNotes(file, ' ');
   Con().Write("Writing file ...");
-  file.WriteLn(" " + std::to_string(Model.NumGroups) + " " + std::to_string(Model.WithinCells) +
+  file.WriteLn(" " + std::to_string(model.NumGroups) + " " + std::to_string(model.WithinCells) +
                " 1");
-  for (int32_t obs = 1; obs <= Model.NumObs; ++obs) {
-    file.WriteLn(" " + std::to_string(Score(obs)));
+  for (int32_t obs = 1; obs <= model.NumObs; ++obs) {
+    file.WriteLn(" " + std::to_string(DataScore(model, obs)));
     ProgressDot(obs);
   }
   FinishExport(file);
 }
 
-void WriteTabDelimitedFile() {
+void WriteTabDelimitedFile(const ModelState& model, const RunSettings& run) {
   TextFile file;
   if (!CreateExportFile(file, "Name of tab-delimited data file: ")) return;
   Con().Write("Writing file ...");
-  const char tab = Run.TabChar;
-  for (int32_t obs = 1; obs <= Model.NumObs; ++obs) {
-    file.Write(std::to_string(Score(obs)));
-    if (obs % Model.WithinCells == 0) {
+  const char tab = run.TabChar;
+  for (int32_t obs = 1; obs <= model.NumObs; ++obs) {
+    file.Write(std::to_string(DataScore(model, obs)));
+    if (obs % model.WithinCells == 0) {
       file.LineEnd();
     } else {
       file.Write(std::string_view(&tab, 1));

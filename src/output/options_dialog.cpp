@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "model/model_state.h"
 #include "output/output_file.h"
 #include "output/range_field.h"
+#include "output/settings_screen.h"
+#include "output/term_widths.h"
 #include "platform/console.h"
 #include "screen/fields.h"
 #include "screen/screen_header.h"
@@ -13,37 +16,46 @@
 #include "units/user_io.h"
 
 namespace {
+// What the dialog changes: the exercise's output settings and term widths,
+// and the run settings its keys and header follow.
+struct OptionsTarget {
+  OutputSettings& out;
+  ModelState& model;
+  const RunSettings& run;
+};
+
 // Refusals and file messages stand on the row below the prompt.
 int MessageRow() { return OptionsPromptRow() + 1; }
 
 // P: the number of decimals of printed values, and the divisors that go
 // with it (10 to the power P for values, its square for sums of squares).
-void ChangeDecimalPlaces() {
-  SetDecimalPlaces(ReadFieldInRange(29, OptionsRowP() - 1, 7, 0, kMostDecimalPlaces, MessageRow(),
+void ChangeDecimalPlaces(const OptionsTarget& t) {
+  SetDecimalPlaces(t.out,
+                   ReadFieldInRange(29, OptionsRowP() - 1, 7, 0, kMostDecimalPlaces, MessageRow(),
                                     "Decimal places must be from 0 to 154; type another number."));
 }
 
 // The destination cell of the D row: "+ File" after "Screen " while reports
 // are copied to the file.
-void ShowDestination() {
+void ShowDestination(const OptionsTarget& t) {
   BlankField(36, OptionsRowD() - 1, 6);
-  if (Out.DiskFileOn) Con().Write("+ File");
+  if (t.out.DiskFileOn) Con().Write("+ File");
 }
 
 // F: closes an open output file, or opens one; then shows the new state on
 // the F row and in the screen header.
-void ToggleOutputFile() {
+void ToggleOutputFile(const OptionsTarget& t) {
   if (OutputFileIsOpen()) {
     Con().GotoXY(1, MessageRow());
     CloseOutputFile();
-    Out.DiskFileOn = false;
-    ShowDestination();
+    t.out.DiskFileOn = false;
+    ShowDestination(t);
   } else {
-    Out.DiskFileOn = true;
-    if (!OpenOutputFile()) {
+    t.out.DiskFileOn = true;
+    if (!OpenOutputFile(t.out, t.run)) {
       // The user left the name question: the file stays closed.
-      Out.DiskFileOn = false;
-      ShowDestination();
+      t.out.DiskFileOn = false;
+      ShowDestination(t);
       return;
     }
     // A file that took the open but not the notes (a full device) is told
@@ -60,31 +72,31 @@ void ToggleOutputFile() {
 }
 
 // D: reports go to the file too, or no longer, while the file is open.
-void ToggleDestination() {
+void ToggleDestination(const OptionsTarget& t) {
   if (!OutputFileIsOpen()) return;
-  Out.DiskFileOn = !Out.DiskFileOn;
-  ShowDestination();
+  t.out.DiskFileOn = !t.out.DiskFileOn;
+  ShowDestination(t);
 }
 
 // W: the term widths dialog, then the settings screen again.
-void ChangeWidths() {
-  TermWidthsDialog();
-  ShowOutputSettings();
+void ChangeWidths(const OptionsTarget& t) {
+  TermWidthsDialog(t.model, t.run);
+  ShowOutputSettings(t.out, t.run);
 }
 
 // O: plain text and LaTeX in turn.
-void ToggleFormat() {
-  Out.OutputFormat = Out.OutputFormat == OutputFormats::OriginalAscii
-                         ? OutputFormats::LaTex
-                         : OutputFormats::OriginalAscii;
-  ShowOutputSettings();
+void ToggleFormat(const OptionsTarget& t) {
+  t.out.OutputFormat = t.out.OutputFormat == OutputFormats::OriginalAscii
+                           ? OutputFormats::LaTex
+                           : OutputFormats::OriginalAscii;
+  ShowOutputSettings(t.out, t.run);
 }
 
 // The dialog's keys and what each changes; every row of the settings
 // screen (settings_screen.cpp) has its action here, in the same order.
 struct OptionAction {
   char key;
-  void (*change)();
+  void (*change)(const OptionsTarget& t);
 };
 
 const OptionAction kOptionActions[] = {
@@ -93,18 +105,19 @@ const OptionAction kOptionActions[] = {
 };
 }  // namespace
 
-void OutputOptionsDialog() {
-  ShowOutputSettings();
+void OutputOptionsDialog(OutputSettings& out, ModelState& model, const RunSettings& run) {
+  const OptionsTarget t{out, model, run};
+  ShowOutputSettings(out, run);
   std::string keys;
   for (const OptionAction& option : kOptionActions) keys.push_back(option.key);
-  keys += Run.ExtraKeys;
+  keys += run.ExtraKeys;
   for (;;) {
     BlankField(74, OptionsPromptRow() - 1, 1);
     const char key = GetLegit("", keys);
-    if (key == Run.QuitKey) break;
+    if (key == run.QuitKey) break;
     for (const OptionAction& option : kOptionActions) {
-      if (option.key == key) option.change();
+      if (option.key == key) option.change(t);
     }
   }
-  ScreenHeader();
+  ScreenHeader(run);
 }

@@ -17,12 +17,12 @@ TextFile& File() { return TheSession().output.file; }
 bool WriteFailed() { return !File().Error().empty(); }
 }  // namespace
 
-bool OpenOutputFile() {
+bool OpenOutputFile(const OutputSettings& out, const RunSettings& run) {
   Con().LineEnd();
   Con().LineEnd();
   const std::optional<std::string> name = AskFileName("Name of output file: ");
   if (!name || !CarefulRewrite(File(), *name)) {
-    ShowOutputSettings();
+    ShowOutputSettings(out, run);
     return false;
   }
   TheSession().output.failure_reported = false;
@@ -31,7 +31,7 @@ bool OpenOutputFile() {
   // A failure here is reported by the next flush: the settings screen drawn
   // now would wipe a message at once.
   File().Flush();
-  ShowOutputSettings();
+  ShowOutputSettings(out, run);
   return true;
 }
 

@@ -4,6 +4,8 @@
 // notepad, and stays open across passes until it is closed.
 #pragma once
 
+#include "settings/output_settings.h"
+#include "settings/run_settings.h"
 #include "units/session.h"
 
 // The file itself and whether it is open are the session's
@@ -15,7 +17,7 @@
 /// settings screen again. The output flags are left to the caller. Escape or an
 /// empty name at a name question leaves it: false, no file is opened, and the
 /// settings screen is drawn again.
-bool OpenOutputFile();
+bool OpenOutputFile(const OutputSettings& out, const RunSettings& run);
 
 /// Closes the output file; when any write to it failed, says so in one line
 /// at the cursor. Sets no flag.

@@ -16,19 +16,23 @@ namespace {
 struct OptionRow {
   char key;
   const char* label;
-  std::string (*setting)();
+  std::string (*setting)(const OutputSettings& out);
 };
 
 const OptionRow kOptionRows[] = {
-    {'P',
-     "P = decimal Places      :    ", [] { return PadLeft(std::to_string(Out.DecimalPlaces), 3); }},
-    {'F', "F = disk File           :    ", [] { return std::string(OutputFileStateWord()); }},
+    {'P', "P = decimal Places      :    ",
+     [](const OutputSettings& out) { return PadLeft(std::to_string(out.DecimalPlaces), 3); }},
+    {'F', "F = disk File           :    ",
+     [](const OutputSettings&) { return std::string(OutputFileStateWord()); }},
     {'D', "D = output Destination  :    ",
-     [] { return std::string("Screen ") + (Out.DiskFileOn ? "+ File" : ""); }},
-    {'W', "W = Widths of terms     :    ", [] { return std::string("variable"); }},
+     [](const OutputSettings& out) {
+       return std::string("Screen ") + (out.DiskFileOn ? "+ File" : "");
+     }},
+    {'W', "W = Widths of terms     :    ",
+     [](const OutputSettings&) { return std::string("variable"); }},
     {'O', "O = Output format       :    ",
-     [] {
-       return std::string(Out.OutputFormat == OutputFormats::OriginalAscii ? "ASCII" : "LaTex");
+     [](const OutputSettings& out) {
+       return std::string(out.OutputFormat == OutputFormats::OriginalAscii ? "ASCII" : "LaTex");
      }},
 };
 
@@ -48,11 +52,11 @@ int OptionsRowF() { return OptionsRow('F'); }
 int OptionsRowD() { return OptionsRow('D'); }
 int OptionsPromptRow() { return TopRow() + 4 + kRows + 1; }
 
-void ShowOutputSettings() {
-  ScreenHeader();
+void ShowOutputSettings(const OutputSettings& out, const RunSettings& run) {
+  ScreenHeader(run);
   Con().WriteLine("OUTPUT OPTION:          CURRENT SETTING:");
   Con().WriteLine("--------------          ----------------");
-  for (const OptionRow& row : kOptionRows) Con().WriteLine(row.label + row.setting());
+  for (const OptionRow& row : kOptionRows) Con().WriteLine(row.label + row.setting(out));
   Con().LineEnd();
   Con().Write("Type capital letter to select option to be changed, or Ctrl-Q to proceed: ");
 }

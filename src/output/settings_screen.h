@@ -4,6 +4,9 @@
 // one per row.
 #pragma once
 
+#include "settings/output_settings.h"
+#include "settings/run_settings.h"
+
 /// Screen row (1-based, below a fresh screen header) of the option with
 /// that key: the rows follow the title and its rule (from TopRow() + 4).
 int OptionsRow(char key);
@@ -15,4 +18,4 @@ int OptionsPromptRow();  ///< the "Type capital letter ..." prompt, after an emp
 /// Draws the settings screen below a fresh screen header; the cursor is left
 /// after the prompt "Type capital letter to select option to be changed, or
 /// Ctrl-Q to proceed: ".
-void ShowOutputSettings();
+void ShowOutputSettings(const OutputSettings& out, const RunSettings& run);

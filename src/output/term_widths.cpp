@@ -19,51 +19,52 @@ namespace {
 // the key loop.
 int16_t& CurrentPage() { return TheSession().term_widths_page; }
 
-int NumPages() { return TermPageCount(Model.NumTerms); }
-int FirstTerm(int page) { return TermsOnPage(page, Model.NumTerms).first; }
-int LastTerm(int page) { return TermsOnPage(page, Model.NumTerms).last; }
+int NumPages(const ModelState& model) { return TermPageCount(model.NumTerms); }
+int FirstTerm(const ModelState& model, int page) { return TermsOnPage(page, model.NumTerms).first; }
+int LastTerm(const ModelState& model, int page) { return TermsOnPage(page, model.NumTerms).last; }
 
 }  // namespace
 
-void ShowWidthsPage(int16_t page) {
-  if (page < 1 || page > NumPages()) return;
-  ScreenHeader();
+void ShowWidthsPage(const ModelState& model, const RunSettings& run, int16_t page) {
+  if (page < 1 || page > NumPages(model)) return;
+  ScreenHeader(run);
   CurrentPage() = page;
-  Con().WriteLine(PageTitle("Specification of Widths of Model Terms:        ", page, NumPages()));
+  Con().WriteLine(
+      PageTitle("Specification of Widths of Model Terms:        ", page, NumPages(model)));
   Con().LineEnd();
   Con().WriteLine("Code   Source           FieldWidth");
   Con().WriteLine("----   ------           ----------");
-  const int first = FirstTerm(page);
-  for (int i = first; i <= LastTerm(page); ++i) {
+  const int first = FirstTerm(model, page);
+  for (int i = first; i <= LastTerm(model, page); ++i) {
     const auto t = static_cast<size_t>(i);
     Con().WriteLine("  " + std::string(1, static_cast<char>('0' + (i - first))) + ":   " +
-                    PadRight(Model.TermName[t], 18) +
-                    PadLeft(std::to_string(Model.TermWidth[i]), 6));
+                    PadRight(model.TermName[t], 18) +
+                    PadLeft(std::to_string(model.TermWidth[i]), 6));
   }
   Con().LineEnd();
   WriteTermPagePrompt();
 }
 
-void TermWidthsDialog() {
+void TermWidthsDialog(ModelState& model, const RunSettings& run) {
   CurrentPage() = 1;
-  ShowWidthsPage(1);
+  ShowWidthsPage(model, run, 1);
   for (;;) {
-    const int first = FirstTerm(CurrentPage());
-    const int span = LastTerm(CurrentPage()) - first;
+    const int first = FirstTerm(model, CurrentPage());
+    const int span = LastTerm(model, CurrentPage()) - first;
     BlankField(25, TopRow() + span + 9, 1);
     std::string keys = "NP";
     for (int d = 0; d <= span; ++d) keys.push_back(static_cast<char>('0' + d));
-    keys += Run.ExtraKeys;
+    keys += run.ExtraKeys;
     const char key = GetLegit("", keys);
-    if (key == Run.QuitKey) return;
+    if (key == run.QuitKey) return;
     if (key == 'P') {
-      ShowWidthsPage(static_cast<int16_t>(CurrentPage() - 1));
+      ShowWidthsPage(model, run, static_cast<int16_t>(CurrentPage() - 1));
     } else if (key == 'N') {
-      ShowWidthsPage(static_cast<int16_t>(CurrentPage() + 1));
+      ShowWidthsPage(model, run, static_cast<int16_t>(CurrentPage() + 1));
     } else if (key >= '0' && key <= '0' + span) {
       const int d = key - '0';
       // The refusal stands on the row below the last prompt line.
-      Model.TermWidth[first + d] =
+      model.TermWidth[first + d] =
           ReadFieldInRange(27, TopRow() + 5 + d, 10, 1, kMaxTermWidth, TopRow() + span + 11,
                            "A width must be from 1 to 253; type another.");
     }

@@ -4,14 +4,17 @@
 
 #include <cstdint>
 
+#include "model/model_state.h"
+#include "settings/run_settings.h"
+
 /// Largest width a term column may be given.
 constexpr int kMaxTermWidth = 253;
 
 /// Shows page 1 of the widths and changes a width per green digit typed;
 /// N and P turn the pages; returns on Ctrl-Q (the caller redraws its screen).
 /// A width outside 1..253 is refused and asked again.
-void TermWidthsDialog();
+void TermWidthsDialog(ModelState& model, const RunSettings& run);
 
 /// Draws page p of the widths below a fresh screen header; does nothing when
 /// p is not a page of the model.
-void ShowWidthsPage(int16_t page);
+void ShowWidthsPage(const ModelState& model, const RunSettings& run, int16_t page);

@@ -79,7 +79,7 @@ void WriteDecompositionPlain(const Exercise& ex, TextDest& dest, bool paged) {
   const int terms = ex.model.NumTerms;
   // The rows are formed from this model state, read only, on other threads
   // too.
-  const ModelState& model = Model;
+  const ModelState& model = ex.model;
   const DecompositionRows rows(model);
   // The breaks fall before the same terms in every row: the counter starts
   // at the same column and a continuation line at the same indent.
@@ -150,7 +150,7 @@ void WriteDecompositionLatex(const Exercise& ex, TextDest& dest, bool paged) {
   const int terms = ex.model.NumTerms;
   // The rows are formed from this model state, read only, on other threads
   // too.
-  const ModelState& model = Model;
+  const ModelState& model = ex.model;
   const DecompositionRows rows(model);
   size_t row_bytes = 16;
   for (int t = 0; t <= terms; ++t) row_bytes += static_cast<size_t>(ex.model.TermWidth[t]) + 4;

@@ -29,7 +29,7 @@ struct EstEquation {
   std::vector<int> subtracted;  ///< every earlier term whose subscript letters term carries
 };
 
-/// The equations of terms 1..NumTerms of the current thread's exercise, in
+/// The equations of terms 1..NumTerms of the exercise's model, in
 /// order; the plain and LaTeX reports and the LaTeX key render them.
 std::vector<EstEquation> ComputeEstEquations(const Exercise& ex);
 

@@ -1,14 +1,6 @@
 // The exercise value and the rows it keeps for its documents.
 #include "reports/exercise.h"
 
-// The exercise of the thread, and the names its parts are still reached by
-// outside the reports and documents.
-thread_local Exercise ThreadExercise;
-thread_local ModelState& Model = ThreadExercise.model;
-thread_local RunSettings& Run = ThreadExercise.run;
-thread_local OutputSettings& Out = ThreadExercise.out;
-thread_local RandomState& Seeds = ThreadExercise.random;
-
 void Exercise::Validate() const {
   if (rows_.version == model.data_version) return;
   rows_ = RowCache{};

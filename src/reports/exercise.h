@@ -14,7 +14,6 @@
 #include "platform/text_dest.h"
 #include "reports/anova_rows.h"
 #include "reports/cell_mean_rows.h"
-#include "reports/exercise.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/random.h"
@@ -51,6 +50,3 @@ struct Exercise {
   mutable RowCache rows_;
   void Validate() const;
 };
-
-/// The exercise of the thread (until the front ends own theirs).
-extern thread_local Exercise ThreadExercise;

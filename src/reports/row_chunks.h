@@ -58,9 +58,8 @@ class LineCollector final : public TextDest {
 /// Writes rows first..last to dest. form(out, from, to) writes rows
 /// from..to (in order) to out and may be called on several threads at once
 /// for different rows: it must only read what it was given, through const
-/// references captured on the calling thread (the model state, the settings
-/// and the random source are each thread's own, so a worker must never read
-/// them by their global names). With paged, or when
+/// references captured on the calling thread (the exercise or its model
+/// state). With paged, or when
 /// the rows are few (rows x row_bytes, the size of a row's text, below a few
 /// megabytes), the rows go straight to dest; otherwise in chunks of about a
 /// megabyte formed ahead by workers.

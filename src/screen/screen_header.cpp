@@ -18,12 +18,12 @@ void Banner() {
   Con().SetColor(15);
 }
 
-void ScreenHeader() {
+void ScreenHeader(const RunSettings& run) {
   Con().Clear();
   Banner();
   Con().SetColor(14);
   TheSession().header = ScreenHeaderRows{};
-  if (Run.TeacherMode) {
+  if (run.TeacherMode) {
     Con().GotoXY(1, TopRow());
     Con().WriteLine(std::string("Disk File is ") + OutputFileStateWord());
   }

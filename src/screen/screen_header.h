@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "settings/run_settings.h"
 #include "units/session.h"
 
 /// The header's rows, set by every screen header (the session's, units/session.h).
@@ -17,4 +18,4 @@ const char* KestraVersion();
 void Banner();
 /// Clears the screen, draws the banner and, in Teacher mode, the disk-file
 /// line in yellow; leaves the cursor at column 1 of row 5 in white.
-void ScreenHeader();
+void ScreenHeader(const RunSettings& run);

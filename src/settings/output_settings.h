@@ -14,29 +14,13 @@ struct OutputSettings {
   double SSDivisor = 1.0;     ///< ValueDivisor squared
   bool DiskFileOn = false;    ///< reports are copied to the output file
   OutputFormats OutputFormat = OutputFormats::OriginalAscii;
-
-  // A destructor of its own keeps the type from being trivial, as it was
-  // while it held a string: GCC's sanitized build then reaches the
-  // thread-local Out from every file through its init function; with a
-  // trivial type it reported (and took) a null address for it in a file
-  // other than its own.
-  ~OutputSettings() {}
-  OutputSettings() = default;
-  OutputSettings(const OutputSettings&) = default;
-  OutputSettings& operator=(const OutputSettings&) = default;
 };
-
-/// The output settings of the thread's exercise (see Model).
-extern thread_local OutputSettings& Out;
-
-/// Start values of every output setting.
-void InitOutputSettings();
 
 /// The most decimal places: 10 to the power 2P, the divisor of the sums of
 /// squares, is still a finite double (beyond it every sum of squares would be
 /// printed as 0).
 constexpr int kMostDecimalPlaces = 154;
 
-/// Sets DecimalPlaces to p (0..kMostDecimalPlaces) and the divisors that go
+/// Sets out.DecimalPlaces to p (0..kMostDecimalPlaces) and the divisors that go
 /// with it: 10 to the power p for values, its square for sums of squares.
-void SetDecimalPlaces(int16_t p);
+void SetDecimalPlaces(OutputSettings& out, int16_t p);

@@ -1,6 +1,6 @@
-// The run settings: plain global state that lives for the whole run and is
-// never reset by a restart. InitRunSettings gives every setting its start
-// value (option words are applied afterwards by the driver).
+// The run settings of an exercise: the mode and the option words; they live
+// for the whole run and are never reset by a restart. A value starts with
+// every setting at its start value (option words are applied afterwards).
 #pragma once
 
 #include <cstdint>
@@ -18,12 +18,7 @@ struct RunSettings {
   bool Effects = false;             ///< option word EFFECTS: effect sizes after the ANOVA table
   char TabChar = ctrl_key::kTab;    ///< field separator of the tab-delimited export
   char QuitKey = ctrl_key::kCtrlQ;  ///< Ctrl-Q ends every dialog
-  std::string ExtraKeys;            ///< appended to the keys of every menu left with Ctrl-Q
-  int16_t LineWidth = 79;           ///< longest report line before a continuation
+  /// Appended to the keys of every menu left with the quit key; starts as it.
+  std::string ExtraKeys = std::string(1, ctrl_key::kCtrlQ);
+  int16_t LineWidth = 79;  ///< longest report line before a continuation
 };
-
-/// The run settings of the thread's exercise (see Model).
-extern thread_local RunSettings& Run;
-
-/// Start values of every run setting.
-void InitRunSettings();

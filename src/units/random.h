@@ -28,6 +28,3 @@ double RandomReal(RandomState& random, double lo, double hi);
 
 /// One step: uniform over 1..n for n >= 1; n itself for n < 1.
 int16_t RandomInt(RandomState& random, int16_t n);
-
-/// The random source of the thread's exercise (until the front ends own it).
-extern thread_local RandomState& Seeds;

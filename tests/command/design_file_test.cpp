@@ -11,10 +11,16 @@
 #include "command/design_file_reader.h"
 #include "command/make_run.h"
 #include "command/toml_nesting.h"
+#include "data/compute_data.h"
+#include "data/student_params.h"
+#include "data/usage_record.h"
+#include "driver/option_words.h"
 #include "model/model_state.h"
 #include "output/temp_files.h"
 #include "reports/exercise.h"
+#include "reports/report_fixture.h"
 #include "test_support.h"
+#include "units/random.h"
 
 namespace {
 
@@ -50,8 +56,8 @@ TEST_F(DesignFileTest, ReadsEveryKeyAndMatchesTheTermsToTheModel) {
   EXPECT_EQ(settings.levels, (std::vector<int16_t>{3, 2}));
   EXPECT_EQ(settings.options, "decomp- CORRECTED+");
   EXPECT_EQ(settings.decimals, 1);
-  BuildDesignModel(ThreadExercise, settings);
-  EXPECT_EQ(MatchEstimates(settings, "d.toml"), "");
+  BuildDesignModel(TheExercise(), settings);
+  EXPECT_EQ(MatchEstimates(Model, settings, "d.toml"), "");
   ASSERT_EQ(settings.estimates->size(), 6u);
   EXPECT_EQ((*settings.estimates)[3].term, "AB");
   EXPECT_EQ((*settings.estimates)[4].values, (std::vector<int16_t>{3, -1, 0, 2}));
@@ -62,17 +68,17 @@ TEST_F(DesignFileTest, WhatIsWrittenIsReadBack) {
   DesignSettings settings;
   std::string error;
   ASSERT_TRUE(ParseDesignText(kExample, "d.toml", settings, error)) << error;
-  BuildDesignModel(ThreadExercise, settings);
-  ASSERT_EQ(MatchEstimates(settings, "d.toml"), "");
+  BuildDesignModel(TheExercise(), settings);
+  ASSERT_EQ(MatchEstimates(Model, settings, "d.toml"), "");
   (*settings.estimates)[5].random.reset();
   (*settings.estimates)[5].values = {1, 0, 0, -1, 0, 2, 0, 0};
-  LoadDesignEstimates(ThreadExercise, settings);
-  const DesignSettings current = CurrentDesignSpec(ThreadExercise);
+  LoadDesignEstimates(TheExercise(), settings);
+  const DesignSettings current = CurrentDesignSpec(TheExercise());
   StringDest text;
   WriteDesignFile(text, current);
   DesignSettings back;
   ASSERT_TRUE(ParseDesignText(text.Text(), "w.toml", back, error)) << error << text.Text();
-  ASSERT_EQ(MatchEstimates(back, "w.toml"), "");
+  ASSERT_EQ(MatchEstimates(Model, back, "w.toml"), "");
   EXPECT_EQ(back.levels, settings.levels);
   EXPECT_EQ(back.options, "MODEL+ ESTEQ+ DECOMP+ CORRECTED-");  // the settings of the run
   ASSERT_EQ(back.estimates->size(), settings.estimates->size());
@@ -143,8 +149,8 @@ TEST_F(DesignFileTest, EstimatesMustGiveEveryTermOfTheDesignWithItsCount) {
         ParseDesignText(std::string("within = 1\nsubjects = 2\n[estimates]\n") + c.estimates,
                         "f.toml", settings, error))
         << error;
-    BuildDesignModel(ThreadExercise, settings);
-    EXPECT_EQ(MatchEstimates(settings, "f.toml"), c.error);
+    BuildDesignModel(TheExercise(), settings);
+    EXPECT_EQ(MatchEstimates(Model, settings, "f.toml"), c.error);
   }
 }
 
@@ -155,9 +161,18 @@ TEST_F(DesignFileTest, MakeWritesTheDataSetOfTheEstimates) {
                          "--options", "ESTEQ-", "--out", "student"});
   ASSERT_EQ(run.code, 0) << run.err;
   {
+    // The same exercise in the interactive exercise, kept as a design file.
+    ResetProgramState();
+    ParseOptionWords(::Run, "ESTEQ-");
+    ::Run.RecordOn = false;
+    BuildReportDesign(1, 1, 3, {3, 2});
+    SetRandomSeeds(Seeds, 11, 22, 33);
+    DrawRecordFileName(Seeds);  // as Student mode does before its first data set
+    ChooseRandomEstimates(Model, Seeds);
+    ASSERT_TRUE(ComputeData(Model, ::Run));
     TextFile file;
     ASSERT_TRUE(file.Open("kept.toml", TextFile::Mode::kRewrite));
-    WriteDesignFile(file, CurrentDesignSpec(ThreadExercise));  // the model state holds the exercise
+    WriteDesignFile(file, CurrentDesignSpec(TheExercise()));
     ASSERT_TRUE(file.Close());
   }
   ResetProgramState();
@@ -189,6 +204,13 @@ TEST_F(DesignFileTest, TermsDrawnAtRandomNeedSeedsAndFollowThem) {
   ResetProgramState();
   run = RunMake({"--design", "r.toml", "--seed", "1,2,3", "--out", "a"});
   ASSERT_EQ(run.code, 0) << run.err;
+  // The values of these seeds, drawn as make draws them.
+  DesignSettings settings;
+  std::string error;
+  ASSERT_TRUE(LoadDesignFile("r.toml", settings, error)) << error;
+  BuildDesignModel(TheExercise(), settings);
+  SetRandomSeeds(Seeds, 1, 2, 3);
+  LoadDesignEstimates(TheExercise(), settings);
   // The drawn values lie in -5, -3, ..., 5, as the editor draws them.
   for (int j = Model.TermStart[3]; j < Model.TermStart[3] + Model.TermDf[3]; ++j) {
     EXPECT_LE(std::abs(Model.Estimates[j]), 5);

@@ -7,11 +7,15 @@
 
 #include "command/make_run.h"
 #include "command/student_seeds.h"
+#include "data/compute_data.h"
+#include "data/student_params.h"
+#include "data/usage_record.h"
 #include "documents/anova_csv.h"
 #include "output/temp_files.h"
 #include "platform/text_dest.h"
 #include "reports/effect_size_report.h"
 #include "reports/exercise.h"
+#include "reports/report_fixture.h"
 #include "test_support.h"
 
 namespace {
@@ -23,6 +27,19 @@ class MakeAnovaCsvTest : public ConsoleTest {
 
 const std::vector<std::string> kDesign = {"--within", "2",     "--between",  "1",
                                           "--levels", "3,3,2", "--subjects", "5"};
+
+// The Student exercise of kDesign that `kestra make` makes from these seeds,
+// in the interactive exercise (make keeps its own exercises to itself).
+void StudentExercise(const std::array<int, 3>& seeds, bool effects) {
+  ResetProgramState();
+  ::Run.RecordOn = false;
+  ::Run.Effects = effects;
+  BuildReportDesign(2, 1, 5, {3, 3, 2});
+  SetRandomSeeds(Seeds, seeds[0], seeds[1], seeds[2]);
+  DrawRecordFileName(Seeds);  // as Student mode does before its first data set
+  ChooseRandomEstimates(Model, Seeds);
+  ASSERT_TRUE(ComputeData(Model, ::Run));
+}
 
 std::vector<std::string> With(std::vector<std::string> more) {
   std::vector<std::string> args = kDesign;
@@ -46,13 +63,11 @@ TEST_F(MakeAnovaCsvTest, EveryExerciseHasItsAnovaCsv) {
   EXPECT_NE(ReadFile("set/001/anova.csv"), ReadFile("set/002/anova.csv"));
 
   // The second student's file is the CSV of the data set of its seeds.
-  ResetProgramState();
-  const MakeRun one = RunMake(With({"--seed", text(seeds2), "--out", "one"}));
-  ASSERT_EQ(one.code, 0) << one.err;
+  StudentExercise(seeds2, false);
   // kestra make's table has the name column; the interactive export's has not.
   StringDest csv("\r\n"), exported("\r\n");
-  WriteNamedAnovaCsv(ThreadExercise, csv);
-  WriteAnovaCsv(ThreadExercise, exported);
+  WriteNamedAnovaCsv(TheExercise(), csv);
+  WriteAnovaCsv(TheExercise(), exported);
   EXPECT_EQ(ReadFile("set/002/anova.csv"), csv.Text());
   EXPECT_EQ(csv.Text().rfind("term,name,df,SS,MS,F,p,error,error_df,", 0), 0u);
   EXPECT_EQ(exported.Text().rfind("term,df,SS,MS,F,p,error,error_df,", 0), 0u);
@@ -64,11 +79,11 @@ TEST_F(MakeAnovaCsvTest, EveryExerciseHasItsAnovaCsv) {
 
 TEST_F(MakeAnovaCsvTest, EffectsWordAddsTheReportToTheKey) {
   ASSERT_EQ(RunMake(With({"--seed", "4,5,6", "--out", "plain"})).code, 0);
-  ResetProgramState();
   const MakeRun run = RunMake(With({"--seed", "4,5,6", "--options", "effects+", "--out", "fx"}));
   ASSERT_EQ(run.code, 0) << run.err;
+  StudentExercise({4, 5, 6}, true);
   StringDest report("\r\n");
-  WriteEffectSizesPlain(ThreadExercise, report, false);
+  WriteEffectSizesPlain(TheExercise(), report, false);
   EXPECT_EQ(ReadFile("fx/key.txt"), ReadFile("plain/key.txt") + "\r\n\r\n" + report.Text());
   EXPECT_EQ(ReadFile("fx/problem.txt"), ReadFile("plain/problem.txt"));
 }

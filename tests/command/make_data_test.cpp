@@ -39,10 +39,10 @@ Files ExpectedFiles() {
   Files f;
   if (!ComputeData(Model, ::Run)) return f;
   StringDest long_csv("\r\n"), wide_csv("\r\n"), script("\r\n"), sav;
-  WriteLongCsv(ThreadExercise, long_csv);
-  WriteWideCsv(ThreadExercise, wide_csv);
-  WriteAnovaScript(ThreadExercise, script);
-  EXPECT_EQ(WriteSavData(ThreadExercise, sav), "");
+  WriteLongCsv(TheExercise(), long_csv);
+  WriteWideCsv(TheExercise(), wide_csv);
+  WriteAnovaScript(TheExercise(), script);
+  EXPECT_EQ(WriteSavData(TheExercise(), sav), "");
   return {long_csv.Text(), wide_csv.Text(), sav.Text(), script.Text()};
 }
 

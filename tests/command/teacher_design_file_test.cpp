@@ -50,9 +50,9 @@ TEST_F(TeacherDesignFileTest, TheSavedFileMakesTheSameDataSetAndKey) {
   ASSERT_EQ(result.code, 0) << console().Text();
   // The data set and its key as Teacher mode holds them at the end.
   StringDest key("\r\n");
-  WriteSolutionSection(ThreadExercise, key);
+  WriteSolutionSection(TheExercise(), key);
   StringDest data("\r\n");
-  WriteRawData(ThreadExercise, data, false);
+  WriteRawData(TheExercise(), data, false);
   EXPECT_EQ(key.Text().find("Decomposition Matrix:"), std::string::npos) << "DECOMP- holds";
 
   ResetProgramState();

@@ -74,7 +74,7 @@ class AnovaCsvTest : public ConsoleTest {};
 TEST_F(AnovaCsvTest, WorkedExampleCellByCell) {
   BuildEffectsExample();
   StringDest dest("\r\n");
-  WriteAnovaCsv(ThreadExercise, dest);
+  WriteAnovaCsv(TheExercise(), dest);
   const std::string text = dest.Text();
   EXPECT_EQ(text.substr(0, text.find("\r\n")), kHeader);
   EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
@@ -115,7 +115,7 @@ TEST_F(AnovaCsvTest, CorrectedAndDecimalPlaces) {
   ::Run.Corrected = true;
   SetDecimalPlaces(1);
   StringDest dest;
-  WriteAnovaCsv(ThreadExercise, dest);
+  WriteAnovaCsv(TheExercise(), dest);
   const auto rows = Rows(dest.Text());
   ASSERT_EQ(rows.size(), 7u);
   EXPECT_EQ(rows[1][0], "A");
@@ -134,7 +134,7 @@ TEST_F(AnovaCsvTest, EmptyCellsWhereNothingApplies) {
   BuildReportDesign(1, 1, 1, {3, 2});
   SetParameters({50, 4, -1, 2, 1, 0});
   StringDest dest;
-  WriteAnovaCsv(ThreadExercise, dest);
+  WriteAnovaCsv(TheExercise(), dest);
   const auto rows = Rows(dest.Text());
   ASSERT_EQ(rows.size(), 8u);
   const std::vector<std::string>& a = rows[2];

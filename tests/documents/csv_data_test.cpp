@@ -26,12 +26,12 @@ class CsvDataTest : public ConsoleTest {
   }
   static std::string Long() {
     StringDest dest("\r\n");
-    WriteLongCsv(ThreadExercise, dest);
+    WriteLongCsv(TheExercise(), dest);
     return dest.Text();
   }
   static std::string Wide() {
     StringDest dest("\r\n");
-    WriteWideCsv(ThreadExercise, dest);
+    WriteWideCsv(TheExercise(), dest);
     return dest.Text();
   }
 };
@@ -120,8 +120,8 @@ TEST_F(CsvDataTest, ScoresAreWrittenAsTheReportsPrintThem) {
     SCOPED_TRACE(c.text);
     SetDecimalPlaces(c.places);
     Model.Scores[1] = c.score;
-    EXPECT_EQ(ScoreText(ThreadExercise, 1), c.text);
-    EXPECT_EQ(ScoreValue(ThreadExercise, 1), c.value);
+    EXPECT_EQ(ScoreText(TheExercise(), 1), c.text);
+    EXPECT_EQ(ScoreValue(TheExercise(), 1), c.value);
     EXPECT_EQ(Long(), std::string("subject,score\r\n1,") + c.text + "\r\n");
   }
 }

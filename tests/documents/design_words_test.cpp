@@ -44,9 +44,9 @@ TEST_F(DesignWordsTest, NamesEveryShapeOfDesign) {
   };
   for (const Case& c : cases) {
     BuildReportDesign(c.W, c.B, c.S, c.levels);
-    EXPECT_EQ(DesignInWords(ThreadExercise), c.words);
-    EXPECT_EQ(DesignShortName(ThreadExercise), c.short_name);
-    EXPECT_EQ(DesignShortName(ThreadExercise).find('/'), std::string::npos);
+    EXPECT_EQ(DesignInWords(TheExercise()), c.words);
+    EXPECT_EQ(DesignShortName(TheExercise()), c.short_name);
+    EXPECT_EQ(DesignShortName(TheExercise()).find('/'), std::string::npos);
   }
 }
 

@@ -84,7 +84,7 @@ std::vector<std::string> LogFaults(const std::string& log) {
 /// The SS and MS numbers of the LaTeX ANOVA rows: the cells 3 and 4.
 std::vector<std::string> AnovaNumbers() {
   StringDest dest;
-  WriteAnovaLatex(ThreadExercise, dest, false);
+  WriteAnovaLatex(TheExercise(), dest, false);
   std::vector<std::string> numbers;
   std::stringstream in(dest.Text());
   std::string line;
@@ -157,9 +157,9 @@ void WriteTeacherFile(const std::string& name) {
   const Report reports[] = {WriteRawData, WriteCellMeans,    WriteAnovaTable,    WriteFactorList,
                             WriteModel,   WriteEstEquations, WriteDecomposition, WriteEffectCodes};
   for (Report report : reports) {
-    report(ThreadExercise, file, false);
+    report(TheExercise(), file, false);
     std::string error;
-    ASSERT_TRUE(UpdateTermMacroFile(ThreadExercise, name, &error)) << error;
+    ASSERT_TRUE(UpdateTermMacroFile(TheExercise(), name, &error)) << error;
   }
   file.WriteLn("* a last note");
   ASSERT_TRUE(file.Close());
@@ -207,8 +207,8 @@ TEST_F(LatexCompileTest, ProblemSheetAndKeyCompileAndHoldTheNumbers) {
     prefix_ = d.name;
     BuildWithValues(d);
     const LatexSheet sheet{"s07", std::array<int, 3>{11, 22, 333}};
-    WriteFile("problem.tex", ProblemTex(ThreadExercise, sheet));
-    WriteFile("key.tex", KeyTex(ThreadExercise, sheet));
+    WriteFile("problem.tex", ProblemTex(TheExercise(), sheet));
+    WriteFile("key.tex", KeyTex(TheExercise(), sheet));
     for (const char* doc : {"problem", "key"}) {
       EXPECT_EQ(LogFaults(Compile(doc)), std::vector<std::string>{}) << doc;
     }
@@ -217,7 +217,7 @@ TEST_F(LatexCompileTest, ProblemSheetAndKeyCompileAndHoldTheNumbers) {
     for (const std::string& n : AnovaNumbers()) EXPECT_NE(key.find(n), std::string::npos) << n;
     for (const std::string* text : {&problem, &key}) {
       EXPECT_NE(text->find("s07"), std::string::npos);
-      EXPECT_NE(text->find(ExerciseCode(ThreadExercise)), std::string::npos);
+      EXPECT_NE(text->find(ExerciseCode(TheExercise())), std::string::npos);
     }
     EXPECT_NE(key.find("Seeds: 11, 22, 333"), std::string::npos);
     EXPECT_EQ(problem.find("333"), std::string::npos);
@@ -289,7 +289,7 @@ std::vector<std::string> ExpectedDataNumbers(const std::string& tex) {
       numbers.push_back(std::to_string((s - 1) % Model.SubjectsPerGroup + 1));
       for (int c = from; c < from + n; ++c) {
         const std::string v = ValueText(DataScore(Model, obs_start + c - 1), 2,
-                                        PrintDecimals(ThreadExercise), Out.ValueDivisor);
+                                        PrintDecimals(TheExercise()), Out.ValueDivisor);
         numbers.push_back(v.substr(v.find_first_not_of(' ')));
       }
     }
@@ -319,9 +319,9 @@ TEST_F(LatexCompileTest, WideTablesFitTheTextWidthAndKeepEveryScore) {
     prefix_ = d.name;
     BuildWithValues(d);
     const LatexSheet sheet{"s07", std::nullopt};
-    const std::string problem_tex = ProblemTex(ThreadExercise, sheet);
+    const std::string problem_tex = ProblemTex(TheExercise(), sheet);
     WriteFile("problem.tex", problem_tex);
-    WriteFile("key.tex", KeyTex(ThreadExercise, sheet));
+    WriteFile("key.tex", KeyTex(TheExercise(), sheet));
     for (const char* doc : {"problem", "key"}) {
       const std::string log = Compile(doc);
       EXPECT_EQ(LogFaults(log), std::vector<std::string>{}) << doc;
@@ -357,7 +357,7 @@ TEST_F(LatexCompileTest, CompilePdfMakesAPdfAndNamesTheFirstError) {
   SKIP_WITHOUT_TEX();
   BuildWithValues(kDesigns[2]);
   std::string pdf;
-  EXPECT_EQ(CompilePdf("key.tex", KeyTex(ThreadExercise, LatexSheet{}), &pdf), "");
+  EXPECT_EQ(CompilePdf("key.tex", KeyTex(TheExercise(), LatexSheet{}), &pdf), "");
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
   const std::string error = CompilePdf(
       "bad.tex", "\\documentclass{article}\\begin{document}\\nosuchcommand\\end{document}\n", &pdf);

@@ -58,11 +58,11 @@ TEST_F(LatexMacrosTest, DefinesEveryMacroTheReportsOfAModelUse) {
       "\\kestraterm{ASB}{(\\alpha\\pi)}",
       "\\kestraterm{hASB}{(\\widehat{\\alpha\\pi})}",
   };
-  EXPECT_EQ(TermMacroLines(ThreadExercise), expected);
+  EXPECT_EQ(TermMacroLines(TheExercise()), expected);
 
   // One within factor and no between factor: the subject term is \S.
   BuildReportDesign(1, 0, 3, {3});
-  const std::vector<std::string> lines = TermMacroLines(ThreadExercise);
+  const std::vector<std::string> lines = TermMacroLines(TheExercise());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "\\kestraterm{S}{\\pi}"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "\\kestraterm{AS}{(\\alpha\\pi)}"), lines.end());
 }
@@ -81,17 +81,17 @@ TEST_F(LatexMacrosTest, TermFileGathersTheDesignsOfItsOutputFileAndSparesOtherFi
   ASSERT_TRUE(dir.Ok());
   BuildReportDesign(1, 1, 2, {2, 2});
   std::string error;
-  ASSERT_TRUE(UpdateTermMacroFile(ThreadExercise, "out.tex", &error)) << error;
+  ASSERT_TRUE(UpdateTermMacroFile(TheExercise(), "out.tex", &error)) << error;
   const std::string first = ReadFile("out-terms.tex");
   EXPECT_EQ(first.substr(0, first.find("\r\n")), "% Term macros of Kestra's LaTeX reports");
   EXPECT_NE(first.find("\r\n\\kestrareportfile{out.tex}\r\n"), std::string::npos);
   EXPECT_NE(first.find("\r\n\\kestraterm{ASB}{(\\alpha\\pi)}\r\n"), std::string::npos);
 
   // The same design again adds nothing; a second design adds what is new.
-  ASSERT_TRUE(UpdateTermMacroFile(ThreadExercise, "out.tex", &error)) << error;
+  ASSERT_TRUE(UpdateTermMacroFile(TheExercise(), "out.tex", &error)) << error;
   EXPECT_EQ(ReadFile("out-terms.tex"), first);
   BuildReportDesign(1, 0, 3, {3});
-  ASSERT_TRUE(UpdateTermMacroFile(ThreadExercise, "out.tex", &error)) << error;
+  ASSERT_TRUE(UpdateTermMacroFile(TheExercise(), "out.tex", &error)) << error;
   const std::string both = ReadFile("out-terms.tex");
   EXPECT_EQ(both.substr(0, first.size()), first);
   EXPECT_EQ(both.substr(first.size()),
@@ -100,7 +100,7 @@ TEST_F(LatexMacrosTest, TermFileGathersTheDesignsOfItsOutputFileAndSparesOtherFi
 
   // A file of that name that Kestra did not write is left as it is.
   WriteFile("mine-terms.tex", "my own notes\n");
-  EXPECT_FALSE(UpdateTermMacroFile(ThreadExercise, "mine.tex", &error));
+  EXPECT_FALSE(UpdateTermMacroFile(TheExercise(), "mine.tex", &error));
   EXPECT_NE(error.find("mine-terms.tex"), std::string::npos);
   EXPECT_EQ(ReadFile("mine-terms.tex"), "my own notes\n");
 }

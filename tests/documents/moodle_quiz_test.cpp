@@ -45,7 +45,7 @@ std::vector<ClozeBlank> ParseBlanks(const std::string& text) {
 // table, split into words.
 std::vector<std::vector<std::string>> KeyTable() {
   StringDest text;
-  WriteAnovaPlain(ThreadExercise, text, false);
+  WriteAnovaPlain(TheExercise(), text, false);
   std::vector<std::vector<std::string>> rows;
   std::istringstream lines(text.Text());
   std::string line;
@@ -72,8 +72,8 @@ class MoodleQuizTest : public ConsoleTest {
 
   std::string Question(const QuizOptions& options = {}) {
     StringDest quiz;
-    WriteQuizStart(quiz, DefaultQuizCategory(ThreadExercise));
-    WriteQuizQuestion(ThreadExercise, quiz, "Exercise 007", "subject,score\r\n1,50\r\n",
+    WriteQuizStart(quiz, DefaultQuizCategory(TheExercise()));
+    WriteQuizQuestion(TheExercise(), quiz, "Exercise 007", "subject,score\r\n1,50\r\n",
                       "wide]]>data", options);
     WriteQuizEnd(quiz);
     return quiz.Text();

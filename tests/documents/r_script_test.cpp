@@ -19,7 +19,7 @@ class RScriptTest : public ConsoleTest {
  protected:
   static std::string Script(const std::string& data_file = kLongCsvName) {
     StringDest dest;
-    WriteAnovaScript(ThreadExercise, dest, data_file);
+    WriteAnovaScript(TheExercise(), dest, data_file);
     return dest.Text();
   }
   // The line of the script that starts with the prefix, or "".
@@ -141,7 +141,7 @@ TEST_F(RScriptTest, TheDataFileNameIsAnRStringAndLineEndsAreTheDestinations) {
             "d <- read.csv(file.path(script_folder(), \"my \\\"data\\\"\\\\x.csv\"), "
             "stringsAsFactors = FALSE)");
   StringDest crlf("\r\n");
-  WriteAnovaScript(ThreadExercise, crlf);
+  WriteAnovaScript(TheExercise(), crlf);
   const std::string& text = crlf.Text();
   size_t lf = 0, crlf_count = 0;
   for (size_t i = 0; i < text.size(); ++i) {

@@ -91,7 +91,7 @@ class SavFileTest : public ConsoleTest {
   }
   SavContents WriteAndRead() {
     const std::string path = dir.Path("data.sav");
-    EXPECT_EQ(WriteSavFile(ThreadExercise, path), "");
+    EXPECT_EQ(WriteSavFile(TheExercise(), path), "");
     return ReadSav(path);
   }
   TempDir dir;
@@ -192,7 +192,7 @@ TEST_F(SavFileTest, ALongDesignNameIsCutToTheFileLabelField) {
 
 TEST_F(SavFileTest, AFileThatCannotBeCreatedIsReported) {
   Design(0, 0, 2, {});
-  EXPECT_EQ(WriteSavFile(ThreadExercise, "no-such-folder/data.sav"),
+  EXPECT_EQ(WriteSavFile(TheExercise(), "no-such-folder/data.sav"),
             "cannot create file \"no-such-folder/data.sav\": No such file or directory");
 }
 

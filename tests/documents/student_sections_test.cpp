@@ -20,20 +20,20 @@ class StudentSectionsTest : public ConsoleTest {};
 
 std::string Sheet(const std::string& id) {
   StringDest dest("\r\n");
-  WriteProblemSheet(ThreadExercise, dest, id);
+  WriteProblemSheet(TheExercise(), dest, id);
   return dest.Text();
 }
 
 std::string ProblemSection() {
   StringDest dest("\r\n");
-  WriteProblemSection(ThreadExercise, dest);
+  WriteProblemSection(TheExercise(), dest);
   return dest.Text();
 }
 
 TEST_F(StudentSectionsTest, SheetHoldsTheStudentTheDesignTheDataAndTheQuestions) {
   BuildReportDesign(1, 1, 2, {3, 2});
   SetParameters({50, 4, -1, 2, 1, 0, 1, -1, 2, 0, -2, 1});
-  const std::string code = ExerciseCode(ThreadExercise);
+  const std::string code = ExerciseCode(TheExercise());
   EXPECT_EQ(Sheet("anna"),
             "ANOVA exercise\r\n"
             "Student: anna    Exercise: " +
@@ -71,7 +71,7 @@ TEST_F(StudentSectionsTest, OptionWordsChooseTheQuestionsAndLinesStayNarrow) {
        true,
        false,
        true,
-       {"Exercise: " + ExerciseCode(ThreadExercise),
+       {"Exercise: " + ExerciseCode(TheExercise()),
         "3. Give the estimation equation of every term of the model.",
         "4. Complete the ANOVA table (corrected for the mean): the degrees of freedom,"},
        {"Student:", "linear model", "Decompose", "5. "}},
@@ -81,7 +81,7 @@ TEST_F(StudentSectionsTest, OptionWordsChooseTheQuestionsAndLinesStayNarrow) {
        false,
        false,
        false,
-       {"\r\nStudent: " + long_id + "\r\nExercise: " + ExerciseCode(ThreadExercise) + "\r\n",
+       {"\r\nStudent: " + long_id + "\r\nExercise: " + ExerciseCode(TheExercise()) + "\r\n",
         "3. Write down the linear model of the design."},
        {"estimation equation", "Decompose", "corrected"}},
   };

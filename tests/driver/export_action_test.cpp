@@ -41,7 +41,7 @@ class ExportActionTest : public ConsoleTest {
   }
   static std::string Expected(void (*writer)(const Exercise&, TextDest&)) {
     CrLfTextDest dest;
-    writer(ThreadExercise, dest);
+    writer(TheExercise(), dest);
     return dest.Text();
   }
   TempDir dir;
@@ -91,8 +91,8 @@ TEST_F(ExportActionTest, EachFormatGoesToTheNamedFile) {
     for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
     return out;
   };
-  EXPECT_EQ(ReadFile("sheet.tex"), crlf(ProblemTex(ThreadExercise, {})));
-  EXPECT_EQ(ReadFile("key.tex"), crlf(KeyTex(ThreadExercise, {})));
+  EXPECT_EQ(ReadFile("sheet.tex"), crlf(ProblemTex(TheExercise(), {})));
+  EXPECT_EQ(ReadFile("key.tex"), crlf(KeyTex(TheExercise(), {})));
   EXPECT_EQ(ReadFile("kestra.sty"), crlf(KestraStyText()));
 }
 
@@ -101,7 +101,7 @@ TEST_F(ExportActionTest, TheRScriptIsWrittenWithItsDataBesideIt) {
   Export("r" + dir.Path("sub/anova.R") + "\r");
   EXPECT_EQ(ReadFile("sub/data-long.csv"), Expected(WriteLongCsv));
   StringDest script("\r\n");
-  WriteAnovaScript(ThreadExercise, script, "data-long.csv");
+  WriteAnovaScript(TheExercise(), script, "data-long.csv");
   EXPECT_EQ(ReadFile("sub/anova.R"), script.Text());
   EXPECT_EQ(Row(3), "It reads its data from data-long.csv, written beside it.");
 
@@ -135,7 +135,7 @@ TEST_F(ExportActionTest, ARespecifiedNameGoesToTheFileTheQuestionNames) {
   EXPECT_EQ(ReadFile("sub/data-long.csv"), "my data");
   EXPECT_EQ(ReadFile("sub/d.csv"), Expected(WriteLongCsv));
   StringDest script("\r\n");
-  WriteAnovaScript(ThreadExercise, script, "d.csv");
+  WriteAnovaScript(TheExercise(), script, "d.csv");
   EXPECT_EQ(ReadFile("sub/b.R"), script.Text());
 }
 

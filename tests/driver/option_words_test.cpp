@@ -38,7 +38,7 @@ TEST(OptionWordsTest, EnvironmentThenCommandLine) {
   };
   for (const auto& c : cases) {
     ResetProgramState();
-    InitSettings(c.args, c.env);
+    InitSettings(TheExercise(), c.args, c.env);
     Flags got = Current();
     EXPECT_EQ(got.model, c.expected.model) << c.name;
     EXPECT_EQ(got.esteq, c.expected.esteq) << c.name;
@@ -64,7 +64,7 @@ TEST(OptionWordsTest, EffectsWord) {
   };
   for (const auto& c : cases) {
     ResetProgramState();
-    InitSettings(c.args, c.env);
+    InitSettings(TheExercise(), c.args, c.env);
     EXPECT_EQ(::Run.Effects, c.effects) << c.name;
   }
 }
@@ -72,17 +72,17 @@ TEST(OptionWordsTest, EffectsWord) {
 TEST(OptionWordsTest, TextIsCutAt255Characters) {
   ResetProgramState();
   // The word starts at position 251 and so is cut off.
-  InitSettings({std::string(250, 'x') + "MODEL-"}, nullptr);
+  InitSettings(TheExercise(), {std::string(250, 'x') + "MODEL-"}, nullptr);
   EXPECT_TRUE(::Run.ShowModel);
-  InitSettings({std::string(249, 'x') + "MODEL-"}, nullptr);
+  InitSettings(TheExercise(), {std::string(249, 'x') + "MODEL-"}, nullptr);
   EXPECT_FALSE(::Run.ShowModel);
-  InitSettings({}, (std::string(250, 'x') + "ESTEQ-").c_str());
+  InitSettings(TheExercise(), {}, (std::string(250, 'x') + "ESTEQ-").c_str());
   EXPECT_TRUE(::Run.ShowEstEq);
 }
 
 TEST(OptionWordsTest, StartValues) {
   ::Run.TeacherMode = true;
-  InitSettings({}, nullptr);
+  InitSettings(TheExercise(), {}, nullptr);
   EXPECT_FALSE(::Run.TeacherMode);
   EXPECT_TRUE(::Run.RecordOn);
   EXPECT_EQ(::Run.QuitKey, 17);

@@ -21,7 +21,7 @@ class DecimalPlacesTest : public ConsoleTest {
   void RunUntilKeysEnd(const std::string& keys) {
     ::Run.TeacherMode = true;
     Keys(keys);
-    ExpectExit([] { OutputOptionsDialog(); });
+    ExpectExit([] { OutputOptionsDialog(Out, Model, ::Run); });
   }
 };
 
@@ -44,7 +44,7 @@ TEST_F(DecimalPlacesTest, TheMostPlacesStillPrintTheSumsOfSquares) {
   BuildReportDesign(1, 1, 2, {2, 2});
   SetParameters({50, 3, -2, 1, 2, 1, 1, 0});
   StringDest dest;
-  WriteAnovaPlain(ThreadExercise, dest, false);
+  WriteAnovaPlain(TheExercise(), dest, false);
   std::istringstream in(dest.Text());
   std::string line;
   std::getline(in, line);

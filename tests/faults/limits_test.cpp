@@ -115,7 +115,7 @@ ReportFile WriteToFile(Report report, const std::string& path) {
   {
     TextFile file;
     EXPECT_TRUE(file.Open(path, TextFile::Mode::kRewrite)) << file.Error();
-    report(ThreadExercise, file, false);
+    report(TheExercise(), file, false);
     EXPECT_TRUE(file.Close()) << file.Error();
   }
   ReportFile file = ReadAndCheck(path);

@@ -21,7 +21,7 @@ TEST_F(WideNumbersTest, AnovaCellsThatFillTheirFieldsStayApart) {
   BuildReportDesign(1, 1, 2, {2, 2});
   SetParameters({5000, 3, -2, 1, 2, 1, 1, 0});
   StringDest dest;
-  WriteAnovaPlain(ThreadExercise, dest, false);
+  WriteAnovaPlain(TheExercise(), dest, false);
   std::vector<std::string> lines;
   std::istringstream in(dest.Text());
   for (std::string line; std::getline(in, line);) lines.push_back(line);

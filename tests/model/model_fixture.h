@@ -8,6 +8,7 @@
 
 #include "model/model_state.h"
 #include "model/term_table.h"
+#include "test_support.h"
 #include "units/umalloc.h"
 
 /// Sets Model's design inputs: W within and B between factors, S subjects

@@ -38,7 +38,7 @@ TEST_F(ExportsTest, WorkedExampleInBothFormats) {
 
   const std::string tab = dir.Path("data.tab");
   Keys(tab + "\r");
-  WriteTabDelimitedFile();
+  WriteTabDelimitedFile(Model, ::Run);
   EXPECT_EQ(ReadFile(tab), "55\t45\r\n49\t43\r\n55\t51\r\n53\t49\r\n");
   EXPECT_EQ(Row(1), "Name of tab-delimited data file: " + tab);
   EXPECT_EQ(Row(2), "Writing file ...");
@@ -46,7 +46,7 @@ TEST_F(ExportsTest, WorkedExampleInBothFormats) {
 
   const std::string wyr = dir.Path("data.wyr");
   Keys(wyr + "\rfirst data set\r" + kEsc);
-  WriteAnalysisInputFile();
+  WriteAnalysisInputFile(Model);
   EXPECT_EQ(
       ReadFile(wyr),
       "* first data set\r\n  2 2 1\r\n 55\r\n 45\r\n 49\r\n 43\r\n 55\r\n 51\r\n 53\r\n 49\r\n");
@@ -57,7 +57,7 @@ TEST_F(ExportsTest, WorkedExampleInBothFormats) {
 
   // A later file begins with every note of the run.
   Keys(wyr + "\rsecond\r" + kEsc);
-  WriteAnalysisInputFile();
+  WriteAnalysisInputFile(Model);
   EXPECT_EQ(ReadFile(wyr).substr(0, 37), "* first data set\r\n* second\r\n  2 2 1\r\n");
 }
 
@@ -66,12 +66,12 @@ TEST_F(ExportsTest, NoBetweenFactorsNegativeScoresAndAnEmptyNotepad) {
   Design(1, 0, 2, {3}, {12, -3, 0, -32768, 32767, 7});
   const std::string tab = dir.Path("neg.tab");
   Keys(tab + "\r");
-  WriteTabDelimitedFile();
+  WriteTabDelimitedFile(Model, ::Run);
   EXPECT_EQ(ReadFile(tab), "12\t-3\t0\r\n-32768\t32767\t7\r\n");
 
   const std::string wyr = dir.Path("neg.wyr");
   Keys(wyr + "\r" + kEsc);
-  WriteAnalysisInputFile();
+  WriteAnalysisInputFile(Model);
   EXPECT_EQ(ReadFile(wyr), "  1 3 1\r\n 12\r\n -3\r\n 0\r\n -32768\r\n 32767\r\n 7\r\n");
 }
 
@@ -79,7 +79,7 @@ TEST_F(ExportsTest, OneScorePerLineWithoutWithinFactors) {
   Design(0, 1, 2, {2}, {5, 6, 7, 8});
   const std::string tab = dir.Path("b.tab");
   Keys(tab + "\r");
-  WriteTabDelimitedFile();
+  WriteTabDelimitedFile(Model, ::Run);
   EXPECT_EQ(ReadFile(tab), "5\r\n6\r\n7\r\n8\r\n");
 }
 
@@ -101,10 +101,10 @@ TEST_F(ExportsTest, AProgressDotAfterEvery50Scores) {
     const auto n = static_cast<size_t>(c.within_levels * c.subjects);
     Design(1, 0, c.subjects, {c.within_levels}, std::vector<int>(n, 1));
     Keys(dir.Path("dots") + "\r");
-    WriteTabDelimitedFile();
+    WriteTabDelimitedFile(Model, ::Run);
     EXPECT_EQ(Row(2), c.progress);
     Keys(dir.Path("dots") + "\r" + kEsc);
-    WriteAnalysisInputFile();
+    WriteAnalysisInputFile(Model);
     EXPECT_EQ(Row(4), c.progress);
   }
 }
@@ -114,7 +114,7 @@ TEST_F(ExportsTest, AnExistingFileIsReplacedWithoutAQuestion) {
   const std::string tab = dir.Path("old.tab");
   WriteFile(tab, "older and longer content\r\n");
   Keys(tab + "\r");
-  WriteTabDelimitedFile();
+  WriteTabDelimitedFile(Model, ::Run);
   EXPECT_EQ(ReadFile(tab), "1\t2\r\n3\t4\r\n");
 }
 
@@ -122,7 +122,7 @@ TEST_F(ExportsTest, NamesThatCannotBeCreatedAreAskedAgain) {
   Design(1, 0, 2, {2}, {1, 2, 3, 4});
   const std::string good = dir.Path("good.tab");
   Keys(dir.Path("m/x") + "\r" + good + "\r");
-  WriteTabDelimitedFile();
+  WriteTabDelimitedFile(Model, ::Run);
   EXPECT_EQ(Row(2), "Cannot create file \"" + dir.Path("m/x") + "\": No such file or directory");
   EXPECT_EQ(Row(3), "Name of tab-delimited data file: " + good);
   EXPECT_EQ(Row(4), "Writing file ...");
@@ -133,10 +133,10 @@ TEST_F(ExportsTest, AnEmptyNameOrEscapeWritesNothing) {
   Design(1, 0, 2, {2}, {1, 2, 3, 4});
   for (const std::string& keys : {std::string("\r"), kEsc, "d.tab" + kEsc}) {
     Keys(keys);
-    WriteTabDelimitedFile();
+    WriteTabDelimitedFile(Model, ::Run);
     EXPECT_EQ(console().KeysLeft(), 0u);
     Keys(keys);
-    WriteAnalysisInputFile();  // no notepad question follows
+    WriteAnalysisInputFile(Model);  // no notepad question follows
     EXPECT_EQ(console().KeysLeft(), 0u);
     EXPECT_EQ(console().Text().find("Writing file"), std::string::npos);
   }
@@ -148,7 +148,7 @@ TEST_F(ExportsTest, AFullDiskIsReportedNotTakenForSuccess) {
   for (bool wyr : {false, true}) {
     SCOPED_TRACE(wyr);
     Keys(std::string("/dev/full\r") + (wyr ? kEsc : ""));
-    wyr ? WriteAnalysisInputFile() : WriteTabDelimitedFile();
+    wyr ? WriteAnalysisInputFile(Model) : WriteTabDelimitedFile(Model, ::Run);
     const int row = wyr ? 5 : 3;
     EXPECT_EQ(Row(row), "Writing file \"/dev/full\" failed: No space left on device");
   }
@@ -160,6 +160,6 @@ TEST_F(ExportsTest, ScoresAreWrittenAsStoredWhateverTheDecimalPlaces) {
   Out.ValueDivisor = 100.0;
   const std::string tab = dir.Path("dp.tab");
   Keys(tab + "\r");
-  WriteTabDelimitedFile();
+  WriteTabDelimitedFile(Model, ::Run);
   EXPECT_EQ(ReadFile(tab), "5075\t-125\r\n1\t0\r\n");
 }

@@ -29,7 +29,7 @@ class OptionsDialogTest : public ConsoleTest {
   // is left as the last key made it.
   void RunUntilKeysEnd(const std::string& keys) {
     Keys(keys);
-    ExpectExit([] { OutputOptionsDialog(); });
+    ExpectExit([] { OutputOptionsDialog(Out, Model, ::Run); });
   }
   std::string Rows(int from, int to) const {
     std::string s;
@@ -168,9 +168,9 @@ TEST_F(OptionsDialogTest, TheOutputFileStateIsToldTheSameEverywhere) {
     EXPECT_EQ(TheSession().output.file.IsOpen(), open) << when;
     EXPECT_EQ(Row(8), f_row) << when;
     EXPECT_EQ(Row(3).substr(0, 19), "Disk File is " + word) << when;
-    ShowOutputSettings();
+    ShowOutputSettings(Out, ::Run);
     EXPECT_EQ(Row(8), f_row) << when << ", redrawn";
-    ScreenHeader();
+    ScreenHeader(::Run);
     EXPECT_EQ(Row(3).substr(0, 19), "Disk File is " + word) << when << ", new header";
   };
   RunUntilKeysEnd("");
@@ -189,7 +189,7 @@ TEST_F(OptionsDialogTest, TheOutputFileStateIsToldTheSameEverywhere) {
 
 TEST_F(OptionsDialogTest, CtrlQLeavesAFreshHeader) {
   Keys("x" + kCtrlQ);
-  OutputOptionsDialog();
+  OutputOptionsDialog(Out, Model, ::Run);
   EXPECT_EQ(Row(5), "");
   EXPECT_EQ(Row(3).substr(0, 19), "Disk File is Closed");
   EXPECT_EQ(console().WhereY(), 5);

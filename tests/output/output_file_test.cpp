@@ -25,7 +25,7 @@ class OutputFileTest : public ConsoleTest {
 TEST_F(OutputFileTest, SessionWithTwoOpeningsCollectsNotesAndReports) {
   const std::string name = dir.Path("out.txt");
   Keys(name + "\rfirst data set\r" + kEsc);
-  OpenOutputFile();
+  OpenOutputFile(Out, ::Run);
   ASSERT_TRUE(TheSession().output.file.IsOpen());
   // The settings screen is drawn again at the end.
   EXPECT_EQ(Row(5), "OUTPUT OPTION:          CURRENT SETTING:");
@@ -41,7 +41,7 @@ TEST_F(OutputFileTest, SessionWithTwoOpeningsCollectsNotesAndReports) {
 
   // Reopened for appending: every note of the run comes again, in order.
   Keys("+" + name + "\r\rsecond\r" + kEsc);
-  OpenOutputFile();
+  OpenOutputFile(Out, ::Run);
   TheSession().output.file.WriteLn("RAW");
   CloseOutputFile();
   EXPECT_EQ(ReadFile(name),
@@ -53,7 +53,7 @@ TEST_F(OutputFileTest, SessionWithTwoOpeningsCollectsNotesAndReports) {
 TEST_F(OutputFileTest, WithoutNotesTheBlankIsTheFirstCharacter) {
   const std::string name = dir.Path("empty.txt");
   Keys(name + "\r" + kEsc);
-  OpenOutputFile();
+  OpenOutputFile(Out, ::Run);
   TheSession().output.file.WriteLn("Factor list");
   CloseOutputFileAtExit();
   EXPECT_FALSE(TheSession().output.file.IsOpen());
@@ -62,7 +62,7 @@ TEST_F(OutputFileTest, WithoutNotesTheBlankIsTheFirstCharacter) {
 
 TEST_F(OutputFileTest, FailedWritesAreReportedOnceAndAgainAtClose) {
   Keys("!/dev/full\r" + kEsc);
-  OpenOutputFile();
+  OpenOutputFile(Out, ::Run);
   ASSERT_TRUE(TheSession().output.file.IsOpen());
   console().GotoXY(1, 20);
   TheSession().output.file.WriteLn("ANOVA table");
@@ -77,7 +77,7 @@ TEST_F(OutputFileTest, FailedWritesAreReportedOnceAndAgainAtClose) {
 
 TEST_F(OutputFileTest, ClosingAGoodFileSaysNothing) {
   Keys(dir.Path("ok.txt") + "\r" + kEsc);
-  OpenOutputFile();
+  OpenOutputFile(Out, ::Run);
   console().GotoXY(1, 20);
   CloseOutputFile();
   EXPECT_EQ(Row(20), "");

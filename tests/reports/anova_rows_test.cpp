@@ -107,8 +107,8 @@ TEST_F(AnovaRowsTest, ThePlainAndLatexTablesPrintTheRows) {
       ::Run.Corrected = corrected;
       const std::vector<AnovaRow> rows = ComputeAnovaRows(Model, corrected);
       StringDest plain, latex;
-      WriteAnovaPlain(ThreadExercise, plain, false);
-      WriteAnovaLatex(ThreadExercise, latex, false);
+      WriteAnovaPlain(TheExercise(), plain, false);
+      WriteAnovaLatex(TheExercise(), latex, false);
       const std::vector<std::string> plain_lines = LinesOf(plain.Text());
       const std::vector<std::string> latex_lines = LinesOf(latex.Text());
       // Title and heads; title, \startanovatable, the \hline before the

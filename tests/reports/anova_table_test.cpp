@@ -16,7 +16,7 @@ class AnovaTableTest : public ConsoleTest {};
 TEST_F(AnovaTableTest, PlainSmallExample) {
   BuildSmallExample();
   StringDest dest;
-  WriteAnovaPlain(ThreadExercise, dest, true);
+  WriteAnovaPlain(TheExercise(), dest, true);
   EXPECT_EQ(dest.Text(),
             "ANOVA Table:\n"
             "Source        df       SS         MS        F     ET\n"
@@ -32,7 +32,7 @@ TEST_F(AnovaTableTest, PlainSmallExample) {
 TEST_F(AnovaTableTest, LatexSmallExample) {
   BuildSmallExample();
   StringDest dest;
-  WriteAnovaLatex(ThreadExercise, dest, true);
+  WriteAnovaLatex(TheExercise(), dest, true);
   EXPECT_EQ(dest.Text(),
             "ANOVA TABLE:\n"
             "\\startanovatable\n"
@@ -51,7 +51,7 @@ TEST_F(AnovaTableTest, CorrectedLeavesOutTheGrandMean) {
   BuildSmallExample();
   ::Run.Corrected = true;
   StringDest plain;
-  WriteAnovaPlain(ThreadExercise, plain, false);
+  WriteAnovaPlain(TheExercise(), plain, false);
   EXPECT_EQ(plain.Text(),
             "ANOVA Table:\n"
             "Source        df       SS         MS        F     ET\n"
@@ -62,7 +62,7 @@ TEST_F(AnovaTableTest, CorrectedLeavesOutTheGrandMean) {
             "AS(B)          2        4.0        2.0\n"
             "TOTAL          7      136.0\n");
   StringDest latex;
-  WriteAnovaLatex(ThreadExercise, latex, false);
+  WriteAnovaLatex(TheExercise(), latex, false);
   EXPECT_EQ(latex.Text(),
             "ANOVA TABLE:\n"
             "\\startanovatable\n"
@@ -101,8 +101,8 @@ TEST_F(AnovaTableTest, DecimalPlacesSetDecimalsAndWidth) {
     SetDecimalPlaces(c.p < 0 ? 0 : c.p);
     Out.DecimalPlaces = c.p;
     StringDest plain, latex;
-    WriteAnovaPlain(ThreadExercise, plain, false);
-    WriteAnovaLatex(ThreadExercise, latex, false);
+    WriteAnovaPlain(TheExercise(), plain, false);
+    WriteAnovaLatex(TheExercise(), latex, false);
     const std::string p = plain.Text(), l = latex.Text();
     EXPECT_NE(p.find("\n" + c.plain_u_row + "\n"), std::string::npos) << c.p << "\n" << p;
     EXPECT_NE(l.find("\n" + c.latex_u_row + "\n"), std::string::npos) << c.p << "\n" << l;
@@ -110,7 +110,7 @@ TEST_F(AnovaTableTest, DecimalPlacesSetDecimalsAndWidth) {
   // P = 4 in the plain form: every column 12 wide, 9 decimals.
   SetDecimalPlaces(4);
   StringDest plain;
-  WriteAnovaPlain(ThreadExercise, plain, false);
+  WriteAnovaPlain(TheExercise(), plain, false);
   EXPECT_EQ(plain.Text(),
             "ANOVA Table:\n"
             "Source        df       SS         MS        F     ET\n"
@@ -129,7 +129,7 @@ TEST_F(AnovaTableTest, TermsWithoutDfShowABlankMeanSquare) {
   BuildReportDesign(1, 1, 1, {2, 2});
   SetParameters({10, 1, 2, 0});
   StringDest plain;
-  WriteAnovaPlain(ThreadExercise, plain, false);
+  WriteAnovaPlain(TheExercise(), plain, false);
   EXPECT_EQ(plain.Text(),
             "ANOVA Table:\n"
             "Source        df       SS         MS        F     ET\n"
@@ -141,7 +141,7 @@ TEST_F(AnovaTableTest, TermsWithoutDfShowABlankMeanSquare) {
             "AS(B)          0        0.0           \n"
             "TOTAL          4      420.0\n");
   StringDest latex;
-  WriteAnovaLatex(ThreadExercise, latex, false);
+  WriteAnovaLatex(TheExercise(), latex, false);
   EXPECT_EQ(latex.Text(),
             "ANOVA TABLE:\n"
             "\\startanovatable\n"
@@ -160,8 +160,8 @@ TEST_F(AnovaTableTest, ErrorTermWithoutVariationIsHighlySignificant) {
   BuildReportDesign(1, 1, 2, {2, 2});
   SetParameters({50, 3, -2, 1, 0, 0, 0, 0});
   StringDest plain, latex;
-  WriteAnovaPlain(ThreadExercise, plain, false);
-  WriteAnovaLatex(ThreadExercise, latex, false);
+  WriteAnovaPlain(TheExercise(), plain, false);
+  WriteAnovaLatex(TheExercise(), latex, false);
   EXPECT_NE(plain.Text().find("\nA              1       72.0       72.0 1000.00**  AS(B)\n"),
             std::string::npos)
       << plain.Text();
@@ -176,7 +176,7 @@ TEST_F(AnovaTableTest, RowsAddUpToTheTotal) {
   for (bool corrected : {false, true}) {
     ::Run.Corrected = corrected;
     StringDest dest;
-    WriteAnovaPlain(ThreadExercise, dest, false);
+    WriteAnovaPlain(TheExercise(), dest, false);
     std::istringstream lines(dest.Text());
     std::string line;
     long df_sum = 0;

@@ -109,7 +109,7 @@ TEST_F(CellMeanRowsTest, TheReportPrintsTheRowsInOrderAtAnyDecimals) {
     SetDecimalPlaces(static_cast<int16_t>(decimals));
     const CellMeanRows rows = ComputeCellMeanRows(Model);
     StringDest dest;
-    WriteCellMeans(ThreadExercise, dest, true);
+    WriteCellMeans(TheExercise(), dest, true);
     const std::vector<std::string> lines = LinesOf(dest.Text());
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Cell:        Mean:");
@@ -148,10 +148,10 @@ TEST_F(CellMeanRowsTest, TheKeyAndTheFeedbackShowEveryRowWithTheGrandMean) {
       const std::string text = ValueText(mean, 2, decimals, Out.ValueDivisor);
       return text.substr(text.find_first_not_of(' '));
     };
-    const std::string key = KeyTex(ThreadExercise, {});
+    const std::string key = KeyTex(TheExercise(), {});
     const std::string feedback = [&] {
       StringDest quiz;
-      WriteQuizQuestion(ThreadExercise, quiz, "q", "", "", {});
+      WriteQuizQuestion(TheExercise(), quiz, "q", "", "", {});
       return quiz.Text().substr(quiz.Text().find("<generalfeedback"));
     }();
     std::string table = "$\\mu$ &  & " + value(rows.grand_mean) + " \\\\\n";

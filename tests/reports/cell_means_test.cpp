@@ -29,11 +29,11 @@ TEST_F(CellMeansTest, SmallExample) {
       "A2 B1          44\n"
       "A2 B2          50\n";
   StringDest screen;
-  WriteCellMeans(ThreadExercise, screen, true);
+  WriteCellMeans(TheExercise(), screen, true);
   EXPECT_EQ(screen.Text(), body);
   // To a file the report starts with an empty line.
   StringDest file;
-  WriteCellMeans(ThreadExercise, file, false);
+  WriteCellMeans(TheExercise(), file, false);
   EXPECT_EQ(file.Text(), "\n" + body);
 }
 
@@ -41,7 +41,7 @@ TEST_F(CellMeansTest, ThreeLevelsRunLastLetterFastestWithDecimals) {
   BuildWorkedExampleOne();
   SetDecimalPlaces(1);
   StringDest dest;
-  WriteCellMeans(ThreadExercise, dest, true);
+  WriteCellMeans(TheExercise(), dest, true);
   // A: 4, -1, -3; B: 2, -2; AB: 1, 0, -1 at B1 and the opposite at B2.
   EXPECT_EQ(dest.Text(),
             "Cell:        Mean:\n"
@@ -73,7 +73,7 @@ TEST_F(CellMeansTest, EveryPrintedMeanIsTheMeanOfItsScores) {
   SetParameters(values);
 
   StringDest dest;
-  WriteCellMeans(ThreadExercise, dest, false);
+  WriteCellMeans(TheExercise(), dest, false);
   std::istringstream lines(dest.Text());
   std::string line;
   std::getline(lines, line);
@@ -128,7 +128,7 @@ TEST_F(CellMeansTest, ElevenFactorInteractionKeepsAllItsFactors) {
   SetParameters(values);
 
   StringDest dest;
-  WriteCellMeans(ThreadExercise, dest, false);
+  WriteCellMeans(TheExercise(), dest, false);
   std::vector<std::string> lines;
   std::istringstream in(dest.Text());
   for (std::string line; std::getline(in, line);) lines.push_back(line);

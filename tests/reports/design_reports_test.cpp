@@ -51,7 +51,7 @@ const char* const kDecompositionPlain =
 TEST_F(DesignReportsTest, FactorList) {
   BuildWorkedExampleOne();
   StringDest dest;
-  WriteFactorList(ThreadExercise, dest, true);
+  WriteFactorList(TheExercise(), dest, true);
   EXPECT_EQ(dest.Text(),
             "Design:\n"
             "  Factor A:  3 levels, Within-Ss.\n"
@@ -59,7 +59,7 @@ TEST_F(DesignReportsTest, FactorList) {
             "     3 Subjects per group.\n");
   BuildReportDesign(0, 0, 12, {});
   StringDest none;
-  WriteFactorList(ThreadExercise, none, false);
+  WriteFactorList(TheExercise(), none, false);
   EXPECT_EQ(none.Text(),
             "Design:\n"
             "    12 Subjects per group.\n");
@@ -68,11 +68,11 @@ TEST_F(DesignReportsTest, FactorList) {
 TEST_F(DesignReportsTest, DecompositionPlainOnScreenAndInFile) {
   BuildWorkedExampleOne();
   PagedStringDest screen;
-  WriteDecomposition(ThreadExercise, screen, true);
+  WriteDecomposition(TheExercise(), screen, true);
   EXPECT_EQ(screen.Text(), kDecompositionPlain);
   EXPECT_EQ(PageLines(), 19);
   StringDest file;
-  WriteDecomposition(ThreadExercise, file, false);
+  WriteDecomposition(TheExercise(), file, false);
   EXPECT_EQ(file.Text(), std::string("\n") + kDecompositionPlain);
 }
 
@@ -80,7 +80,7 @@ TEST_F(DesignReportsTest, DecompositionLatex) {
   BuildWorkedExampleOne();
   Out.OutputFormat = OutputFormats::LaTex;
   StringDest dest;
-  WriteDecomposition(ThreadExercise, dest, false);
+  WriteDecomposition(TheExercise(), dest, false);
   EXPECT_EQ(dest.Text(),
             "\n"
             "Decomposition Matrix:\n"
@@ -107,7 +107,7 @@ TEST_F(DesignReportsTest, DecompositionLatex) {
 TEST_F(DesignReportsTest, EffectCodes) {
   BuildWorkedExampleOne();
   StringDest dest;
-  WriteEffectCodes(ThreadExercise, dest, false);
+  WriteEffectCodes(TheExercise(), dest, false);
   EXPECT_EQ(dest.Text(),
             "71 =   1 +1 +0 +1 +1 +0 +1 +0 +0 +0 +1 +0 +0 +0 +0 +0 +0 +0\n"
             "64 =   1 +0 +1 +1 +0 +1 +1 +0 +0 +0 +0 +0 +0 +0 +1 +0 +0 +0\n"
@@ -140,7 +140,7 @@ TEST_F(DesignReportsTest, LongRowsContinueOnIndentedLines) {
   // Effect codes: codes 1..23 on the first line (the counter then stands at
   // 77), the 24th on the continuation line.
   StringDest codes;
-  WriteEffectCodes(ThreadExercise, codes, false);
+  WriteEffectCodes(TheExercise(), codes, false);
   const std::vector<std::string> code_lines = Lines(codes.Text());
   ASSERT_EQ(code_lines.size(), 48u);
   EXPECT_EQ(code_lines[0],
@@ -155,7 +155,7 @@ TEST_F(DesignReportsTest, LongRowsContinueOnIndentedLines) {
   // Plain decomposition: the counter starts at 14 and reaches exactly 79
   // after term 10, which still fits; terms 11 and 12 continue.
   StringDest decomposition;
-  WriteDecomposition(ThreadExercise, decomposition, false);
+  WriteDecomposition(TheExercise(), decomposition, false);
   const std::vector<std::string> lines = Lines(decomposition.Text());
   ASSERT_EQ(lines.size(), 2u + 48u);
   EXPECT_EQ(lines[0], "");
@@ -171,7 +171,7 @@ TEST_F(DesignReportsTest, LongRowsContinueOnIndentedLines) {
   // after term 9.
   Model.TermWidth[2] = 9;
   StringDest wider;
-  WriteDecomposition(ThreadExercise, wider, false);
+  WriteDecomposition(TheExercise(), wider, false);
   EXPECT_EQ(Lines(wider.Text())[2],
             "  60 =  60 +      0 +  0 +    0 +  0 +    0 +    0 +      0 +      0");
   EXPECT_EQ(Lines(wider.Text())[3], "              +        0 +        0 +       0");
@@ -181,13 +181,13 @@ TEST_F(DesignReportsTest, DecimalPlacesScaleScoresAndComponentsButNotCodes) {
   BuildWorkedExampleOne();
   SetDecimalPlaces(1);
   StringDest decomposition;
-  WriteDecomposition(ThreadExercise, decomposition, true);
+  WriteDecomposition(TheExercise(), decomposition, true);
   const std::vector<std::string> lines = Lines(decomposition.Text());
   // Wider values are written whole and push the row to the right.
   EXPECT_EQ(lines[1], "7.1 = 6.0 +0.4 +0.2 +  0.1 +    0.3 +   0.1");
   EXPECT_EQ(lines[3], "6.0 = 6.0 -0.3 +0.2 -  0.1 +    0.3 -   0.1");
   StringDest codes;
-  WriteEffectCodes(ThreadExercise, codes, false);
+  WriteEffectCodes(TheExercise(), codes, false);
   EXPECT_EQ(Lines(codes.Text())[0], "7.1 =   1 +1 +0 +1 +1 +0 +1 +0 +0 +0 +1 +0 +0 +0 +0 +0 +0 +0");
 }
 
@@ -225,11 +225,11 @@ TEST_F(DesignReportsTest, ContinueLineBreaksOnlyPastTheLineWidth) {
   BuildWorkedExampleOne();  // TermWidth[0] = 7: continuation of 12 blanks
   StringDest dest;
   int32_t column = 74;
-  ContinueLine(ThreadExercise, dest, column, 5);  // 74 + 5 = 79 fits
+  ContinueLine(TheExercise(), dest, column, 5);  // 74 + 5 = 79 fits
   EXPECT_EQ(column, 74);
   EXPECT_EQ(dest.Text(), "");
   column = 75;
-  ContinueLine(ThreadExercise, dest, column, 5);
+  ContinueLine(TheExercise(), dest, column, 5);
   EXPECT_EQ(column, 12);
   EXPECT_EQ(dest.Text(), "\n" + std::string(12, ' '));
 }
@@ -243,7 +243,7 @@ std::string DecompositionByPieces(bool latex) {
   dest.LineEnd();
   dest.Write("Decomposition Matrix:");
   dest.LineEnd();
-  const int decimals = PrintDecimals(ThreadExercise);
+  const int decimals = PrintDecimals(TheExercise());
   const double divisor = Out.ValueDivisor;
   for (int obs = 1; obs <= Model.NumObs; ++obs) {
     WriteValue(dest, DataScore(Model, obs), Model.TermWidth[0] - 2, decimals, divisor);
@@ -255,7 +255,7 @@ std::string DecompositionByPieces(bool latex) {
       if (latex) {
         dest.Write(" &");
       } else {
-        ContinueLine(ThreadExercise, dest, column, width);
+        ContinueLine(TheExercise(), dest, column, width);
       }
       WriteSigned(dest, DataComponent(Model, t, obs), width, decimals, divisor);
       column += width;
@@ -311,7 +311,7 @@ TEST_F(DesignReportsTest, DecompositionRowsAreTheirPiecesWrittenOneByOne) {
       for (const bool latex : {false, true}) {
         Out.OutputFormat = latex ? OutputFormats::LaTex : OutputFormats::OriginalAscii;
         StringDest dest;
-        WriteDecomposition(ThreadExercise, dest, false);
+        WriteDecomposition(TheExercise(), dest, false);
         EXPECT_EQ(dest.Text(), DecompositionByPieces(latex)) << (latex ? "LaTeX" : "plain");
       }
       Out.OutputFormat = OutputFormats::OriginalAscii;

@@ -40,7 +40,7 @@ class EffectSizeReportTest : public ConsoleTest {};
 TEST_F(EffectSizeReportTest, PlainWorkedExample) {
   BuildEffectsExample();
   StringDest dest;
-  WriteEffectSizesPlain(ThreadExercise, dest, false);
+  WriteEffectSizesPlain(TheExercise(), dest, false);
   EXPECT_EQ(dest.Text(),
             kPlainHead +
                 "u           p < 0.0001        -        0.9979     0.9965    21.8218\n"
@@ -57,7 +57,7 @@ TEST_F(EffectSizeReportTest, PlainWorkedExample) {
 TEST_F(EffectSizeReportTest, LatexWorkedExample) {
   BuildEffectsExample();
   StringDest dest;
-  WriteEffectSizesLatex(ThreadExercise, dest, false);
+  WriteEffectSizesLatex(TheExercise(), dest, false);
   EXPECT_EQ(
       dest.Text(),
       "EFFECT SIZES:\n"
@@ -105,7 +105,7 @@ TEST_F(EffectSizeReportTest, TermsWithoutSphericityAndCorrected) {
   SetParameters({50, 3, -2, 1, 2, 1, 1, 0});
   ::Run.Corrected = true;
   StringDest dest;
-  WriteEffectSizesPlain(ThreadExercise, dest, false);
+  WriteEffectSizesPlain(TheExercise(), dest, false);
   EXPECT_EQ(dest.Text(),
             kPlainHead +
                 "A           p = 0.0267   0.5294        0.9474     0.7500     4.2426\n"
@@ -121,7 +121,7 @@ TEST_F(EffectSizeReportTest, TermsWithoutSphericityAndCorrected) {
   BuildReportDesign(1, 1, 2, {4, 2});
   SetParameters({50, 3, -2, 1, 2, 1, -1, 0, 2, 1, 0, 1, -1, 2, 0, 1});
   StringDest singular;
-  WriteEffectSizesLatex(ThreadExercise, singular, false);
+  WriteEffectSizesLatex(TheExercise(), singular, false);
   EXPECT_NE(
       singular.Text().find(
           "A            & \\multicolumn{6}{l}{error SSP matrix singular: not available} \\\\\n"

@@ -16,7 +16,7 @@ TEST_F(EstEquationsTest, TextHelpers) {
   BuildReportDesign(1, 1, 3, {2, 2});  // u A B AB S(B) AS(B), score ijk
   const char* patterns[] = {"...", "...", "i..", ".j.", "ij.", ".jk", "ijk"};
   for (int k = 0; k <= Model.NumTerms; ++k)
-    EXPECT_EQ(MeanPattern(ThreadExercise, k), k == 0 ? "ijk" : patterns[k]) << k;
+    EXPECT_EQ(MeanPattern(TheExercise(), k), k == 0 ? "ijk" : patterns[k]) << k;
 
   struct Subset {
     const char* a;
@@ -37,7 +37,7 @@ TEST_F(EstEquationsTest, TextHelpers) {
 TEST_F(EstEquationsTest, PlainAndLatexWorkedExample) {
   BuildReportDesign(1, 1, 3, {2, 2});
   PagedStringDest plain;
-  WriteEstEquationsPlain(ThreadExercise, plain, true);
+  WriteEstEquationsPlain(TheExercise(), plain, true);
   EXPECT_EQ(plain.Text(),
             "Estimation Equations:\n"
             " \n"
@@ -61,7 +61,7 @@ TEST_F(EstEquationsTest, PlainAndLatexWorkedExample) {
   EXPECT_EQ(PageLines(), 19);
   PageLines() = 0;
   PagedStringDest latex;
-  WriteEstEquationsLatex(ThreadExercise, latex, true);
+  WriteEstEquationsLatex(TheExercise(), latex, true);
   EXPECT_EQ(latex.Text(),
             "Estimation Equations:\n"
             "\\begin{eqnarray*}\n"
@@ -77,7 +77,7 @@ TEST_F(EstEquationsTest, PlainAndLatexWorkedExample) {
 TEST_F(EstEquationsTest, LongEquationSplitsWithSingleSpaceSeparators) {
   BuildReportDesign(2, 2, 2, {2, 2, 2, 2});
   StringDest plain;
-  WriteEstEquationsPlain(ThreadExercise, plain, false);
+  WriteEstEquationsPlain(TheExercise(), plain, false);
   const std::string last =
       " \n"
       "ABS(CD)      = Y      - u - A  - B  - AB   - C  - AC   - BC   - ABC    - D  - \n"
@@ -99,8 +99,8 @@ TEST_F(EstEquationsTest, EquationsLongerThan255CharactersAreWrittenWhole) {
   BuildReportDesign(3, 2, 2, {2, 2, 2, 2, 2});
   ASSERT_EQ(Model.NumTerms, 40);
   StringDest plain, latex;
-  WriteEstEquationsPlain(ThreadExercise, plain, false);
-  WriteEstEquationsLatex(ThreadExercise, latex, false);
+  WriteEstEquationsPlain(TheExercise(), plain, false);
+  WriteEstEquationsLatex(TheExercise(), latex, false);
   const std::string& lt = latex.Text();
   const size_t last_start = lt.rfind("\\hABCSDE{ijklmn} &=& ");
   ASSERT_NE(last_start, std::string::npos);
@@ -134,11 +134,11 @@ TEST_F(EstEquationsTest, PagedEquationsAreKeptTogether) {
 // proper subsets (fixed term t stands for the factors of the bits of t - 1).
 TEST_F(EstEquationsTest, EachEquationSubtractsTheTermsOfItsSubsets) {
   BuildReportDesign(0, 3, 2, {2, 3, 2});
-  const std::vector<EstEquation> equations = ComputeEstEquations(ThreadExercise);
+  const std::vector<EstEquation> equations = ComputeEstEquations(TheExercise());
   ASSERT_EQ(equations.size(), static_cast<size_t>(Model.NumTerms));
   for (const EstEquation& equation : equations) {
     const int k = equation.term;
-    EXPECT_EQ(equation.mean_pattern, MeanPattern(ThreadExercise, k));
+    EXPECT_EQ(equation.mean_pattern, MeanPattern(TheExercise(), k));
     if (k == 1) {
       EXPECT_TRUE(equation.subtracted.empty());
       continue;

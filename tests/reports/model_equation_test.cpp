@@ -29,13 +29,13 @@ TEST_F(ModelEquationTest, SpacesAndLatexNames) {
 TEST_F(ModelEquationTest, PlainAndLatexWorkedExample) {
   BuildReportDesign(1, 1, 3, {2, 2});
   StringDest plain;
-  WriteModelPlain(ThreadExercise, plain, true);
+  WriteModelPlain(TheExercise(), plain, true);
   EXPECT_EQ(plain.Text(),
             "Model:\n"
             "  Y    =     u + A  + B  + AB   + S(B)   + AS(B)   \n"
             "   ijk            i    j     ij       jk        ijk\n");
   StringDest latex;
-  WriteModelLatex(ThreadExercise, latex, true);
+  WriteModelLatex(TheExercise(), latex, true);
   EXPECT_EQ(latex.Text(),
             "Model:\n"
             "$ \\Y{ijk} = \\mu + \\A{i} + \\B{j} + \\AB{ij} + \\SB{jk} + \\ASB{ijk} $\n");
@@ -44,7 +44,7 @@ TEST_F(ModelEquationTest, PlainAndLatexWorkedExample) {
 TEST_F(ModelEquationTest, LongModelSplitsIntoIndentedPieces) {
   BuildReportDesign(2, 2, 2, {2, 2, 2, 2});
   StringDest plain;
-  WriteModelPlain(ThreadExercise, plain, false);
+  WriteModelPlain(TheExercise(), plain, false);
   EXPECT_EQ(plain.Text(),
             "Model:\n"
             "  Y      =     u + A  + B  + AB   + C  + AC   + BC   + ABC    + D  + AD   + \n"
@@ -56,7 +56,7 @@ TEST_F(ModelEquationTest, LongModelSplitsIntoIndentedPieces) {
             "              AS(CD)     + BS(CD)     + ABS(CD)     \n"
             "                    iklm         jklm          ijklm\n");
   StringDest latex;
-  WriteModelLatex(ThreadExercise, latex, false);
+  WriteModelLatex(TheExercise(), latex, false);
   EXPECT_EQ(latex.Text(),
             "Model:\n"
             "$ \\Y{ijklm} = \\mu + \\A{i} + \\B{j} + \\AB{ij} + \\C{k} + \\AC{ik} + \\BC{jk} + "
@@ -80,7 +80,7 @@ TEST_F(ModelEquationTest, GrandMeanWidthMovesTheGapInBothLines) {
   for (const auto& c : cases) {
     Model.TermWidth[1] = static_cast<int16_t>(c.width);
     StringDest dest;
-    WriteModelPlain(ThreadExercise, dest, false);
+    WriteModelPlain(TheExercise(), dest, false);
     EXPECT_EQ(dest.Text(), "Model:\n" + c.names + "\n" + c.subs + "\n") << c.width;
   }
   // A huge width is clamped to a gap of 255 columns, which the splitter
@@ -88,7 +88,7 @@ TEST_F(ModelEquationTest, GrandMeanWidthMovesTheGapInBothLines) {
   // of each piece agree, and the last term is still there.
   Model.TermWidth[1] = 1000;
   StringDest dest;
-  WriteModelPlain(ThreadExercise, dest, false);
+  WriteModelPlain(TheExercise(), dest, false);
   const std::string text = dest.Text();
   std::istringstream lines(text);
   std::string line;
@@ -108,13 +108,13 @@ TEST_F(ModelEquationTest, SplitterBreaksAtTheLastCommonBlank) {
   // 79 columns stay whole; 80 break at the last column where both are blank.
   const std::string a79 = std::string(70, 'x') + " " + std::string(8, 'y');
   const std::string b79 = std::string(70, ' ') + " " + std::string(8, ' ');
-  LinePieces one = SplitLinePair(ThreadExercise, a79, b79);
+  LinePieces one = SplitLinePair(TheExercise(), a79, b79);
   ASSERT_EQ(one.count, 1);
   EXPECT_EQ(one.names[0], a79);
 
   const std::string a80 = a79 + "z";
   const std::string b80 = b79 + " ";
-  LinePieces two = SplitLinePair(ThreadExercise, a80, b80);
+  LinePieces two = SplitLinePair(TheExercise(), a80, b80);
   ASSERT_EQ(two.count, 2);
   EXPECT_EQ(two.names[0], std::string(70, 'x') + " ");
   EXPECT_EQ(two.subs[0], std::string(71, ' '));
@@ -125,7 +125,7 @@ TEST_F(ModelEquationTest, SplitterBreaksAtTheLastCommonBlank) {
   // before column 79 the break falls at 79.
   const std::string a = std::string(100, 'n');
   const std::string b = std::string(100, ' ');
-  LinePieces forced = SplitLinePair(ThreadExercise, a, b);
+  LinePieces forced = SplitLinePair(TheExercise(), a, b);
   ASSERT_EQ(forced.count, 2);
   EXPECT_EQ(forced.names[0], std::string(79, 'n'));
   EXPECT_EQ(forced.names[1], indent + std::string(21, 'n'));
@@ -133,10 +133,10 @@ TEST_F(ModelEquationTest, SplitterBreaksAtTheLastCommonBlank) {
 
   // Lines of unequal length are padded to agree; empty lines give one
   // empty piece.
-  LinePieces padded = SplitLinePair(ThreadExercise, "ab", "");
+  LinePieces padded = SplitLinePair(TheExercise(), "ab", "");
   ASSERT_EQ(padded.count, 1);
   EXPECT_EQ(padded.subs[0], "  ");
-  LinePieces empty = SplitLinePair(ThreadExercise, "", "");
+  LinePieces empty = SplitLinePair(TheExercise(), "", "");
   ASSERT_EQ(empty.count, 1);
   EXPECT_EQ(empty.names[0], "");
 }
@@ -148,7 +148,7 @@ TEST_F(ModelEquationTest, SplitterEndsWhateverTheIndent) {
   Model.TermWidth[0] = 200;
   const std::string a(300, 'q');
   const std::string b(300, ' ');
-  LinePieces pieces = SplitLinePair(ThreadExercise, a, b);
+  LinePieces pieces = SplitLinePair(TheExercise(), a, b);
   size_t taken = 0;
   for (int k = 0; k < pieces.count; ++k) {
     const std::string& piece = pieces.names[static_cast<size_t>(k)];

@@ -12,7 +12,7 @@ class RawDataTest : public ConsoleTest {};
 TEST_F(RawDataTest, SmallExample) {
   BuildSmallExample();
   StringDest dest;
-  WriteRawData(ThreadExercise, dest, false);
+  WriteRawData(TheExercise(), dest, false);
   EXPECT_EQ(dest.Text(),
             "Group B1:\n"
             "          A1  A2\n"
@@ -33,7 +33,7 @@ TEST_F(RawDataTest, WithinCellsRunFirstFactorFastestAndNarrowGapsStayOne) {
   BuildReportDesign(3, 1, 1, {2, 2, 2, 2});
   SetParameters(values);
   StringDest dest;
-  WriteRawData(ThreadExercise, dest, false);
+  WriteRawData(TheExercise(), dest, false);
   EXPECT_EQ(dest.Text(),
             "Group D1:\n"
             "         A1B1C1 A2B1C1 A1B2C1 A2B2C1 A1B1C2 A2B1C2 A1B2C2 A2B2C2\n"
@@ -50,7 +50,7 @@ TEST_F(RawDataTest, DesignsWithoutWithinOrBetweenFactors) {
   SetParameters({20, 3, 1, 0});
   SetDecimalPlaces(1);
   StringDest no_within;
-  WriteRawData(ThreadExercise, no_within, false);
+  WriteRawData(TheExercise(), no_within, false);
   EXPECT_EQ(no_within.Text(),
             "Group A1B1:\n"
             "Sub  1:  2.4\n"
@@ -69,7 +69,7 @@ TEST_F(RawDataTest, DesignsWithoutWithinOrBetweenFactors) {
   BuildReportDesign(1, 0, 2, {2});
   SetParameters({9, 1, 2, 1});
   StringDest no_between;
-  WriteRawData(ThreadExercise, no_between, false);
+  WriteRawData(TheExercise(), no_between, false);
   EXPECT_EQ(no_between.Text(),
             "          A1  A2\n"
             "Sub  1:   13   9\n"
@@ -82,7 +82,7 @@ TEST_F(RawDataTest, DecimalPlacesWidenTheCells) {
   SetParameters({5075, 0, 0, 0});
   SetDecimalPlaces(2);
   StringDest dest;
-  WriteRawData(ThreadExercise, dest, false);
+  WriteRawData(TheExercise(), dest, false);
   EXPECT_EQ(dest.Text(),
             "              A1      A2\n"
             "Sub  1:    50.75   50.75\n"
@@ -91,7 +91,7 @@ TEST_F(RawDataTest, DecimalPlacesWidenTheCells) {
   SetParameters({507, 0, 0, 0});
   Out.DecimalPlaces = -2;
   dest.Clear();
-  WriteRawData(ThreadExercise, dest, false);
+  WriteRawData(TheExercise(), dest, false);
   EXPECT_EQ(dest.Text(),
             "          A1  A2\n"
             "Sub  1:  507 507\n"
@@ -121,13 +121,13 @@ TEST_F(RawDataTest, ValuesThatFillTheirFieldStayApart) {
   BuildReportDesign(1, 0, 1, {2});
   SetParameters({5000, 75});
   StringDest dest;
-  WriteRawData(ThreadExercise, dest, false);
+  WriteRawData(TheExercise(), dest, false);
   EXPECT_EQ(dest.Text(),
             "          A1  A2\n"
             "Sub  1: 5075 4925\n");
   SetParameters({-900, 99});
   dest.Clear();
-  WriteRawData(ThreadExercise, dest, false);
+  WriteRawData(TheExercise(), dest, false);
   EXPECT_EQ(dest.Text(),
             "          A1  A2\n"
             "Sub  1: -801 -999\n");
@@ -159,7 +159,7 @@ TEST_F(RawDataTest, TwoDigitLevelLabelsStandOverTheirValues) {
     values[0] = 7;
     SetParameters(values);
     StringDest dest;
-    WriteRawData(ThreadExercise, dest, false);
+    WriteRawData(TheExercise(), dest, false);
     std::vector<std::string> lines;
     std::string line;
     for (char ch : dest.Text()) {
@@ -199,7 +199,7 @@ TEST_F(RawDataTest, TwelveLevelHeaderReadsInFull) {
   BuildReportDesign(1, 0, 1, {12});
   SetParameters(std::vector<int>(12, 0));
   StringDest dest;
-  WriteRawData(ThreadExercise, dest, false);
+  WriteRawData(TheExercise(), dest, false);
   EXPECT_EQ(dest.Text(),
             "          A1  A2  A3  A4  A5  A6  A7  A8  A9 A10 A11 A12\n"
             "Sub  1:    0   0   0   0   0   0   0   0   0   0   0   0\n");

@@ -186,37 +186,37 @@ TEST_F(ReportSwitchesTest, FormatSwitchesChooseTheFormAndLeadWithAnEmptyLineInFi
     Out.OutputFormat = c.format;
     PagedStringDest screen;
     PageLines() = 0;
-    c.report(ThreadExercise, screen, true);
+    c.report(TheExercise(), screen, true);
     EXPECT_EQ(screen.Text(), c.text);
     StringDest file;
-    c.report(ThreadExercise, file, false);
+    c.report(TheExercise(), file, false);
     EXPECT_EQ(file.Text(), "\n" + c.text);
   }
 }
 
 TEST_F(ReportSwitchesTest, EffectSizesFollowTheAnovaTableWithEffects) {
   StringDest effects;
-  WriteEffectSizesPlain(ThreadExercise, effects, false);
+  WriteEffectSizesPlain(TheExercise(), effects, false);
   ::Run.Effects = true;
-  const std::string bytes = ToFile([](TextFile& f) { WriteSolution(ThreadExercise, f, false); });
+  const std::string bytes = ToFile([](TextFile& f) { WriteSolution(TheExercise(), f, false); });
   EXPECT_EQ(bytes, WithCrLf("\n" + kFactorList + "\n" + "\n" + kCellMeans + "\n" + "\n" + kModel +
                             "\n" + "\n" + kEstEquations + "\n" + "\n" + kDecomposition + "\n" +
                             "\n" + kAnova + "\n" + "\n" + effects.Text()));
   // On the screen: no empty line before each report, one after.
   Out.OutputFormat = OutputFormats::LaTex;
   StringDest latex;
-  WriteEffectSizesLatex(ThreadExercise, latex, false);
+  WriteEffectSizesLatex(TheExercise(), latex, false);
   StringDest screen;
   PageLines() = 0;
   Keys(std::string(10, ' '));
-  WriteSolution(ThreadExercise, screen, true);
+  WriteSolution(TheExercise(), screen, true);
   EXPECT_EQ(
       screen.Text().substr(screen.Text().size() - latex.Text().size() - kAnovaLatex.size() - 1),
       kAnovaLatex + "\n" + latex.Text());
 }
 
 TEST_F(ReportSwitchesTest, SolutionFileHoldsEveryReportWithCrLf) {
-  const std::string bytes = ToFile([](TextFile& f) { WriteSolution(ThreadExercise, f, false); });
+  const std::string bytes = ToFile([](TextFile& f) { WriteSolution(TheExercise(), f, false); });
   EXPECT_EQ(bytes,
             WithCrLf("\n" + kFactorList + "\n" + "\n" + kCellMeans + "\n" + "\n" + kModel + "\n" +
                      "\n" + kEstEquations + "\n" + "\n" + kDecomposition + "\n" + "\n" + kAnova));
@@ -227,7 +227,7 @@ TEST_F(ReportSwitchesTest, SolutionLeavesOutWhatTheOptionWordsTurnOff) {
   ::Run.ShowEstEq = false;
   ::Run.ShowDecomp = false;
   Out.OutputFormat = OutputFormats::LaTex;
-  const std::string bytes = ToFile([](TextFile& f) { WriteSolution(ThreadExercise, f, false); });
+  const std::string bytes = ToFile([](TextFile& f) { WriteSolution(TheExercise(), f, false); });
   EXPECT_EQ(bytes,
             WithCrLf("\n" + kFactorList + "\n" + "\n" + kCellMeans + "\n" + "\n" + kAnovaLatex));
 
@@ -236,7 +236,7 @@ TEST_F(ReportSwitchesTest, SolutionLeavesOutWhatTheOptionWordsTurnOff) {
   Keys(" ");
   PageLines() = 0;
   PagedStringDest screen;
-  WriteSolution(ThreadExercise, screen, true);
+  WriteSolution(TheExercise(), screen, true);
   EXPECT_EQ(console().KeysLeft(), 0u);
   EXPECT_EQ(PageLines(), 30 - 24);
   EXPECT_EQ(screen.Text(),
@@ -244,7 +244,7 @@ TEST_F(ReportSwitchesTest, SolutionLeavesOutWhatTheOptionWordsTurnOff) {
 }
 
 TEST_F(ReportSwitchesTest, ProblemFile) {
-  const std::string bytes = ToFile([](TextFile& f) { WriteProblem(ThreadExercise, f, false); });
+  const std::string bytes = ToFile([](TextFile& f) { WriteProblem(TheExercise(), f, false); });
   EXPECT_EQ(bytes, WithCrLf("\n" + kRawData));
 }
 
@@ -258,7 +258,7 @@ TEST_F(ReportSwitchesTest, SolutionFromTheProgramsOwnDataComputation) {
   ComputeAllTermSS(Model);
   ASSERT_TRUE(ComputeData(Model, ::Run));
   StringDest file;
-  WriteSolution(ThreadExercise, file, false);
+  WriteSolution(TheExercise(), file, false);
   EXPECT_EQ(file.Text(), "\n" + kFactorList + "\n" + "\n" + kCellMeans + "\n" + "\n" + kModel +
                              "\n" + "\n" + kEstEquations + "\n" + "\n" + kDecomposition + "\n" +
                              "\n" + kAnova);
@@ -269,13 +269,13 @@ TEST_F(ReportSwitchesTest, DesignWithoutFactors) {
   BuildReportDesign(0, 0, 3, {});
   SetParameters({10, 1, -2});
   StringDest problem;
-  WriteProblem(ThreadExercise, problem, true);
+  WriteProblem(TheExercise(), problem, true);
   EXPECT_EQ(problem.Text(),
             "Sub  1:   11\n"
             "Sub  2:    8\n"
             "Sub  3:   11\n");
   StringDest solution;
-  WriteSolution(ThreadExercise, solution, false);
+  WriteSolution(TheExercise(), solution, false);
   EXPECT_EQ(solution.Text(),
             "\n"
             "Design:\n"

@@ -101,14 +101,14 @@ class ReviewReportsTest : public ConsoleTest {
     Keys(std::string(400, ' '));
     PageLines() = 0;
     PagedStringDest screen;
-    write(ThreadExercise, screen, true);
+    write(TheExercise(), screen, true);
     *pauses = console().KeysRead();
     return screen.Text();
   }
 
   static std::string InFile(Report write) {
     StringDest file;
-    write(ThreadExercise, file, false);
+    write(TheExercise(), file, false);
     return file.Text();
   }
 };

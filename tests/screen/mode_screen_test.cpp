@@ -56,7 +56,7 @@ TEST_F(ModeScreenTest, QuitEndsWithCodeZeroAndWritesNothingMore) {
 TEST_F(ModeScreenTest, TeacherHeaderShowsDiskFileInYellow) {
   ::Run.TeacherMode = true;
   console().Write("old text");
-  ScreenHeader();
+  ScreenHeader(::Run);
   EXPECT_EQ(Row(3).substr(0, 19), "Disk File is Closed");
   EXPECT_EQ(Row(3).substr(19, 6), "      ");
   EXPECT_EQ(Row(3).substr(25), "with within- and between-subjects factors");
@@ -70,13 +70,13 @@ TEST_F(ModeScreenTest, TeacherHeaderShowsDiskFileInYellow) {
   TempDir dir;
   ASSERT_TRUE(dir.Ok());
   ASSERT_TRUE(TheSession().output.file.Open(dir.Path("out.txt"), TextFile::Mode::kRewrite));
-  ScreenHeader();
+  ScreenHeader(::Run);
   EXPECT_EQ(Row(3).substr(0, 19), "Disk File is Open  ");
   TheSession().output.file.Close();
 }
 
 TEST_F(ModeScreenTest, StudentHeaderHasNoDiskFileLine) {
-  ScreenHeader();
+  ScreenHeader(::Run);
   EXPECT_EQ(Row(3), "                         with within- and between-subjects factors");
   EXPECT_EQ(Color(26, 3), 11);
   EXPECT_EQ(console().WhereY(), 5);
