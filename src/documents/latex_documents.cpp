@@ -427,10 +427,38 @@ std::string AnovaBlock(const Exercise& ex) {
   return block.Text() + "\n";
 }
 
-/// The follow-up tests' tables, at the report's decimals.
+/// The contrast column of a table of follow-up pairs: "l" where the table
+/// then fits the page, else a paragraph column of the width that the number
+/// columns leave, in which a long label breaks between its words (ragged
+/// right, its first word hyphenated where it must).
+std::string FollowupContrastColumnOf(const std::vector<std::string>& labels,
+                                     const std::vector<std::vector<std::string>>& cells) {
+  std::array<double, 9> widths{};
+  std::copy(std::begin(kFollowupHeadWidths), std::end(kFollowupHeadWidths), widths.begin());
+  for (const std::string& label : labels) widths[0] = std::max(widths[0], TextWidth(label));
+  for (const std::vector<std::string>& row : cells) {
+    for (size_t c = 0; c < row.size() && c + 1 < widths.size(); ++c) {
+      const std::string& cell = row[c];
+      const double extra = cell.size() < 2 || cell[1] == '-' ? 0.0  // "--": text
+                           : cell[0] == '-'                  ? kMathMinusExtra
+                           : cell[0] == '<'                  ? kMathLessExtra
+                                                             : 0.0;
+      widths[c + 1] = std::max(widths[c + 1], TextWidth(cell) + extra);
+    }
+  }
+  double numbers = 0.0;
+  for (size_t c = 1; c < widths.size(); ++c) numbers += widths[c];
+  const double room = std::max(kFollowupHeadWidths[0],
+                               kFitShare * kLatexTextWidth - numbers - 2 * 9 * kTableColumnSep);
+  if (widths[0] <= room) return "l";
+  return ">{\\raggedright\\arraybackslash\\hspace{0pt}}p{" +
+         std::to_string(static_cast<int>(room)) + "pt}";
+}
+
+/// The follow-up tests' tables, at the report's decimals, sized to the page.
 std::string FollowupBlock(const Exercise& ex) {
   StringDest block;
-  WriteFollowupLatexRows(ex, block, ex.Followup());
+  WriteFollowupLatexRows(ex, block, ex.Followup(), FollowupContrastColumnOf);
   return block.Text();
 }
 

@@ -21,6 +21,17 @@ constexpr double kGroupHeadWidth = 30.52318;    ///< "Group"
 constexpr double kSubjectHeadWidth = 36.19588;  ///< "Subject"
 constexpr double kScoreHeadWidth = 25.58044;    ///< "Score"
 
+/// Heads of the follow-up tests' tables of pairs at the normal size:
+/// Contrast, Estimate, $SE$, df, $t$, $p$, $p_{\mathrm{Tukey}}$,
+/// $p_{\mathrm{Holm}}$, $p_{\mathrm{Bonf}}$.
+constexpr double kFollowupHeadWidths[9] = {41.76213, 42.79631, 16.05998, 9.42918, 3.95418,
+                                           5.50922,  28.79427, 26.07062, 24.22752};
+/// What a number set in mathematics at the normal size adds to TextWidth of
+/// it: a leading minus sign (TextWidth's '-' is the hyphen), a leading '<'
+/// (a relation, with its thick space; TextWidth counts the widest capital).
+constexpr double kMathMinusExtra = 8.5167 - 3.65;
+constexpr double kMathLessExtra = 8.5167 + 3.04167 - 8.6;
+
 /// A cell of text at the normal size: digits, '.', '-', the factor letters
 /// A..K and the thin space "\,"; any other character counts as the widest
 /// capital.

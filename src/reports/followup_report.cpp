@@ -7,6 +7,7 @@
 #include "model/factor_names.h"
 #include "model/model_state.h"
 #include "units/number_format.h"
+#include "units/text_columns.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ constexpr int kDecimals = 3;    // estimates, standard errors, t and F
 constexpr int kPDecimals = 4;   // every p
 constexpr int kLabelWidth = 8;  // the contrast column at least
 // The widest contrast column that keeps a row within 79 columns; a longer
-// label stands on a line of its own above its numbers.
+// label stands on a line of its own above its numbers. Widths are columns
+// (TextColumns), not bytes: a level named "kühl" takes four.
 constexpr int kMostLabelWidth = 11;
 constexpr const char* kNotApplicable = "-";
 
@@ -115,8 +117,7 @@ std::string PlainNumbers(const FollowupRow& r) {
 void WritePlainPairs(const Exercise& ex, TextDest& dest, const std::vector<FollowupRow>& rows,
                      size_t first, size_t last) {
   int width = kLabelWidth;
-  for (size_t i = first; i < last; ++i)
-    width = std::max(width, static_cast<int>(Contrast(ex, rows[i]).size()));
+  for (size_t i = first; i < last; ++i) width = std::max(width, TextColumns(Contrast(ex, rows[i])));
   const bool own_line = width > kMostLabelWidth;
   if (own_line) width = kLabelWidth;
   dest.Write(PadRight("Contrast", width) + PadLeft("Estimate", 10) + PadLeft("SE", 9) +
@@ -130,7 +131,7 @@ void WritePlainPairs(const Exercise& ex, TextDest& dest, const std::vector<Follo
       dest.LineEnd();
       dest.Write(std::string(static_cast<size_t>(width), ' ') + PlainNumbers(rows[i]));
     } else {
-      dest.Write(PadRight(label, width) + PlainNumbers(rows[i]));
+      dest.Write(PadRightColumns(label, width) + PlainNumbers(rows[i]));
     }
     dest.LineEnd();
   }
@@ -175,16 +176,35 @@ std::string Escape(const std::string& text) {
   return out;
 }
 
-std::string LatexP(double p) {
-  return p < 0.0001 ? std::string("$<.0001$") : FormatFixed(p, kPDecimals);
+// The number cells of a row as set, but for the dollars of mathematics
+// (FollowupContrastColumn's `cells`).
+std::vector<std::string> LatexNumberCells(const FollowupRow& r) {
+  std::vector<std::string> cells = {FormatFixed(r.estimate, kDecimals)};
+  if (r.no_test != FollowupNoTest::kNone) return cells;
+  cells.insert(
+      cells.end(),
+      {FormatFixed(r.se, kDecimals), DfText(r.df2), FormatFixed(r.statistic, kDecimals), PText(r.p),
+       r.p_tukey ? PText(*r.p_tukey) : std::string("--"), PText(r.p_holm), PText(r.p_bonferroni)});
+  return cells;
 }
 
+// A cell in mathematics: the estimate, t, and a p below the smallest shown.
+std::string MathCell(const std::string& cell) { return "$" + cell + "$"; }
+
 void WriteLatexPairs(const Exercise& ex, TextDest& dest, const std::vector<FollowupRow>& rows,
-                     size_t first, size_t last, const std::string& caption) {
+                     size_t first, size_t last, const std::string& caption,
+                     const FollowupContrastColumn& contrast_column) {
+  std::vector<std::string> labels;
+  std::vector<std::vector<std::string>> cells;
+  for (size_t i = first; i < last; ++i) {
+    labels.push_back(Contrast(ex, rows[i]));
+    cells.push_back(LatexNumberCells(rows[i]));
+  }
   dest.Write("\\par\\noindent " + caption);
   dest.LineEnd();
   dest.LineEnd();
-  dest.Write("\\noindent\\begin{tabular}{lrrrrrrrr}");
+  const std::string column = contrast_column ? contrast_column(labels, cells) : "l";
+  dest.Write("\\noindent\\begin{tabular}{" + column + "rrrrrrrr}");
   dest.LineEnd();
   dest.Write(
       "Contrast & Estimate & $SE$ & df & $t$ & $p$ & $p_{\\mathrm{Tukey}}$ & "
@@ -192,17 +212,14 @@ void WriteLatexPairs(const Exercise& ex, TextDest& dest, const std::vector<Follo
   dest.LineEnd();
   dest.Write("\\hline");
   dest.LineEnd();
-  for (size_t i = first; i < last; ++i) {
-    const FollowupRow& r = rows[i];
-    std::string row =
-        Escape(Contrast(ex, r)) + " & $" + FormatFixed(r.estimate, kDecimals) + "$ & ";
-    if (r.no_test != FollowupNoTest::kNone) {
-      row += "\\multicolumn{7}{l}{" + NoTestText(r.no_test) + "}";
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const std::vector<std::string>& c = cells[i];
+    std::string row = Escape(labels[i]) + " & " + MathCell(c[0]) + " & ";
+    if (c.size() == 1) {
+      row += "\\multicolumn{7}{l}{" + NoTestText(rows[first + i].no_test) + "}";
     } else {
-      row += FormatFixed(r.se, kDecimals) + " & " + DfText(r.df2) + " & $" +
-             FormatFixed(r.statistic, kDecimals) + "$ & " + LatexP(r.p) + " & " +
-             (r.p_tukey ? LatexP(*r.p_tukey) : std::string("--")) + " & " + LatexP(r.p_holm) +
-             " & " + LatexP(r.p_bonferroni);
+      row += c[1] + " & " + c[2] + " & " + MathCell(c[3]);
+      for (size_t k = 4; k < c.size(); ++k) row += " & " + (c[k][0] == '<' ? MathCell(c[k]) : c[k]);
     }
     dest.Write(row + " \\\\");
     dest.LineEnd();
@@ -268,14 +285,16 @@ void WriteFollowupPlainRows(const Exercise& ex, TextDest& dest,
 }
 
 void WriteFollowupLatexRows(const Exercise& ex, TextDest& dest,
-                            const std::vector<FollowupRow>& rows) {
+                            const std::vector<FollowupRow>& rows,
+                            const FollowupContrastColumn& contrast_column) {
   WriteLines(dest, kLatexHead);
   dest.LineEnd();
   for (size_t i = 0; i < rows.size();) {
     const FollowupRow& r = rows[i];
     if (r.family == FollowupFamily::kPairwise) {
       const size_t last = FamilyEnd(rows, i);
-      WriteLatexPairs(ex, dest, rows, i, last, "\\textbf{" + Escape(PairsTitle(ex, r)) + "}");
+      WriteLatexPairs(ex, dest, rows, i, last, "\\textbf{" + Escape(PairsTitle(ex, r)) + "}",
+                      contrast_column);
       i = last;
       continue;
     }
@@ -283,7 +302,7 @@ void WriteFollowupLatexRows(const Exercise& ex, TextDest& dest,
     if (r.by_level == 1) caption = "\\textbf{" + Escape(SimpleTitle(ex, r)) + "}\\\\ " + caption;
     const size_t last = i + 1 < rows.size() ? FamilyEnd(rows, i + 1) : i + 1;
     if (i + 1 < last) {
-      WriteLatexPairs(ex, dest, rows, i + 1, last, caption);
+      WriteLatexPairs(ex, dest, rows, i + 1, last, caption, contrast_column);
     } else {
       dest.Write("\\par\\noindent " + caption);
       dest.LineEnd();

@@ -6,7 +6,9 @@
 // every file stays as it was.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "command/make_run.h"
 #include "data/compute_data.h"
@@ -14,12 +16,14 @@
 #include "data/usage_record.h"
 #include "documents/followup_csv.h"
 #include "output/temp_files.h"
+#include "platform/child_process.h"
 #include "platform/text_dest.h"
 #include "reports/effect_size_report.h"
 #include "reports/exercise.h"
 #include "reports/followup_report.h"
 #include "reports/report_fixture.h"
 #include "test_support.h"
+#include "units/text_columns.h"
 
 namespace {
 
@@ -109,6 +113,88 @@ TEST_F(MakeFollowupTest, FollowupWordAddsTheReportToEveryKey) {
   EXPECT_EQ(Count(quiz, "MULTICHOICE:"), 3u);
   EXPECT_NE(quiz.find("<h3>Follow-up tests</h3>\n<pre>\nFOLLOW-UP TESTS:"), std::string::npos);
   EXPECT_EQ(ReadFile("plain/quiz.xml").find("Follow-up"), std::string::npos);
+}
+
+// The columns of every row of the plain report's tables of pairs line up
+// with their head when the names hold accented letters (counted as one
+// column each, not by their bytes): a contrast of up to 11 columns stands in
+// its row ("kühl - heiß", 13 bytes), a short one is padded to the head's
+// columns ("ä - ö"); names/hard.toml mixes specials, accents and long labels.
+TEST_F(MakeFollowupTest, PlainColumnsLineUpWithAccentedNames) {
+  const std::string accents =
+      "within = 2\nbetween = 1\nsubjects = 2\nlevels = [3, 2, 2]\n[names]\n"
+      "A = { name = \"Temperatur\", levels = [\"k\u00fchl\", \"warm\", \"hei\u00df\"] }\n"
+      "B = { name = \"\u00c4hnlichkeit\", levels = [\"\u00e4\", \"\u00f6\"] }\n"
+      "C = { name = \"Zeit\", levels = [\"fr\u00fch\", \"sp\u00e4t\"] }\n";
+  const struct {
+    const char* name;
+    std::string design;
+    bool all_inline;  // every contrast fits its row
+  } cases[] = {
+      {"accents", accents, true},
+      {"hard", ReadFile(KESTRA_TESTS_DIR "/documents/names/hard.toml"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("d.toml", "options = \"FOLLOWUP+\"\n" + c.design);
+    const MakeRun run =
+        RunMake({"--design", "d.toml", "--seed", "1,2,3", "--format", "text", "--out", c.name});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string key = ReadFile(std::string(c.name) + "/key.txt");
+    const size_t report = key.find("FOLLOW-UP TESTS:");
+    ASSERT_NE(report, std::string::npos);
+    std::stringstream in(key.substr(report));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+      lines.push_back(line.substr(0, line.find('\r')));
+    int heads = 0, rows = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].rfind("Contrast  ", 0) != 0) continue;
+      ++heads;
+      const int columns = TextColumns(lines[i]);
+      for (size_t j = i + 1; j < lines.size() && !lines[j].empty() && lines[j].rfind("At ", 0) != 0;
+           ++j) {
+        // A contrast on a line of its own has its numbers on the next.
+        if (TextColumns(lines[j]) != columns && j + 1 < lines.size() &&
+            lines[j + 1].rfind("        ", 0) == 0) {
+          EXPECT_FALSE(c.all_inline) << lines[j];
+          ++j;
+        }
+        EXPECT_EQ(TextColumns(lines[j]), columns) << lines[i] << "\n" << lines[j];
+        ++rows;
+      }
+    }
+    EXPECT_GT(heads, 0);
+    EXPECT_GE(rows, heads);
+  }
+  const std::string key = ReadFile("accents/key.txt");
+  EXPECT_NE(key.find("\r\nk\u00fchl - hei\u00df    32.000    6.285"), std::string::npos);
+  EXPECT_NE(key.find("\r\n\u00e4 - \u00f6       28.000   10.000"), std::string::npos);
+}
+
+// key.tex of a design with long level names sets the contrasts of its tables
+// of pairs in a paragraph column that the width estimates size to the page:
+// pdflatex finds no overfull box.
+TEST_F(MakeFollowupTest, LatexTablesOfLongNamesFitThePage) {
+  if (!ProgramInPath("pdflatex")) GTEST_SKIP() << "pdflatex not installed";
+  WriteFile("long.toml",
+            "options = \"FOLLOWUP+\"\nwithin = 1\nbetween = 1\nsubjects = 3\nlevels = [3, 2]\n"
+            "[names]\n"
+            "A = { name = \"Presentation\", levels = [\"congruent with the cue\", "
+            "\"incongruent with the cue\", \"neutral baseline\"] }\n"
+            "B = { name = \"Age group\", levels = [\"younger adults\", \"older adults\"] }\n");
+  const MakeRun run =
+      RunMake({"--design", "long.toml", "--seed", "1,2,3", "--format", "latex", "--out", "l"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::string tex = ReadFile("l/key.tex");
+  EXPECT_NE(tex.find("\\begin{tabular}{>{\\raggedright\\arraybackslash\\hspace{0pt}}p{"),
+            std::string::npos);
+  const ChildResult r = RunChild(
+      {"pdflatex", "-interaction=nonstopmode", "-halt-on-error", "-no-shell-escape", "key.tex"},
+      "l", "run.txt", 120);
+  ASSERT_EQ(r.exit_code, 0) << ReadFile("l/key.log");
+  const std::string log = ReadFile("l/key.log");
+  EXPECT_EQ(log.find("Overfull \\hbox"), std::string::npos) << log;
 }
 
 }  // namespace
