@@ -602,9 +602,10 @@ class ExerciseMakers {
   std::vector<std::thread> threads_;
 };
 
-// The row of index.csv of an exercise whose files are written.
+// The row of index.csv of an exercise whose files are written; with_name
+// adds the name column.
 std::string IndexRow(const MakeExercise& exercise, const FileWriter& writer,
-                     const std::string& significant) {
+                     const std::string& significant, bool with_name) {
   std::string text = CsvField(exercise.id);
   for (size_t k = 0; k < 3; ++k) {
     text += ',';
@@ -615,20 +616,27 @@ std::string IndexRow(const MakeExercise& exercise, const FileWriter& writer,
     if (!files.empty()) files += ' ';
     files += file;
   }
-  return text + ',' + CsvField(files) + ',' + significant + "\r\n";
+  text += ',' + CsvField(files) + ',' + significant;
+  if (with_name) text += ',' + CsvField(exercise.name);
+  return text + "\r\n";
 }
 
 ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   // The class set's own exercise: its settings and design, for the formats'
   // Begin and End. Its model is built only when a design file's estimates
   // or the targets must be checked against the term table before anything
-  // is written, and released after: every exercise builds its own, so no
-  // second model is held while they are made.
+  // is written, and released after unless a format's Begin or End reads it:
+  // every exercise builds its own, so no second model is held while they
+  // are made.
   Exercise class_ex;
   ApplySettings(class_ex, plan);
   std::optional<ExerciseGoals> goals;
   const bool match_estimates = plan.design.estimates && plan.match_estimates;
-  if (match_estimates || plan.targets.ChoosesDraw()) {
+  bool begin_reads_model = false;
+  for (const MakeFormat* format : plan.formats) {
+    begin_reads_model = begin_reads_model || format->BeginReadsModel();
+  }
+  if (match_estimates || plan.targets.ChoosesDraw() || begin_reads_model) {
     BuildDesignModel(class_ex, plan.design);
     if (match_estimates) {
       if (std::string error = plan.match_estimates(class_ex.model, plan.design); !error.empty())
@@ -642,9 +650,9 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
           !why.empty())
         return Refused(why);
     }
-    class_ex.model = ModelState{};
+    if (!begin_reads_model) class_ex.model = ModelState{};
   }
-  SetDesign(class_ex.model, plan.design);
+  if (!class_ex.model.Built) SetDesign(class_ex.model, plan.design);
   const ExerciseGoals* exercise_goals = goals ? &*goals : nullptr;
 
   // A student's folder cannot take the name of a file of the whole class.
@@ -699,7 +707,13 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   // for the class-wide files, which it lists too.
   std::unique_ptr<MakeFile> index = writer.Open(plan.out, "index.csv", "\r\n", error);
   if (!index) return failed(error);
-  index->Write("id,seed1,seed2,seed3,files,significant\r\n");
+  // A roster that names its students adds their names as the last column;
+  // an index.csv without names has none.
+  const bool with_names =
+      std::any_of(plan.exercises.begin(), plan.exercises.end(),
+                  [](const MakeExercise& exercise) { return !exercise.name.empty(); });
+  index->Write(with_names ? "id,seed1,seed2,seed3,files,significant,name\r\n"
+                          : "id,seed1,seed2,seed3,files,significant\r\n");
   std::vector<std::pair<const MakeExercise*, std::string>> in_out_folder;
   ProgressBar bar(err, show_progress, static_cast<int>(plan.exercises.size()));
   // Exercises are made one by one on this thread, straight into their
@@ -741,7 +755,7 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
     if (exercise.folder.lexically_normal() == plan.out.lexically_normal()) {
       in_out_folder.emplace_back(&exercise, significant);
     } else {
-      index->Write(IndexRow(exercise, writer, significant));
+      index->Write(IndexRow(exercise, writer, significant, with_names));
     }
     writer.EndExercise(exercise.folder);
     if (makers) {
@@ -756,7 +770,7 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
     if (error = format->End(class_ex, writer); !error.empty()) return failed(error);
   }
   for (const auto& [exercise, significant] : in_out_folder)
-    index->Write(IndexRow(*exercise, writer, significant));
+    index->Write(IndexRow(*exercise, writer, significant, with_names));
   if (error = index->Close(); !error.empty()) return failed(error);
   if (StopSignal() != 0) return stopped();
   if (folder.Commit(error) != ErrorCode::kNone) return Failed(error);

@@ -20,12 +20,14 @@ namespace fs = std::filesystem;
 namespace {
 
 // The headers of index.csv and the number of fields of their rows: this
-// version's, and that of class sets made before the column significant.
+// version's (with the names of a roster that gives them, or without), and
+// that of class sets made before the column significant.
 struct IndexHeader {
   std::string_view text;
   size_t fields;
 };
 constexpr IndexHeader kIndexHeaders[] = {
+    {"id,seed1,seed2,seed3,files,significant,name\r\n", 7},
     {"id,seed1,seed2,seed3,files,significant\r\n", 6},
     {"id,seed1,seed2,seed3,files\r\n", 5},
 };

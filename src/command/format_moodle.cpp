@@ -78,7 +78,9 @@ class MoodleFormat final : public MakeFormat {
   std::string Exercise(const ::Exercise& ex, const MakeExercise& exercise,
                        MakeOutput& out) override {
     // The attached files are the data files the csv formats write.
-    const std::string who = exercise.id.empty() ? "exercise" : exercise.id;
+    // The question is named after the student: the id, and the name too.
+    std::string who = exercise.id.empty() ? "exercise" : exercise.id;
+    if (!exercise.name.empty()) who += " (" + exercise.name + ")";
     WriteQuizQuestion(
         ex, out.Part(*quiz_), "Kestra " + who + ": " + DesignShortName(ex),
         [&ex](TextDest& dest) { WriteLongCsv(ex, dest); },

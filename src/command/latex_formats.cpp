@@ -10,20 +10,30 @@
 #include "platform/child_process.h"
 #include "reports/exercise.h"
 
-namespace {
+LatexChoice LatexChoiceOf(const MakeRequestView& request) {
+  return {request.letter_paper ? LatexPaper::kLetter : LatexPaper::kA4, request.answer_space};
+}
 
-// The sheet of an exercise; tex holds the exercise's names as LaTeX text
-// (the command line refused names that LaTeX cannot set before anything was
-// written).
-LatexSheet SheetOf(const MakeExercise& exercise, const DesignNames& names, DesignNames& tex) {
+LatexSheet LatexSheetOf(const MakeExercise& exercise, const LatexChoice& choice,
+                        const DesignNames& names, DesignNames& tex) {
   LatexSheet sheet{exercise.id, exercise.seeds, LatexIdText(exercise.id, nullptr)};
+  // The command line refused names that LaTeX cannot set before anything
+  // was written.
   if (!names.Empty()) {
     std::string error;
     tex = LatexNames(names, error);
     sheet.names = &tex;
   }
+  if (!exercise.name.empty()) {
+    sheet.name_tex = LatexNameText(exercise.name, &sheet.name_t1, nullptr);
+    sheet.name = exercise.name;
+  }
+  sheet.paper = choice.paper;
+  sheet.answer_space = choice.answer_space;
   return sheet;
 }
+
+namespace {
 
 // latex: the documents as they stand, with a copy of kestra.sty beside them
 // in every exercise folder: each folder compiles by itself (in an editor, or
@@ -31,13 +41,17 @@ LatexSheet SheetOf(const MakeExercise& exercise, const DesignNames& names, Desig
 // relative package name to warn about.
 class LatexFormat final : public MakeFormat {
  public:
+  std::string Check(const MakeRequestView& request) override {
+    choice_ = LatexChoiceOf(request);
+    return {};
+  }
   std::vector<std::string> ExerciseFiles(const MakeExercise&) const override {
     return {"problem.tex", "key.tex", "kestra.sty"};
   }
   std::string Exercise(const ::Exercise& ex, const MakeExercise& exercise,
                        MakeOutput& out) override {
     DesignNames names_tex;
-    const LatexSheet sheet = SheetOf(exercise, ex.names, names_tex);
+    const LatexSheet sheet = LatexSheetOf(exercise, choice_, ex.names, names_tex);
     std::string error = out.Write(exercise.folder, "problem.tex", "\n", [&](TextDest& tex) {
       WriteProblemTex(ex, tex, sheet);
       return std::string();
@@ -51,12 +65,16 @@ class LatexFormat final : public MakeFormat {
     if (error.empty()) error = out.Write(exercise.folder, "kestra.sty", KestraStyText());
     return error;
   }
+
+ private:
+  LatexChoice choice_;
 };
 
 // pdf: the documents compiled by pdflatex, each in a folder of its own.
 class PdfFormat final : public MakeFormat {
  public:
-  std::string Check(const MakeRequestView&) override {
+  std::string Check(const MakeRequestView& request) override {
+    choice_ = LatexChoiceOf(request);
     if (!ProgramInPath("pdflatex"))
       return "--format pdf needs pdflatex, which is not installed (Debian: apt-get install "
              "texlive-latex-base)";
@@ -68,9 +86,9 @@ class PdfFormat final : public MakeFormat {
   std::string Exercise(const ::Exercise& ex, const MakeExercise& exercise,
                        MakeOutput& out) override {
     DesignNames names_tex;
-    const LatexSheet sheet = SheetOf(exercise, ex.names, names_tex);
-    const std::pair<const char*, std::string> documents[] = {
-        {"problem", ProblemTex(ex, sheet)}, {"key", KeyTex(ex, sheet)}};
+    const LatexSheet sheet = LatexSheetOf(exercise, choice_, ex.names, names_tex);
+    const std::pair<const char*, std::string> documents[] = {{"problem", ProblemTex(ex, sheet)},
+                                                             {"key", KeyTex(ex, sheet)}};
     for (const auto& [name, tex] : documents) {
       std::string pdf;
       std::string error = CompilePdf(std::string(name) + ".tex", tex, &pdf);
@@ -79,6 +97,9 @@ class PdfFormat final : public MakeFormat {
     }
     return {};
   }
+
+ private:
+  LatexChoice choice_;
 };
 
 }  // namespace

@@ -78,7 +78,94 @@ bool Above(char32_t accent) {
          accent != U'\u0331';
 }
 
+// ASCII signs of a name and their LaTeX text; t1 marks those that the
+// old text encoding (OT1) has no glyph for.
+struct Sign {
+  char character;
+  const char* tex;
+  bool t1;
+};
+
+constexpr Sign kSigns[] = {
+    {' ', " ", false},
+    {'-', "-{}", false},
+    {',', ",{}", false},  // never a low quote with a next ','
+    {'#', "\\#", false},
+    {'$', "\\$", false},
+    {'%', "\\%", false},
+    {'&', "\\&", false},
+    {'_', "\\_", true},
+    {'{', "\\{", true},
+    {'}', "\\}", true},
+    {'~', "\\textasciitilde{}", true},
+    {'^', "\\textasciicircum{}", true},
+    {'\\', "\\textbackslash{}", true},
+    {'<', "\\textless{}", true},
+    {'>', "\\textgreater{}", true},
+    {'|', "\\textbar{}", true},
+    {'"', "\\textquotedbl{}", true},
+    {'`', "\\textasciigrave{}", true},
+};
+
+// Signs outside ASCII that a name may hold, as LaTeX writes them.
+constexpr Letter kUnicodeSigns[] = {
+    {U'\u2019', "'"},  {U'\u2018', "`"},  {U'\u201C', "``"},
+    {U'\u201D', "''"}, {U'\u2013', "--"}, {U'\u2014', "---"},
+};
+
 }  // namespace
+
+std::string LatexNameText(std::string_view name, bool* needs_t1, char32_t* unsettable) {
+  std::vector<char32_t> characters;
+  size_t bad = 0;
+  *needs_t1 = false;
+  if (!DecodeUtf8(name, characters, bad)) {
+    if (unsettable != nullptr) *unsettable = 0xFFFD;
+    return {};
+  }
+  // The name in pieces: runs of letters (with their accents) set as an id
+  // is, and each sign by its table.
+  std::string tex;
+  std::string word;
+  char32_t refused = 0;
+  const auto end_word = [&]() -> bool {
+    if (word.empty()) return true;
+    const std::string letters = LatexIdText(word, &refused);
+    if (refused != 0) {
+      if (unsettable != nullptr) *unsettable = refused;
+      return false;
+    }
+    if (!letters.empty()) *needs_t1 = true;
+    tex += letters.empty() ? word : letters;
+    word.clear();
+    return true;
+  };
+  for (char32_t c : characters) {
+    const Sign* sign = nullptr;
+    for (const Sign& s : kSigns) {
+      if (static_cast<char32_t>(static_cast<unsigned char>(s.character)) == c) sign = &s;
+    }
+    const char* unicode_sign = Find(kUnicodeSigns, std::size(kUnicodeSigns), c);
+    const bool plain =
+        c < 0x80 && sign == nullptr &&
+        !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
+    if (sign == nullptr && unicode_sign == nullptr && !plain) {
+      word += EncodeUtf8(c);
+      continue;
+    }
+    if (!end_word()) return {};
+    if (sign != nullptr) {
+      tex += sign->tex;
+      *needs_t1 = *needs_t1 || sign->t1;
+    } else if (unicode_sign != nullptr) {
+      tex += unicode_sign;
+    } else {
+      tex += static_cast<char>(c);  // . , ' ( ) : ; ! ? / + = * @ [ ] as they stand
+    }
+  }
+  if (!end_word()) return {};
+  return tex;
+}
 
 std::string LatexIdText(std::string_view id, char32_t* unsettable) {
   std::vector<char32_t> characters;

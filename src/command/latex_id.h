@@ -17,3 +17,13 @@
 /// have), and empty with *unsettable set to the first character that cannot
 /// be set this way (a Cyrillic or a CJK letter, say).
 std::string LatexIdText(std::string_view id, char32_t* unsettable);
+
+/// A student's name as LaTeX text: the letters as LatexIdText writes them,
+/// the blank as a blank, LaTeX's special characters and the ASCII signs
+/// that the old text encoding draws wrongly as text commands (\&, \%,
+/// \textbackslash{}, \textless{}, ...), the typographic apostrophe and quotes
+/// and the dashes as LaTeX's own forms. *needs_t1 is set when the text needs
+/// the T1 encoding and the Latin Modern fonts (an accented letter, or a sign
+/// only T1 has). Empty with *unsettable set to the first character that
+/// cannot be set (a letter of another script, an emoji, ...).
+std::string LatexNameText(std::string_view name, bool* needs_t1, char32_t* unsettable);

@@ -81,6 +81,8 @@ struct Arguments {
   std::optional<long long> decimals;
   std::optional<long long> jobs;
   std::vector<std::string> formats;
+  std::string paper;
+  bool answer_space = false;
   std::string out;
   bool force = false;
   // The targets as typed (target_words.h).
@@ -394,6 +396,13 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
   for (const auto& row : MakeFormats())
     format_help += std::string("\n") + row.name + ": " + row.help;
   output->add_option("--format", a.formats, format_help)->delimiter(',')->type_name("LIST");
+  auto* paper = output
+                    ->add_option("--paper", a.paper,
+                                 "the paper of the LaTeX documents: a4 (default) or letter")
+                    ->type_name("a4|letter");
+  auto* answer_space =
+      output->add_flag("--answer-space", a.answer_space,
+                       "the LaTeX problem sheets end with an empty ANOVA table to fill in by hand");
   output->add_option("--out", a.out, "the output folder (created)")->required()->type_name("DIR");
   output->add_flag("--force", a.force, "replace the class set in DIR");
   auto* jobs = output
@@ -549,22 +558,23 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
   } else if (class_set) {
     std::string key;
     if (!FindSecret(a, secret_given, secret_file_given, key, error)) return fail(error);
-    std::vector<std::string> ids;
+    std::vector<RosterStudent> ids;
     if (count->count() > 0) {
       if (*a.count < 1 || *a.count > kMostExercises) {
         return fail("--count must be from 1 to " + std::to_string(kMostExercises));
       }
-      ids = NumberedIds(static_cast<int>(*a.count));
+      for (std::string& id : NumberedIds(static_cast<int>(*a.count))) ids.push_back({id, ""});
     } else {
       std::string text;
       if (!ReadInputFile(a.students, text, error)) return fail("--students " + error);
-      if (!ParseRoster(text, a.students, ids, error, a.id_column)) return fail(error);
+      if (!ParseRosterStudents(text, a.students, ids, error, a.id_column)) return fail(error);
       if (ids.size() > static_cast<size_t>(kMostExercises)) {
         return fail(a.students + ": more than " + std::to_string(kMostExercises) + " students");
       }
     }
-    for (const std::string& id : ids) {
-      plan.exercises.push_back(MakeExercise{id, DeriveStudentSeeds(key, id), out_dir / id, false});
+    for (const RosterStudent& student : ids) {
+      plan.exercises.push_back(MakeExercise{student.id, DeriveStudentSeeds(key, student.id),
+                                            out_dir / student.id, false, student.name});
     }
   } else if (teacher) {
     bool draws = false;
@@ -611,12 +621,23 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
   // The LaTeX documents set every id; one they cannot set is refused
   // before anything is written.
   const bool latex_chosen = std::any_of(formats.begin(), formats.end(), [](const FormatEntry& f) {
-    return f.chosen && (std::string(f.row->name) == "latex" || std::string(f.row->name) == "pdf");
+    const std::string name = f.row->name;
+    return f.chosen && (name == "latex" || name == "pdf" || name == "booklet");
   });
   if (latex_chosen && !plan.design.names.Empty()) {
     std::string why;
     LatexNames(plan.design.names, why);
     if (!why.empty()) return fail(a.design_file + ": " + why);
+  }
+  for (CLI::Option* option : {paper, answer_space}) {
+    if (option->count() > 0 && !latex_chosen) {
+      return fail(option->get_name() +
+                  " sets the LaTeX documents: give --format latex, pdf or "
+                  "booklet");
+    }
+  }
+  if (paper->count() > 0 && a.paper != "a4" && a.paper != "letter") {
+    return fail("--paper: \"" + a.paper + "\" is not a paper (a4 or letter)");
   }
   if (latex_chosen) {
     for (const MakeExercise& exercise : plan.exercises) {
@@ -624,12 +645,31 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
       if (!LatexIdText(exercise.id, &c).empty() || c == 0) continue;
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-      return fail("the id \"" + exercise.id + "\" holds " + ShownText(EncodeUtf8(c)) + " (" + code +
-                  "), which the LaTeX documents cannot set: --format latex and pdf take ids "
-                  "in Latin letters, with or without accents");
+      return fail(
+          "the id \"" + exercise.id + "\" holds " + ShownText(EncodeUtf8(c)) + " (" + code +
+          "), which the LaTeX documents cannot set: --format latex, pdf and booklet take ids "
+          "in Latin letters, with or without accents");
+    }
+    for (const MakeExercise& exercise : plan.exercises) {
+      char32_t c = 0;
+      bool t1 = false;
+      LatexNameText(exercise.name, &t1, &c);
+      if (c == 0) continue;
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+      return fail("the name \"" + exercise.name + "\" of " + exercise.id + " holds " +
+                  ShownText(EncodeUtf8(c)) + " (" + code +
+                  "), which the LaTeX documents cannot set: --format latex, pdf and booklet take "
+                  "names in Latin letters, with or without accents");
     }
   }
   MakeRequestView view{teacher, plan.exercises.size()};
+  for (const FormatEntry& f : formats) {
+    if (f.chosen) view.chosen.emplace_back(f.row->name);
+  }
+  view.exercises_made = &plan.exercises;
+  view.letter_paper = a.paper == "letter";
+  view.answer_space = a.answer_space;
   for (FormatEntry& f : formats) {
     if (!f.chosen) {
       if (f.group == nullptr) continue;

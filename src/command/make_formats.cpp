@@ -1,5 +1,6 @@
 #include "command/make_formats.h"
 
+#include "command/format_booklet.h"
 #include "command/format_data.h"
 #include "command/format_moodle.h"
 #include "command/latex_formats.h"
@@ -48,7 +49,7 @@ class TextFormat final : public MakeFormat {
             WriteNamesLegend(ex, problem);
             WriteRawData(ex, problem, false);
           } else {
-            WriteProblemSheet(ex, problem, exercise.id);
+            WriteProblemSheet(ex, problem, exercise.id, exercise.name);
           }
           return std::string();
         });
@@ -112,11 +113,9 @@ struct OwnFormat {
 };
 
 constexpr OwnFormat kOwnFormats[] = {
-    {OwnWriter::kProblemText, Create<TextFormat>},
-    {OwnWriter::kMoodleQuiz, CreateMoodleFormat},
-    {OwnWriter::kLatex, CreateLatexFormat},
-    {OwnWriter::kPdf, CreatePdfFormat},
-    {OwnWriter::kSav, CreateSavFormat},
+    {OwnWriter::kProblemText, Create<TextFormat>}, {OwnWriter::kMoodleQuiz, CreateMoodleFormat},
+    {OwnWriter::kLatex, CreateLatexFormat},        {OwnWriter::kPdf, CreatePdfFormat},
+    {OwnWriter::kBooklet, CreateBookletFormat},    {OwnWriter::kSav, CreateSavFormat},
     {OwnWriter::kRScript, CreateRScriptFormat},
 };
 

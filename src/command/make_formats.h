@@ -53,6 +53,7 @@ struct MakeExercise {
   std::optional<std::array<int, 3>> seeds;
   std::filesystem::path folder;  ///< where its files go (--out itself for a single exercise)
   bool teacher = false;          ///< the values come from a design file
+  std::string name = {};         ///< the student's name from the roster; may be empty
 };
 
 /// A file being written: its text goes to the file as it comes.
@@ -96,6 +97,13 @@ class MakeOutput {
 struct MakeRequestView {
   bool teacher = false;  ///< a Teacher data set from a design file
   size_t exercises = 0;  ///< number of exercises
+  /// The words of every chosen format (a format may add files of its own
+  /// when another is chosen too).
+  std::vector<std::string> chosen = {};
+  /// The exercises in roster order (a format that lists the class).
+  const std::vector<MakeExercise>* exercises_made = nullptr;
+  bool letter_paper = false;  ///< --paper letter: the LaTeX documents on US letter
+  bool answer_space = false;  ///< --answer-space: an empty ANOVA table on the problem sheet
 };
 
 /// A format's writer. One object per row lives for the whole command.
@@ -113,9 +121,12 @@ class MakeFormat {
   virtual std::vector<std::string> ExerciseFiles(const MakeExercise& exercise) const = 0;
   /// Names of the files Begin or End write into the output folder.
   virtual std::vector<std::string> ClassFiles() const { return {}; }
+  /// Whether Begin or End read the class set's built model (its term table),
+  /// not only its design: the model is then built for them.
+  virtual bool BeginReadsModel() const { return false; }
   /// Before the first exercise, with the class set's exercise: its settings
-  /// applied and its design set (counts and levels), its model not built.
-  /// Returns an error text, or empty.
+  /// applied and its design set (counts and levels), its model built only
+  /// when BeginReadsModel. Returns an error text, or empty.
   virtual std::string Begin(const ::Exercise& /*ex*/, MakeOutput& /*out*/) { return {}; }
   /// For one exercise: ex holds its settings, built model and computed
   /// data set. Called on several threads at once for different exercises: it

@@ -221,6 +221,42 @@ char DelimiterOf(std::string_view line) {
   return ',';
 }
 
+// Where the names are in a roster with a header line: a column of whole
+// names, or of first and last names (npos where there is none).
+struct NameColumns {
+  size_t whole = std::string::npos;
+  size_t first = std::string::npos;
+  size_t last = std::string::npos;
+};
+
+NameColumns NameColumnsOf(const std::vector<std::string>& header) {
+  NameColumns columns;
+  for (size_t k = 0; k < header.size(); ++k) {
+    const std::string word = HeaderWord(header[k]);
+    if (word == "name" || word == "fullname" || word == "studentname") {
+      if (columns.whole == std::string::npos) columns.whole = k;
+    } else if (word == "firstname" || word == "givenname" || word == "vorname") {
+      if (columns.first == std::string::npos) columns.first = k;
+    } else if (word == "lastname" || word == "surname" || word == "familyname" ||
+               word == "nachname") {
+      if (columns.last == std::string::npos) columns.last = k;
+    }
+  }
+  return columns;
+}
+
+std::string FieldOr(const std::vector<std::string>& fields, size_t k) {
+  return k < fields.size() ? fields[k] : std::string();
+}
+
+// The name of a line of a roster with a header line.
+std::string NameOfFields(const std::vector<std::string>& fields, const NameColumns& columns) {
+  if (columns.whole != std::string::npos) return FieldOr(fields, columns.whole);
+  std::string first = FieldOr(fields, columns.first), last = FieldOr(fields, columns.last);
+  if (first.empty()) return last;
+  return last.empty() ? first : first + " " + last;
+}
+
 // Which column holds the ids: none (the first field, the classic roster), a
 // number, or a name looked up in the header line.
 struct IdColumn {
@@ -263,9 +299,64 @@ std::string IdRefusal(std::string_view id) {
   return {};
 }
 
+std::string NameRefusal(std::string_view name) {
+  std::vector<char32_t> characters;
+  size_t bad = 0;
+  if (!DecodeUtf8(name, characters, bad)) {
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(name[bad]));
+    return "the name \"" + ShownText(name) + "\" is not valid UTF-8 (the byte " + byte + ")";
+  }
+  if (characters.size() > kLongestId) {
+    return "the name is longer than " + std::to_string(kLongestId) + " characters";
+  }
+  if (name.size() > kMostIdBytes) {
+    return "the name takes more than " + std::to_string(kMostIdBytes) + " bytes of UTF-8";
+  }
+  for (char32_t c : characters) {
+    if (c == ' ') continue;
+    const auto code = static_cast<utf8proc_int32_t>(c);
+    bool shown = !utf8proc_get_property(code)->ignorable;
+    switch (utf8proc_category(code)) {
+      case UTF8PROC_CATEGORY_CN:
+      case UTF8PROC_CATEGORY_CC:
+      case UTF8PROC_CATEGORY_CF:
+      case UTF8PROC_CATEGORY_CS:
+      case UTF8PROC_CATEGORY_CO:
+      case UTF8PROC_CATEGORY_ZS:
+      case UTF8PROC_CATEGORY_ZL:
+      case UTF8PROC_CATEGORY_ZP:
+        shown = false;
+        break;
+      default:
+        break;
+    }
+    if (!shown) {
+      return "the name \"" + ShownText(name) + "\" holds " +
+             (c < 0x80 ? ShownAscii(c) : ShownUnicode(c)) +
+             " (names are letters, digits, marks, punctuation, symbols and blanks)";
+    }
+  }
+  return {};
+}
+
 bool ParseRoster(std::string_view text, const std::string& source, std::vector<std::string>& ids,
                  std::string& error, const std::string& id_column) {
+  std::vector<RosterStudent> students;
   ids.clear();
+  if (!ParseRosterStudents(text, source, students, error, id_column)) return false;
+  for (RosterStudent& student : students) ids.push_back(std::move(student.id));
+  return true;
+}
+
+bool ParseRosterStudents(std::string_view text, const std::string& source,
+                         std::vector<RosterStudent>& students, std::string& error,
+                         const std::string& id_column) {
+  students.clear();
+  std::vector<std::string> ids;
+  std::vector<std::string> names;
+  bool header_read = false;
+  NameColumns name_columns;
   IdColumn column;
   if (!id_column.empty()) {
     column.given = true;
@@ -300,22 +391,28 @@ bool ParseRoster(std::string_view text, const std::string& source, std::vector<s
       first = false;
       delimiter = DelimiterOf(content);
       if (!column.name.empty()) {
-        const std::vector<std::string> names = Fields(content, delimiter);
-        const auto it = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
-          return HeaderWord(name) == HeaderWord(column.name);
+        const std::vector<std::string> heads = Fields(content, delimiter);
+        const auto it = std::find_if(heads.begin(), heads.end(), [&](const std::string& head) {
+          return HeaderWord(head) == HeaderWord(column.name);
         });
-        if (it == names.end()) {
+        if (it == heads.end()) {
           std::string listed;
-          for (const std::string& name : names) listed += (listed.empty() ? "" : ", ") + name;
+          for (const std::string& name : heads) listed += (listed.empty() ? "" : ", ") + name;
           error = where + "the header line has no column \"" + ShownText(column.name) +
                   "\" (its columns: " + ShownText(listed) + ")";
           return false;
         }
-        column.index = static_cast<size_t>(it - names.begin());
+        column.index = static_cast<size_t>(it - heads.begin());
+        header_read = true;
+        name_columns = NameColumnsOf(heads);
         continue;
       }
       if (LooksLikeHeader(content)) {
-        if (column.given) continue;
+        if (column.given) {
+          header_read = true;
+          name_columns = NameColumnsOf(Fields(content, delimiter));
+          continue;
+        }
         error = where + "the first line looks like a header (\"" + ShownText(content) +
                 "\"); give --id-column NAME or NUMBER to say which column holds the ids, or "
                 "begin the line with #";
@@ -323,8 +420,10 @@ bool ParseRoster(std::string_view text, const std::string& source, std::vector<s
       }
     }
     std::string id;
+    std::string name;
     if (column.given) {
       const std::vector<std::string> fields = Fields(content, delimiter);
+      name = header_read ? NameOfFields(fields, name_columns) : FieldOr(fields, column.index + 1);
       if (column.index >= fields.size()) {
         error = where + "the line has " + std::to_string(fields.size()) +
                 (fields.size() == 1 ? " column" : " columns") + ", no column " +
@@ -333,7 +432,16 @@ bool ParseRoster(std::string_view text, const std::string& source, std::vector<s
       }
       id = fields[column.index];
     } else {
-      id = std::string(Trim(content.substr(0, content.find_first_of(",\t"))));
+      const size_t id_end = content.find_first_of(",\t");
+      id = std::string(Trim(content.substr(0, id_end)));
+      if (id_end != std::string_view::npos) {
+        name = FieldOr(Fields(content.substr(id_end + 1), content[id_end]), 0);
+      }
+    }
+    name = NfcOf(Trim(name));
+    if (std::string why = NameRefusal(name); !why.empty()) {
+      error = where + why;
+      return false;
     }
     if (std::string why = IdRefusal(id); !why.empty()) {
       error = where + why;
@@ -352,12 +460,14 @@ bool ParseRoster(std::string_view text, const std::string& source, std::vector<s
       return false;
     }
     ids.push_back(id);
+    names.push_back(name);
     lines.push_back(line_number);
   }
   if (ids.empty()) {
     error = source + ": the roster names no student";
     return false;
   }
+  for (size_t k = 0; k < ids.size(); ++k) students.push_back({ids[k], names[k]});
   return true;
 }
 

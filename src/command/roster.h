@@ -44,5 +44,30 @@ std::string IdRefusal(std::string_view id);
 bool ParseRoster(std::string_view text, const std::string& source, std::vector<std::string>& ids,
                  std::string& error, const std::string& id_column = "");
 
+/// One student of a roster: the id and, when the roster gives one, the name.
+struct RosterStudent {
+  std::string id;
+  std::string name;  ///< empty when the line names nobody
+};
+
+/// Why a name cannot be printed, or empty when it can. A name is at most 64
+/// characters (and 255 bytes of UTF-8) of letters, digits, combining marks,
+/// punctuation, symbols and the plain blank, valid UTF-8; control, format
+/// and bidirectional characters, other blanks and characters that show as
+/// nothing are refused, as in ids.
+std::string NameRefusal(std::string_view name);
+
+/// The students of a roster text, as ParseRoster reads ids, each with the
+/// name the line gives: the field after the id (up to the next comma or tab
+/// of the id's kind, a field in quotes may hold either), blanks around it
+/// removed and the name put into the composed form NFC. With id_column
+/// given by name (a header line), the name is the header's "Name", "Full
+/// name" or "Student name" column, else its "First name" and "Last name"
+/// (or "Surname") columns joined by a blank, else none; with id_column by
+/// number and no header line, the column after the ids.
+bool ParseRosterStudents(std::string_view text, const std::string& source,
+                         std::vector<RosterStudent>& students, std::string& error,
+                         const std::string& id_column = "");
+
 /// The ids 001, 002, ..., n: at least three digits, more when n needs them.
 std::vector<std::string> NumberedIds(int n);

@@ -32,6 +32,7 @@ enum class OwnWriter {
   kMoodleQuiz,   ///< the command line: one quiz of the whole class set
   kLatex,        ///< problem.tex and key.tex with kestra.sty beside them
   kPdf,          ///< the LaTeX documents compiled
+  kBooklet,      ///< the command line: the class's sheets and keys in two PDFs
   kSav,          ///< an SPSS file: bytes, removed when it cannot be written whole
   kRScript,      ///< the R script with the long CSV it reads beside it
 };

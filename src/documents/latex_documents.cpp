@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "model/model_state.h"
 #include "platform/child_process.h"
 #include "platform/text_dest.h"
+#include "reports/anova_rows.h"
 #include "reports/anova_table.h"
 #include "reports/cell_mean_rows.h"
 #include "reports/est_equations.h"
@@ -100,28 +102,23 @@ int16_t Score(const Exercise& ex, int obs) { return DataScore(ex.model, obs); }
 
 /// The student's id as LaTeX text.
 std::string IdText(const LatexSheet& sheet) {
-  return sheet.id_tex.empty() ? Escape(sheet.id) : sheet.id_tex;
+  if (!sheet.id_tex.empty()) return sheet.id_tex;
+  // A '-' before another is kept apart from it: "--" would print as a dash.
+  std::string text;
+  for (const char c : Escape(sheet.id)) {
+    if (c == '-' && !text.empty() && text.back() == '-') text += "{}";
+    text += c;
+  }
+  return text;
+}
+
+bool NeedsT1(const LatexSheet& sheet) {
+  return !sheet.id_tex.empty() || sheet.name_t1 || sheet.names != nullptr;
 }
 
 std::string Preamble(const Exercise& ex, const LatexSheet& sheet, const std::string& what) {
-  std::string id = sheet.id.empty() ? "" : "Student " + IdText(sheet) + " \\quad ";
-  std::string text =
-      "\\documentclass[11pt]{article}\n"
-      "\\usepackage[a4paper,margin=2.2cm]{geometry}\n";
-  // An accented id is set in the T1 encoding, which has its letters.
-  if (!sheet.id_tex.empty() || sheet.names != nullptr)
-    text += "\\usepackage[T1]{fontenc}\n\\usepackage{lmodern}\n";
-  text +=
-      "% kestra.sty is beside this file (or installed where LaTeX finds packages).\n"
-      "\\usepackage{kestra}\n"
-      "\\setlength{\\parindent}{0pt}\n"
-      "\\setlength{\\parskip}{0.6ex}\n"
-      "\\setlength{\\LTleft}{0pt}\n"
-      "\\pagestyle{myheadings}\n"
-      "\\markright{" +
-      id + "Exercise " + ExerciseCode(ex) + " \\quad " + what +
-      "}\n"
-      "% The term macros of this design.\n";
+  std::string text = LatexPreambleHead(sheet.paper, NeedsT1(sheet)) + SheetMark(ex, sheet, what) +
+                     "% The term macros of this design.\n";
   StringDest macros;
   WriteTermMacros(ex, macros);
   text += macros.Text();
@@ -132,6 +129,7 @@ std::string Preamble(const Exercise& ex, const LatexSheet& sheet, const std::str
 std::string TitleBlock(const Exercise& ex, const LatexSheet& sheet, const std::string& title,
                        bool seeds) {
   std::string text = "\\begin{center}\n{\\Large\\bfseries " + title + "}\\\\[1ex]\n";
+  if (!sheet.name_tex.empty()) text += "Name: " + sheet.name_tex + "\\\\[0.5ex]\n";
   if (!sheet.id.empty()) text += "Student: " + IdText(sheet) + " \\qquad ";
   text += "Exercise: " + ExerciseCode(ex);
   if (seeds && sheet.seeds) {
@@ -428,6 +426,55 @@ std::string AnovaBlock(const Exercise& ex) {
   return block.Text() + "\n";
 }
 
+/// The empty ANOVA table of a problem sheet, to be filled in by hand, on a
+/// page of its own (that a long table continues on the next): a row
+/// per source of rows (the term names of term_name), its error term named
+/// where it has one, every number cell blank and tall enough to write in;
+/// the cells that take no number (F of a term without test, the total's
+/// mean square and F) hold a dash.
+template <typename Names>
+std::string AnswerTable(const std::vector<AnovaRow>& rows, const Names& term_name) {
+  // The number cells share the width that the names leave, in these
+  // shares of centimetres (df, SS, MS, F) and at most so wide.
+  constexpr double kCellCm[] = {1.3, 2.9, 2.9, 2.1};
+  constexpr double kPointsPerCm = 72.27 / 2.54;
+  double source = TextWidth("Source"), error = TextWidth("Error term");
+  for (const AnovaRow& row : rows) {
+    if (row.term > 0)
+      source = std::max(source, TextWidth(term_name[static_cast<size_t>(row.term)]));
+    if (row.tested)
+      error = std::max(error, TextWidth(term_name[static_cast<size_t>(row.error_term)]));
+  }
+  const double room = kFitShare * kLatexTextWidth - source - error - 12 * kTableColumnSep - 7 * 0.4;
+  const double scale = std::min(1.0, room / ((1.3 + 2.9 + 2.9 + 2.1) * kPointsPerCm));
+  std::string columns = "@{}|l|";
+  for (const double cm : kCellCm)
+    columns += "p{" + std::to_string(static_cast<int>(cm * scale * kPointsPerCm)) + "pt}|";
+  std::string text =
+      "\\clearpage\n\\section*{Your ANOVA table}\n"
+      "{\\renewcommand\\arraystretch{1.0}\n"
+      "\\begin{longtable}{" +
+      columns +
+      "l|@{}}\n\\hline\n"
+      "Source & df & SS & MS & F & Error term \\\\\n\\hline\n\\endhead\n";
+  const std::string strut = "\\rule{0pt}{0.95cm}";
+  for (const AnovaRow& row : rows) {
+    std::string name =
+        row.term == 0 ? "Total" : std::string(term_name[static_cast<size_t>(row.term)]);
+    if (name == "u") name = "$\\mu$";
+    text += strut + name + " & & & ";
+    if (row.term == 0) {
+      text += "--- & --- & --- \\\\ \\hline\n";
+    } else if (row.tested) {
+      text +=
+          "& & " + std::string(term_name[static_cast<size_t>(row.error_term)]) + " \\\\ \\hline\n";
+    } else {
+      text += "& --- & --- \\\\ \\hline\n";
+    }
+  }
+  return text + "\\end{longtable}\n}\n";
+}
+
 std::string Questions(const Exercise& ex) {
   std::string text = "\\section*{Questions}\n\\begin{enumerate}\n";
   for (const std::string& question : ExerciseQuestions(ex, QuestionForm::kLatex))
@@ -455,9 +502,48 @@ std::string ExerciseCode(const Exercise& ex) {
   return code;
 }
 
-void WriteProblemTex(const Exercise& ex, TextDest& dest, const LatexSheet& sheet) {
-  std::string text = Preamble(ex, sheet, "Problem");
-  text += TitleBlock(ex, sheet, "ANOVA exercise", false);
+std::string LatexPreambleHead(LatexPaper paper, bool t1) {
+  std::string text = std::string("\\documentclass[11pt]{article}\n\\usepackage[") +
+                     (paper == LatexPaper::kLetter ? "letterpaper" : "a4paper") +
+                     ",margin=2.2cm]{geometry}\n";
+  // An accented id or name is set in the T1 encoding, which has its letters.
+  if (t1) text += "\\usepackage[T1]{fontenc}\n\\usepackage{lmodern}\n";
+  text +=
+      "% kestra.sty is beside this file (or installed where LaTeX finds packages).\n"
+      "\\usepackage{kestra}\n"
+      "\\setlength{\\parindent}{0pt}\n"
+      "\\setlength{\\parskip}{0.6ex}\n"
+      "\\setlength{\\LTleft}{0pt}\n"
+      "\\pagestyle{myheadings}\n";
+  return text;
+}
+
+std::string SheetMark(const Exercise& ex, const LatexSheet& sheet, const std::string& what) {
+  // The id and the name stand in the head when they fit beside the rest
+  // (the title block has them always): at most 6.2pt a character (the
+  // widest letters are rare), and room for the page number.
+  const auto characters = [](const std::string& text) {
+    return static_cast<double>(std::count_if(text.begin(), text.end(), [](char c) {
+      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+  };
+  const bool id_fits = 6.2 * (characters(sheet.id) + 34) + 4 * 11.0 < 0.95 * kLatexTextWidth;
+  std::string id = sheet.id.empty() || !id_fits ? "" : "Student " + IdText(sheet) + " \\quad ";
+  const double head = 6.2 * (characters(sheet.id) + characters(sheet.name) + 34) + 4 * 11.0;
+  if (id_fits && !sheet.name_tex.empty() && head < 0.9 * kLatexTextWidth) {
+    id += sheet.name_tex + " \\quad ";
+  }
+  return "\\markright{" + id + "Exercise " + ExerciseCode(ex) + " \\quad " + what + "}\n";
+}
+
+std::string LatexDesignMacros(const Exercise& ex) {
+  StringDest macros;
+  WriteTermMacros(ex, macros);
+  return "% The term macros of this design.\n" + macros.Text() + kKeepRowsMacro;
+}
+
+void WriteProblemBody(const Exercise& ex, TextDest& dest, const LatexSheet& sheet) {
+  std::string text = TitleBlock(ex, sheet, "ANOVA exercise", false);
   const DesignNames& names = NamesOf(sheet);
   if (names.Empty()) {
     text += "\\section*{Design}\n" + Escape(DesignInWords(ex, NoNames())) + ".\n\n";
@@ -470,8 +556,14 @@ void WriteProblemTex(const Exercise& ex, TextDest& dest, const LatexSheet& sheet
   }
   text += "\\section*{Data}\n" + RawDataTables(ex, names);
   text += Questions(ex);
-  text += "\\end{document}\n";
+  if (sheet.answer_space) text += AnswerTable(ex.Anova(ex.run.Corrected), ex.model.TermName);
   dest.Write(text);
+}
+
+void WriteProblemTex(const Exercise& ex, TextDest& dest, const LatexSheet& sheet) {
+  dest.Write(Preamble(ex, sheet, "Problem"));
+  WriteProblemBody(ex, dest, sheet);
+  dest.Write("\\end{document}\n");
 }
 
 std::string ProblemTex(const Exercise& ex, const LatexSheet& sheet) {
@@ -480,9 +572,11 @@ std::string ProblemTex(const Exercise& ex, const LatexSheet& sheet) {
   return dest.Text();
 }
 
-void WriteKeyTex(const Exercise& ex, TextDest& dest, const LatexSheet& sheet) {
-  std::string text = Preamble(ex, sheet, "Key");
-  text += TitleBlock(ex, sheet, "ANOVA exercise: key", true);
+// The key's body; with keep_rows_defined false it defines \keeprows itself
+// (a document of one key).
+void WriteKeyBodyOf(const Exercise& ex, TextDest& dest, const LatexSheet& sheet,
+                    bool keep_rows_defined) {
+  std::string text = TitleBlock(ex, sheet, "ANOVA exercise: key", true);
   const DesignNames& names = NamesOf(sheet);
   text += "\\section*{Design}\n";
   if (!names.scenario.empty()) text += names.scenario + "\n\n";
@@ -491,14 +585,23 @@ void WriteKeyTex(const Exercise& ex, TextDest& dest, const LatexSheet& sheet) {
   if (ex.run.ShowModel) text += "\\section*{Model}\n" + ModelParagraph(ex);
   if (ex.run.ShowEstEq) text += "\\section*{Estimation equations}\n" + EquationsBlock(ex);
   if (ex.run.ShowDecomp) {
-    dest.Write(text + kKeepRowsMacro + KeepRows(true) +
+    dest.Write(text + (keep_rows_defined ? "" : kKeepRowsMacro) + KeepRows(true) +
                "\\section*{Decomposition of the scores}\n");
     text.clear();
     WriteDecompositionTables(ex, dest);
   }
   text += "\\section*{ANOVA table}\n" + AnovaBlock(ex);
-  text += "\\end{document}\n";
   dest.Write(text);
+}
+
+void WriteKeyBody(const Exercise& ex, TextDest& dest, const LatexSheet& sheet) {
+  WriteKeyBodyOf(ex, dest, sheet, true);
+}
+
+void WriteKeyTex(const Exercise& ex, TextDest& dest, const LatexSheet& sheet) {
+  dest.Write(Preamble(ex, sheet, "Key"));
+  WriteKeyBodyOf(ex, dest, sheet, false);
+  dest.Write("\\end{document}\n");
 }
 
 std::string KeyTex(const Exercise& ex, const LatexSheet& sheet) {
@@ -531,6 +634,42 @@ std::string FirstErrorLine(const std::string& log) {
 
 }  // namespace
 
+std::string CompilePdfInFolder(const std::filesystem::path& folder, const std::string& tex_name,
+                               bool draft_first, int time_limit) {
+  if (!ProgramInPath("pdflatex"))
+    return "pdflatex is not installed (Debian: apt-get install texlive-latex-base)";
+  const std::string stem = std::filesystem::path(tex_name).stem().string();
+  std::string error;
+  const int runs = draft_first ? 4 : 3;
+  for (int run = 1; error.empty() && run <= runs; ++run) {
+    std::vector<std::string> argv = {
+        "pdflatex",         "-interaction=nonstopmode", "-halt-on-error",
+        "-no-shell-escape", "-output-directory=.",      tex_name};
+    // A first run that only gathers the cross references writes no PDF.
+    const bool draft = draft_first && run == 1;
+    if (draft) argv.insert(argv.begin() + 1, "-draftmode");
+    const ChildResult r =
+        RunChild(argv, folder.string(), (folder / (stem + "-run.txt")).string(), time_limit);
+    const std::string log = ReadWhole(folder / (stem + ".log"));
+    if (!r.started) {
+      error = "pdflatex: " + r.error;
+    } else if (r.timed_out) {
+      error = "pdflatex did not finish " + tex_name + " within " + std::to_string(time_limit) +
+              " seconds";
+    } else if (r.exit_code != 0) {
+      error = "pdflatex could not compile " + tex_name + ": " + FirstErrorLine(log);
+    } else if (!draft && log.find("Rerun LaTeX") == std::string::npos &&
+               log.find("Rerun to get") == std::string::npos) {
+      break;
+    }
+  }
+  return error;
+}
+
+bool WriteKestraStyInto(const std::filesystem::path& folder) {
+  return WriteWhole(folder / "kestra.sty", KestraStyText());
+}
+
 std::string CompilePdf(const std::string& tex_name, const std::string& tex_text, std::string* pdf) {
   if (!ProgramInPath("pdflatex"))
     return "pdflatex is not installed (Debian: apt-get install texlive-latex-base)";
@@ -544,24 +683,9 @@ std::string CompilePdf(const std::string& tex_name, const std::string& tex_text,
       !WriteWhole(folder / tex_name, tex_text)) {
     error = "cannot write " + tex_name + " for pdflatex in " + folder.string();
   }
-  const std::string stem = std::filesystem::path(tex_name).stem().string();
-  for (int run = 1; error.empty() && run <= 3; ++run) {
-    const ChildResult r = RunChild({"pdflatex", "-interaction=nonstopmode", "-halt-on-error",
-                                    "-no-shell-escape", "-output-directory=.", tex_name},
-                                   folder.string(), (folder / "run.txt").string(), 120);
-    const std::string log = ReadWhole(folder / (stem + ".log"));
-    if (!r.started) {
-      error = "pdflatex: " + r.error;
-    } else if (r.timed_out) {
-      error = "pdflatex did not finish " + tex_name + " within 120 seconds";
-    } else if (r.exit_code != 0) {
-      error = "pdflatex could not compile " + tex_name + ": " + FirstErrorLine(log);
-    } else if (log.find("Rerun LaTeX") == std::string::npos &&
-               log.find("Rerun to get") == std::string::npos) {
-      break;
-    }
-  }
+  if (error.empty()) error = CompilePdfInFolder(folder, tex_name);
   if (error.empty()) {
+    const std::string stem = std::filesystem::path(tex_name).stem().string();
     *pdf = ReadWhole(folder / (stem + ".pdf"));
     if (pdf->empty()) error = "pdflatex wrote no PDF for " + tex_name;
   }

@@ -6,12 +6,16 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "model/factor_names.h"
 #include "platform/text_dest.h"
 #include "reports/exercise.h"
+
+/// The paper the documents are set for.
+enum class LatexPaper { kA4, kLetter };
 
 /// Who and what a sheet is for.
 struct LatexSheet {
@@ -23,10 +27,38 @@ struct LatexSheet {
   /// commands); the documents then load the T1 encoding and the Latin Modern
   /// fonts. Empty for an ASCII id, which is written as it stands.
   std::string id_tex = {};
+  /// The student's name as LaTeX text (escaped, accents as commands); empty
+  /// when the roster gives none. Printed beside the id.
+  std::string name_tex = {};
+  std::string name = {};  ///< the name as it stands (for the room it takes)
+  /// The name needs the T1 encoding and the Latin Modern fonts.
+  bool name_t1 = false;
+  LatexPaper paper = LatexPaper::kA4;
+  /// The problem sheet ends with an empty ANOVA table to fill in by hand.
+  bool answer_space = false;
   /// The design's names as LaTeX text (the command line's LatexNames); none
   /// when null. Names too load the T1 encoding and the Latin Modern fonts.
   const DesignNames* names = nullptr;
 };
+
+/// The preamble of a document up to and without \markright: the class, the
+/// paper, the encoding and fonts (T1 and Latin Modern when t1), the kestra
+/// package and the page layout.
+std::string LatexPreambleHead(LatexPaper paper, bool t1);
+
+/// The running head of a sheet's pages: the student, the exercise code and
+/// what (Problem, Key), as \markright.
+std::string SheetMark(const Exercise& ex, const LatexSheet& sheet, const std::string& what);
+
+/// The term macros of the exercise's design and the \keeprows macro of the
+/// key's decomposition tables, for a preamble.
+std::string LatexDesignMacros(const Exercise& ex);
+
+/// The body of a problem sheet (from its title to its questions) and of a
+/// key, for a document that holds several sheets: the key's decomposition
+/// needs \keeprows defined in the preamble (LatexDesignMacros).
+void WriteProblemBody(const Exercise& ex, TextDest& dest, const LatexSheet& sheet);
+void WriteKeyBody(const Exercise& ex, TextDest& dest, const LatexSheet& sheet);
 
 /// A code of the current data set, the same on its problem sheet and its key
 /// (8 hexadecimal digits made from the design and the scores), so that a sheet
@@ -56,3 +88,15 @@ const std::string& KestraStyText();
 /// bytes in *pdf; otherwise an error text: pdflatex is not installed (naming
 /// the Debian package), or the first error line of the log.
 std::string CompilePdf(const std::string& tex_name, const std::string& tex_text, std::string* pdf);
+
+/// Writes kestra.sty into folder; false when it cannot.
+bool WriteKestraStyInto(const std::filesystem::path& folder);
+
+/// Compiles tex_name, a file in folder (a temporary folder of the caller's,
+/// kestra.sty beside it: WriteKestraStyInto), as CompilePdf does, so that
+/// several documents of one folder may be compiled at once; the PDF is left in the
+/// folder as the stem with .pdf. With draft_first, for a document that needs
+/// a second run anyway (its cross references), the first run writes no PDF;
+/// each run may take time_limit seconds. Returns empty or the error text.
+std::string CompilePdfInFolder(const std::filesystem::path& folder, const std::string& tex_name,
+                               bool draft_first = false, int time_limit = 120);

@@ -56,8 +56,10 @@ void WriteNamesLegend(const Exercise& ex, TextDest& dest) {
   if (!lines.empty()) dest.LineEnd();
 }
 
-void WriteProblemSheet(const Exercise& ex, TextDest& dest, const std::string& id) {
+void WriteProblemSheet(const Exercise& ex, TextDest& dest, const std::string& id,
+                       const std::string& name) {
   dest.WriteLn("ANOVA exercise");
+  if (!name.empty()) dest.WriteLn("Name: " + name);
   const std::string exercise = "Exercise: " + ExerciseCode(ex);
   const std::string student = id.empty() ? "" : "Student: " + id;
   if (student.empty()) {

@@ -19,12 +19,14 @@ void WriteProblemSection(const Exercise& ex, TextDest& dest);
 void WriteSolutionSection(const Exercise& ex, TextDest& dest);
 
 /// The text problem sheet (problem.txt), as the problem PDF has it: the title
-/// with the student's id (none when id is empty) and the exercise code, the
+/// with the student's name (when given), id (none when id is empty) and the
+/// exercise code, the
 /// design in words, the problem section, and the numbered questions; lines of
 /// at most 78 columns. With the exercise's names the scenario follows the
 /// title, the design is said in the names and the legend of the letters
 /// (WriteNamesLegend) follows it.
-void WriteProblemSheet(const Exercise& ex, TextDest& dest, const std::string& id);
+void WriteProblemSheet(const Exercise& ex, TextDest& dest, const std::string& id,
+                       const std::string& name = "");
 
 /// The legend of the letters the plain reports keep (NamesLegend of the
 /// exercise's names), a line each and an empty line after them; nothing

@@ -100,7 +100,9 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& fo
       if (stopped) result.error = "stopped";
       return result;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A short wait: a pdflatex run takes a tenth of a second, and a class
+    // set makes hundreds of them, each noticed this much later at most.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (WIFEXITED(status)) {
     result.exit_code = WEXITSTATUS(status);

@@ -41,3 +41,49 @@ TEST(LatexIdTest, AccentedLettersBecomeAccentCommands) {
     EXPECT_EQ(bad, r.bad) << r.id;
   }
 }
+
+// Names: letters as in ids, LaTeX's specials and the signs the old encoding
+// draws wrongly as commands, T1 asked for only where it is needed; a letter
+// of another script or an emoji cannot be set.
+TEST(LatexIdTest, NamesAreSetWithTheirSignsAndAccents) {
+  const struct {
+    const char* name;
+    const char* tex;
+    bool t1;
+  } cases[] = {
+      {"Anna Berg", "Anna Berg", false},
+      {"O'Brien-Smith, Jr.", "O'Brien-{}Smith,{} Jr.", false},
+      {"M\xC3\xBCller", "M\\\"{u}ller", true},
+      {"A & B 100% #1 $5", "A \\& B 100\\% \\#1 \\$5", false},
+      {"a_b {c} ~d^ \\e", "a\\_b \\{c\\} \\textasciitilde{}d\\textasciicircum{} \\textbackslash{}e",
+       true},
+      {"<Ann> \"Bo\" |x|",
+       "\\textless{}Ann\\textgreater{} \\textquotedbl{}Bo\\textquotedbl{} "
+       "\\textbar{}x\\textbar{}",
+       true},
+      {"D\xE2\x80\x99"
+       "Arcy \xE2\x80\x93 Z",
+       "D'Arcy -- Z", false},
+  };
+  for (const auto& c : cases) {
+    bool t1 = false;
+    char32_t bad = 0;
+    EXPECT_EQ(LatexNameText(c.name, &t1, &bad), c.tex) << c.name;
+    EXPECT_EQ(t1, c.t1) << c.name;
+    EXPECT_EQ(bad, 0u) << c.name;
+  }
+  const struct {
+    const char* name;
+    char32_t bad;
+  } refused[] = {
+      {"\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", 0x418},  // Cyrillic
+      {"Ann \xF0\x9F\x98\x80", 0x1F600},            // an emoji
+      {"Ann \xC2\xA9", 0xA9},                       // a symbol
+  };
+  for (const auto& c : refused) {
+    bool t1 = false;
+    char32_t bad = 0;
+    EXPECT_EQ(LatexNameText(c.name, &t1, &bad), "") << c.name;
+    EXPECT_EQ(bad, c.bad) << c.name;
+  }
+}

@@ -67,11 +67,12 @@ TEST_F(MakeCommandTest, RosterIdsNameTheFoldersAndTheSecretMayComeFromAFile) {
   const MakeRun run = RunMake({"--students", "roster.csv", "--secret-file", "secret.txt",
                                "--between", "1", "--out", "set"});
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(ReadFile("set/index.csv"), "id,seed1,seed2,seed3,files,significant\r\nanna," +
+  // The names after the ids are the index's last column.
+  EXPECT_EQ(ReadFile("set/index.csv"), "id,seed1,seed2,seed3,files,significant,name\r\nanna," +
                                            Seeds(DeriveStudentSeeds("geheim 2026", "anna")) +
-                                           ",anna/problem.txt anna/key.txt,\r\nbo," +
+                                           ",anna/problem.txt anna/key.txt,,Anna Berg\r\nbo," +
                                            Seeds(DeriveStudentSeeds("geheim 2026", "bo")) +
-                                           ",bo/problem.txt bo/key.txt,A\r\n");
+                                           ",bo/problem.txt bo/key.txt,A,Bo Chen\r\n");
   EXPECT_TRUE(fs::is_regular_file("set/bo/key.txt"));
 }
 

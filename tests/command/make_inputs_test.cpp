@@ -221,10 +221,11 @@ TEST_F(MakeInputsTest, NumbersListsAndNamesAreTakenStrictlyWithSuggestions) {
       {"--students", "header.csv", "--secret", "s", "--id-column", "id number", "--out", "z"});
   ASSERT_EQ(roster.code, 0) << roster.err;
   const auto seeds = DeriveStudentSeeds("s", "s1");
-  EXPECT_EQ(ReadFile("z/index.csv"), "id,seed1,seed2,seed3,files,significant\r\ns1," +
+  // Its "First name" column gives the name.
+  EXPECT_EQ(ReadFile("z/index.csv"), "id,seed1,seed2,seed3,files,significant,name\r\ns1," +
                                          std::to_string(seeds[0]) + "," + std::to_string(seeds[1]) +
                                          "," + std::to_string(seeds[2]) +
-                                         ",s1/problem.txt s1/key.txt,\r\n");
+                                         ",s1/problem.txt s1/key.txt,,Anna\r\n");
 }
 
 TEST_F(MakeInputsTest, VersionAndHelpFitTheTerminal) {
@@ -247,15 +248,15 @@ TEST_F(MakeInputsTest, VersionAndHelpFitTheTerminal) {
 
 TEST_F(MakeInputsTest, IdsTheLatexDocumentsCannotSetAreRefusedForThemAlone) {
   WriteFile("roster.csv", "anna\n\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\n");  // Иван
-  for (const char* format : {"latex", "pdf", "text,latex"}) {
+  for (const char* format : {"latex", "pdf", "text,latex", "booklet"}) {
     ResetProgramState();
     const MakeRun run =
         RunMake({"--students", "roster.csv", "--secret", "s", "--format", format, "--out", "x"});
     EXPECT_EQ(run.code, 2) << format;
     EXPECT_EQ(run.err,
               "kestra make: the id \"\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\" holds \xD0\x98 (U+0418), "
-              "which the LaTeX documents cannot set: --format latex and pdf take ids in Latin "
-              "letters, with or without accents\n");
+              "which the LaTeX documents cannot set: --format latex, pdf and booklet take ids in "
+              "Latin letters, with or without accents\n");
     EXPECT_FALSE(fs::exists("x"));
   }
   ResetProgramState();

@@ -230,3 +230,67 @@ TEST(RosterTest, AHeaderLineNeedsTheColumnOfIds) {
     }
   }
 }
+
+// The name is the field after the id; a header line names its column; a
+// name is put into NFC and refused where it holds what cannot be shown.
+TEST(RosterTest, NamesFollowTheIdsOrComeFromTheHeadersNameColumns) {
+  struct Case {
+    const char* text;
+    const char* id_column;
+    std::vector<RosterStudent> students;
+  };
+  const Case cases[] = {
+      // The classic roster: up to the next delimiter of the id's kind; a
+      // field in quotes may hold a comma; a line without name names nobody.
+      {"s1,Anna Berg,anna@example.org\ns2\tBo Chen\tx,y\ns3\ns4, \"Berg, Anna\" \n",
+       "",
+       {{"s1", "Anna Berg"}, {"s2", "Bo Chen"}, {"s3", ""}, {"s4", "Berg, Anna"}}},
+      // A decomposed accent is composed.
+      {"s1,Mu\xCC\x88ller\n", "", {{"s1", "M\xC3\xBCller"}}},
+      // A header: the whole name, or first and last name joined.
+      {"ID number,Full name\ns1,Anna Berg\n", "ID number", {{"s1", "Anna Berg"}}},
+      {"First name;Last name;ID number\nAnna;Berg;s1\n;Chen;s2\n",
+       "ID number",
+       {{"s1", "Anna Berg"}, {"s2", "Chen"}}},
+      {"Email,ID number\na@x,s1\n", "2", {{"s1", ""}}},
+      // A column number without a header: the column after the ids.
+      {"x,s1,Anna Berg\n", "2", {{"s1", "Anna Berg"}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<RosterStudent> students;
+    std::string error;
+    ASSERT_TRUE(ParseRosterStudents(c.text, "r.csv", students, error, c.id_column))
+        << c.text << error;
+    ASSERT_EQ(students.size(), c.students.size()) << c.text;
+    for (size_t k = 0; k < students.size(); ++k) {
+      EXPECT_EQ(students[k].id, c.students[k].id) << c.text;
+      EXPECT_EQ(students[k].name, c.students[k].name) << c.text;
+    }
+  }
+  const struct {
+    const char* text;
+    const char* error;
+  } refused[] = {
+      {"s1,Anna\x01\n",
+       "r.csv:1: the name \"Anna\\x01\" holds the control character 0x01 (names are letters, "
+       "digits, marks, punctuation, symbols and blanks)"},
+      {"s1,Anna\xE2\x80\xAE"
+       "Berg\n",
+       "r.csv:1: the name \"Anna<U+202E>Berg\" holds the character U+202E (names are letters, "
+       "digits, marks, punctuation, symbols and blanks)"},
+      {"s1,Anna\xC2\xA0"
+       "Berg\n",
+       "r.csv:1: the name \"Anna\xC2\xA0"
+       "Berg\" holds a blank (U+00A0) (names are letters, digits, marks, punctuation, symbols "
+       "and blanks)"},
+      {"s1,Anna\xFF\n", "r.csv:1: the name \"Anna\\xFF\" is not valid UTF-8 (the byte 0xFF)"},
+      {"s1,AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\n",
+       "r.csv:1: the name is longer than 64 characters"},
+  };
+  for (const auto& c : refused) {
+    std::vector<RosterStudent> students;
+    std::string error;
+    EXPECT_FALSE(ParseRosterStudents(c.text, "r.csv", students, error)) << c.text;
+    EXPECT_EQ(error, c.error);
+  }
+}

@@ -50,6 +50,14 @@ std::vector<MakeCase> MakeCorpus() {
         "--secret-file", "class.secret", "--format", "moodle,text", "--category", "Week 3/ANOVA",
         "--tolerance", "2%", "--out", "week3"},
        {{"roster.csv", kRoster}, {"class.secret", "our class secret\n"}}},
+      // Names on the LaTeX sheets (accents, LaTeX's specials, none), on
+      // letter paper with the answer table.
+      {"roster-latex",
+       {"--within", "1", "--between", "1", "--levels", "3,2", "--students", "names.csv", "--secret",
+        "s", "--format", "text,latex,moodle", "--paper", "letter", "--answer-space", "--out",
+        "named"},
+       {{"names.csv",
+         "a1,Anna Berg\nb2,\"M\xC3\xBCller, J\xC3\xBCrgen\"\nc3\nd4\tO'Brien & Co_#1 {100%}\n"}}},
       {"design-estimates",
        {"--design", "design.toml", "--format", kFormats, "--out", "data"},
        {{"design.toml", kDesign}}},

@@ -1,0 +1,209 @@
+// Each exercise's sheet and key go, as parts of two class-wide documents, in
+// roster order into LaTeX files in a temporary folder of the format's own;
+// at the end both are compiled by pdflatex at once, on two threads, and the
+// PDFs (and the sources) copied into the class set. So one pdflatex job per
+// booklet sets every sheet (the fonts are embedded once), and no booklet is
+// held whole in memory.
+#include "command/format_booklet.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "command/latex_formats.h"
+#include "command/latex_id.h"
+#include "documents/latex_booklet.h"
+#include "documents/latex_documents.h"
+#include "platform/child_process.h"
+#include "reports/exercise.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A file of the temporary folder, its text as it comes; a failed write is
+// told by Close.
+class TempFile final : public TextDest {
+ public:
+  explicit TempFile(const fs::path& path) : path_(path), out_(path, std::ios::binary) {}
+  void Write(std::string_view text) override {
+    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
+  void LineEnd() override { out_.put('\n'); }
+  std::string_view PlainLineEnd() const override { return "\n"; }
+  std::string Close() {
+    out_.close();
+    return out_ ? std::string() : "cannot write " + path_.string() + " for pdflatex";
+  }
+
+ private:
+  fs::path path_;
+  std::ofstream out_;
+};
+
+// Copies a file of the temporary folder into the class set, a piece at a time.
+std::string CopyInto(MakeOutput& out, const fs::path& from, const std::string& name) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) return "pdflatex wrote no " + from.filename().string();
+  std::string error;
+  std::unique_ptr<MakeFile> file = out.Open(out.Folder(), name, "\n", error);
+  if (!file) return error;
+  std::string buffer(size_t{1} << 16, '\0');
+  while (in) {
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    const auto got = static_cast<size_t>(in.gcount());
+    if (got > 0) file->Write(std::string_view(buffer.data(), got));
+  }
+  return file->Close();
+}
+
+struct Booklet {
+  BookletKind kind;
+  const char* stem;  ///< problems, keys
+  std::unique_ptr<TempFile> tex;
+};
+
+class BookletFormat final : public MakeFormat {
+ public:
+  ~BookletFormat() override { RemoveFolder(); }
+
+  void AddOptions(CLI::Option_group& group) override {
+    group.add_flag("--duplex", duplex_,
+                   "booklet: every sheet starts on an odd page, for printing on both sides");
+  }
+
+  std::string Check(const MakeRequestView& request) override {
+    if (!ProgramInPath("pdflatex"))
+      return "--format booklet needs pdflatex, which is not installed (Debian: apt-get install "
+             "texlive-latex-base)";
+    checked_ = true;
+    sources_ =
+        std::find(request.chosen.begin(), request.chosen.end(), "latex") != request.chosen.end();
+    choice_ = LatexChoiceOf(request);
+    layout_ = BookletLayout{choice_.paper, duplex_, false};
+    students_.clear();
+    if (request.exercises_made != nullptr) {
+      for (const MakeExercise& exercise : *request.exercises_made) {
+        DesignNames no_names;
+        const LatexSheet sheet = LatexSheetOf(exercise, choice_, NoNames(), no_names);
+        // T1 also has a glyph for '_' (the old encoding draws a rule, which
+        // a reader of the text does not find).
+        layout_.t1 = layout_.t1 || !sheet.id_tex.empty() || sheet.name_t1 ||
+                     exercise.id.find('_') != std::string::npos;
+        index_[exercise.id] = students_.size();
+        students_.push_back({exercise.id, sheet.id_tex, sheet.name_tex});
+      }
+    }
+    return {};
+  }
+
+  std::vector<std::string> ExerciseFiles(const MakeExercise&) const override { return {}; }
+
+  std::vector<std::string> ClassFiles() const override {
+    std::vector<std::string> files = {"problems.pdf", "keys.pdf"};
+    // Unchecked (the class sets that --force may replace), every file it
+    // may write.
+    if (sources_ || !checked_)
+      files.insert(files.end(), {"problems.tex", "keys.tex", "kestra.sty"});
+    return files;
+  }
+
+  // The booklets' preamble defines the term macros of the model.
+  bool BeginReadsModel() const override { return true; }
+
+  std::string Begin(const ::Exercise& ex, MakeOutput&) override {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kestra-booklet-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr)
+      return "cannot make a folder for pdflatex in " + pattern;
+    folder_ = pattern;
+    if (!WriteKestraStyInto(folder_)) return "cannot write kestra.sty for pdflatex in " + pattern;
+    // The design's names of factors and levels are set in T1 too.
+    layout_.t1 = layout_.t1 || !ex.names.Empty();
+    booklets_.clear();
+    booklets_.push_back({BookletKind::kProblems, "problems", nullptr});
+    booklets_.push_back({BookletKind::kKeys, "keys", nullptr});
+    for (Booklet& booklet : booklets_) {
+      booklet.tex = std::make_unique<TempFile>(folder_ / (std::string(booklet.stem) + ".tex"));
+      WriteBookletStart(ex, *booklet.tex, booklet.kind, layout_, students_);
+    }
+    return {};
+  }
+
+  std::string Exercise(const ::Exercise& ex, const MakeExercise& exercise,
+                       MakeOutput& out) override {
+    DesignNames names_tex;
+    const LatexSheet sheet = LatexSheetOf(exercise, choice_, ex.names, names_tex);
+    const auto it = index_.find(exercise.id);
+    const size_t index = it == index_.end() ? 0 : it->second;
+    for (const Booklet& booklet : booklets_)
+      WriteBookletSheet(ex, out.Part(*booklet.tex), booklet.kind, sheet, index);
+    return {};
+  }
+
+  std::string End(const ::Exercise& /*ex*/, MakeOutput& out) override {
+    for (Booklet& booklet : booklets_) {
+      WriteBookletEnd(*booklet.tex);
+      if (std::string error = booklet.tex->Close(); !error.empty()) return error;
+    }
+    // Both booklets at once: pdflatex is one process each.
+    std::string errors[2];
+    {
+      // The class list's codes and pages are cross references: the first
+      // run only gathers them.
+      // A booklet may take as long as its sheets do alone, and more.
+      const int limit = 120 + static_cast<int>(std::min<size_t>(students_.size(), 100000)) * 2;
+      std::thread keys([&] { errors[1] = CompilePdfInFolder(folder_, "keys.tex", true, limit); });
+      errors[0] = CompilePdfInFolder(folder_, "problems.tex", true, limit);
+      keys.join();
+    }
+    for (const std::string& error : errors) {
+      if (!error.empty()) return error;
+    }
+    for (const Booklet& booklet : booklets_) {
+      const std::string stem = booklet.stem;
+      if (std::string error = CopyInto(out, folder_ / (stem + ".pdf"), stem + ".pdf");
+          !error.empty())
+        return error;
+      if (!sources_) continue;
+      if (std::string error = CopyInto(out, folder_ / (stem + ".tex"), stem + ".tex");
+          !error.empty())
+        return error;
+    }
+    RemoveFolder();
+    // The sources compile where they are, the package beside them.
+    return sources_ ? out.Write(out.Folder(), "kestra.sty", KestraStyText()) : std::string();
+  }
+
+ private:
+  void RemoveFolder() {
+    booklets_.clear();
+    if (folder_.empty()) return;
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+    folder_.clear();
+  }
+
+  bool duplex_ = false;
+  bool checked_ = false;
+  bool sources_ = false;
+  LatexChoice choice_;
+  BookletLayout layout_;
+  std::vector<BookletStudent> students_;
+  std::map<std::string, size_t> index_;
+  fs::path folder_;
+  std::vector<Booklet> booklets_;
+};
+
+}  // namespace
+
+std::unique_ptr<MakeFormat> CreateBookletFormat() { return std::make_unique<BookletFormat>(); }
