@@ -376,22 +376,31 @@ int ClassSetFolder::FolderFd(const std::string& folder, std::string& error) {
 }
 
 int ClassSetFolder::CreateFolder(const std::string& folder, std::string& error) const {
+  return MakeFolder(folder, error) ? OpenFolder(folder, error) : -1;
+}
+
+bool ClassSetFolder::MakeFolder(const std::string& folder, std::string& error) const {
   const std::string shown = (out_ / folder).string();
   if (folder.find('/') != std::string::npos || folder == "." || folder == "..") {
     error = "cannot create the folder " + shown + ": not a plain name";
-    return -1;
+    return false;
   }
   if (mkdirat(staging_fd_, folder.c_str(), 0777) != 0) {
     error = "cannot create the folder " + shown + ": " + Reason();
-    return -1;
+    return false;
   }
+  return true;
+}
+
+int ClassSetFolder::OpenFolder(const std::string& folder, std::string& error) const {
   const int fd =
       openat(staging_fd_, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    error = "cannot open the folder " + shown + ": " + Reason();
-    return -1;
-  }
+  if (fd < 0) error = "cannot open the folder " + (out_ / folder).string() + ": " + Reason();
   return fd;
+}
+
+void ClassSetFolder::RemoveFolder(const std::string& folder) const {
+  unlinkat(staging_fd_, folder.c_str(), AT_REMOVEDIR);
 }
 
 int ClassSetFolder::CreateFile(const std::string& folder, const std::string& name,

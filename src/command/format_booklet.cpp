@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "command/latex_id.h"
 #include "documents/latex_booklet.h"
 #include "documents/latex_documents.h"
+#include "model/term_table.h"
 #include "platform/child_process.h"
 #include "reports/exercise.h"
 
@@ -116,9 +118,6 @@ class BookletFormat final : public MakeFormat {
     return files;
   }
 
-  // The booklets' preamble defines the term macros of the model.
-  bool BeginReadsModel() const override { return true; }
-
   std::string Begin(const ::Exercise& ex, MakeOutput&) override {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern =
@@ -129,12 +128,26 @@ class BookletFormat final : public MakeFormat {
     if (!WriteKestraStyInto(folder_)) return "cannot write kestra.sty for pdflatex in " + pattern;
     // The design's names of factors and levels are set in T1 too.
     layout_.t1 = layout_.t1 || !ex.names.Empty();
+    // The preamble's term macros are the design's terms: the class set's
+    // exercise holds the design, not a built model, so one is built here.
+    auto design = std::make_unique<::Exercise>();
+    design->run = ex.run;
+    design->out = ex.out;
+    design->names = ex.names;
+    ModelState& model = design->model;
+    model.NumWithin = ex.model.NumWithin;
+    model.NumBetween = ex.model.NumBetween;
+    model.NumFactors = ex.model.NumFactors;
+    model.SubjectsPerGroup = ex.model.SubjectsPerGroup;
+    if (!IntArAlloc(model.Levels, model.NumFactors + 1)) return "out of memory";
+    for (int i = 1; i <= model.NumFactors; ++i) model.Levels[i] = ex.model.Levels[i];
+    BuildModel(model);
     booklets_.clear();
     booklets_.push_back({BookletKind::kProblems, "problems", nullptr});
     booklets_.push_back({BookletKind::kKeys, "keys", nullptr});
     for (Booklet& booklet : booklets_) {
       booklet.tex = std::make_unique<TempFile>(folder_ / (std::string(booklet.stem) + ".tex"));
-      WriteBookletStart(ex, *booklet.tex, booklet.kind, layout_, students_);
+      WriteBookletStart(*design, *booklet.tex, booklet.kind, layout_, students_);
     }
     return {};
   }
@@ -150,7 +163,7 @@ class BookletFormat final : public MakeFormat {
     return {};
   }
 
-  std::string End(const ::Exercise& /*ex*/, MakeOutput& out) override {
+  std::string End(const ::Exercise&, MakeOutput& out) override {
     for (Booklet& booklet : booklets_) {
       WriteBookletEnd(*booklet.tex);
       if (std::string error = booklet.tex->Close(); !error.empty()) return error;

@@ -87,8 +87,8 @@ class PdfFormat final : public MakeFormat {
                        MakeOutput& out) override {
     DesignNames names_tex;
     const LatexSheet sheet = LatexSheetOf(exercise, choice_, ex.names, names_tex);
-    const std::pair<const char*, std::string> documents[] = {{"problem", ProblemTex(ex, sheet)},
-                                                             {"key", KeyTex(ex, sheet)}};
+    const std::pair<const char*, std::string> documents[] = {
+        {"problem", ProblemTex(ex, sheet)}, {"key", KeyTex(ex, sheet)}};
     for (const auto& [name, tex] : documents) {
       std::string pdf;
       std::string error = CompilePdf(std::string(name) + ".tex", tex, &pdf);

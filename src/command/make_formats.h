@@ -121,12 +121,9 @@ class MakeFormat {
   virtual std::vector<std::string> ExerciseFiles(const MakeExercise& exercise) const = 0;
   /// Names of the files Begin or End write into the output folder.
   virtual std::vector<std::string> ClassFiles() const { return {}; }
-  /// Whether Begin or End read the class set's built model (its term table),
-  /// not only its design: the model is then built for them.
-  virtual bool BeginReadsModel() const { return false; }
   /// Before the first exercise, with the class set's exercise: its settings
-  /// applied and its design set (counts and levels), its model built only
-  /// when BeginReadsModel. Returns an error text, or empty.
+  /// applied and its design set (counts and levels), its model not built.
+  /// Returns an error text, or empty.
   virtual std::string Begin(const ::Exercise& /*ex*/, MakeOutput& /*out*/) { return {}; }
   /// For one exercise: ex holds its settings, built model and computed
   /// data set. Called on several threads at once for different exercises: it
