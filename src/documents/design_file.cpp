@@ -145,6 +145,7 @@ std::string OptionWordsText(const Exercise& ex) {
   text += ex.run.Corrected ? " CORRECTED+" : " CORRECTED-";
   if (ex.run.Effects)
     text += " EFFECTS+";  // named only when on: files without it stay as they were
+  if (ex.run.Followup) text += " FOLLOWUP+";
   return text;
 }
 
