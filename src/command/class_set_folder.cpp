@@ -17,6 +17,19 @@
 
 namespace fs = std::filesystem;
 
+#ifdef __EMSCRIPTEN__
+// The maker page's in-memory file system has no renameat2: the plain
+// renames below, the fallback for such file systems, take over.
+namespace {
+constexpr unsigned RENAME_NOREPLACE = 1;
+constexpr unsigned RENAME_EXCHANGE = 2;
+int renameat2(int, const char*, int, const char*, unsigned) {
+  errno = ENOSYS;
+  return -1;
+}
+}  // namespace
+#endif
+
 namespace {
 
 // The headers of index.csv and the number of fields of their rows: this

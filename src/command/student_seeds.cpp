@@ -1,15 +1,48 @@
 // The keyed hash comes from OpenSSL's libcrypto; this file is the only one
-// that uses it.
+// that uses it. In the maker page's build the page computes it (Web Crypto)
+// and gives the seeds.
 #include "command/student_seeds.h"
 
+#ifndef __EMSCRIPTEN__
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
 #include <openssl/params.h>
+#endif
 
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
+#ifdef __EMSCRIPTEN__
+namespace {
+
+std::map<std::string, std::array<int, 3>, std::less<>>& GivenSeeds() {
+  static std::map<std::string, std::array<int, 3>, std::less<>> seeds;
+  return seeds;
+}
+
+}  // namespace
+
+void GiveStudentSeeds(std::map<std::string, std::array<int, 3>, std::less<>> seeds) {
+  GivenSeeds() = std::move(seeds);
+}
+
+// The page has keyed the hash already: nothing is held.
+struct StudentSeedKey::Keyed {};
+
+StudentSeedKey::StudentSeedKey(std::string_view /*secret*/) : keyed_(new Keyed) {}
+
+StudentSeedKey::~StudentSeedKey() { delete keyed_; }
+
+std::array<int, 3> StudentSeedKey::Seeds(std::string_view id) const {
+  const auto it = GivenSeeds().find(id);
+  if (it == GivenSeeds().end()) {
+    throw std::runtime_error("the page gave no seeds for the id " + std::string(id));
+  }
+  return it->second;
+}
+#else
 namespace {
 
 [[noreturn]] void NoKeyedHash() {
@@ -67,6 +100,8 @@ std::array<int, 3> StudentSeedKey::Seeds(std::string_view id) const {
   }
   return seeds;
 }
+
+#endif
 
 std::array<int, 3> DeriveStudentSeeds(std::string_view secret, std::string_view id) {
   return StudentSeedKey(secret).Seeds(id);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -45,3 +46,11 @@ class StudentSeedKey {
   struct Keyed;
   Keyed* keyed_;
 };
+
+#ifdef __EMSCRIPTEN__
+/// The maker page's build has no OpenSSL: the page computes the same
+/// HMAC-SHA256 with the browser's Web Crypto for every id and gives the
+/// seeds here (id -> seeds) before the run; DeriveStudentSeeds then returns
+/// them, and throws for an id the page gave none for.
+void GiveStudentSeeds(std::map<std::string, std::array<int, 3>, std::less<>> seeds);
+#endif
