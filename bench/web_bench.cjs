@@ -6,7 +6,11 @@
 //  - a large design and the largest legal designs in Student mode: the time
 //    from the last key of the levels dialog to the menu, whether it got
 //    there, the frames painted while it computed, and the longest gap between
-//    two animation frames of the page meanwhile (the page must stay live).
+//    two animation frames of the page meanwhile (the page must stay live);
+//  - the maker page: its download (the files make.html loads, gzip -9), and
+//    a class set of 300 exercises of W = 1, B = 1 (3 x 2), S = 4 with text,
+//    csv-long and moodle, from the click on "Download class set" to the zip
+//    (goal: at most 5 s).
 //
 // Usage (after the web build):
 //   node bench/web_bench.cjs --site build-web/site --node-modules build-web/npm/node_modules \
@@ -29,6 +33,7 @@ function sizes() {
   let program = 0;
   console.log('file                 bytes   gzip -9');
   for (const name of fs.readdirSync(site).sort()) {
+    if (fs.statSync(path.join(site, name)).isDirectory()) continue;  // katex/: the maker page's
     const bytes = fs.readFileSync(path.join(site, name));
     const gz = zlib.gzipSync(bytes, {level: 9}).length;
     plain += bytes.length;
@@ -164,8 +169,56 @@ async function designRun(browser, base, name, keys) {
   await page.close();
 }
 
+// The files the maker page loads (the page, its scripts and styles, the
+// program, KaTeX with the fonts a browser takes, WOFF2), gzip -9.
+function makerSize() {
+  const names = ['make.html', 'make_page.js', 'make_worker.js', 'make.css', 'fflate.js',
+                 'kestra_make.js', 'kestra_make.wasm', 'katex/katex.min.js', 'katex/katex.min.css'];
+  const fonts = fs.readdirSync(path.join(site, 'katex/fonts')).filter((f) => f.endsWith('.woff2'));
+  let packed = 0;
+  let plain = 0;
+  let program = 0;
+  let fontBytes = 0;
+  for (const name of [...names, ...fonts.map((f) => 'katex/fonts/' + f)]) {
+    const bytes = fs.readFileSync(path.join(site, name));
+    const gz = zlib.gzipSync(bytes, {level: 9}).length;
+    plain += bytes.length;
+    packed += gz;
+    if (name.startsWith('kestra_make.')) program += gz;
+    if (name.startsWith('katex/fonts/')) fontBytes += gz;
+  }
+  console.log(`maker page: kestra_make.wasm + kestra_make.js, gzip -9: ${program} bytes; ` +
+              `KaTeX's WOFF2 fonts: ${fontBytes} bytes`);
+  console.log(`maker page: ${names.length + fonts.length} files, ${plain} bytes, gzip -9: ${packed} bytes ` +
+              `(KaTeX's fonts as WOFF2, loaded only as a formula needs them)`);
+}
+
+async function makerRun(browser, base) {
+  const context = await browser.newContext({acceptDownloads: true});
+  const page = await context.newPage();
+  await page.goto(base + '/make.html');
+  await page.waitForFunction(() => document.getElementById('status').textContent === 'Ready.', null,
+                             {timeout: 60000});
+  for (const [id, value] of [['within', '1'], ['between', '1'], ['subjects', '4'], ['levels', '3,2'],
+                             ['count', '300'], ['secret', 'bench secret']]) {
+    await page.fill('#' + id, value);
+  }
+  for (const name of ['text', 'csv-long', 'moodle']) await page.check('#format-' + name);
+  for (const times of [1, 2, 3]) {
+    const start = Date.now();
+    const [download] = await Promise.all([page.waitForEvent('download', {timeout: 120000}),
+                                          page.click('#download')]);
+    const seconds = (Date.now() - start) / 1000;
+    const size = fs.statSync(await download.path()).size;
+    console.log(`maker page, 300 exercises (W = 1, B = 1 3 x 2, S = 4; text, csv-long, moodle), ` +
+                `run ${times}: click to class-set.zip (${size} bytes) in ${seconds.toFixed(2)} s`);
+  }
+  await context.close();
+}
+
 async function main() {
   sizes();
+  makerSize();
   const {server, base} = await startServer();
   const browser = await chromium.launch({
     executablePath: args.chromium || '/usr/bin/chromium',
@@ -173,6 +226,8 @@ async function main() {
            '--disable-component-update', '--disable-sync'],
   });
   try {
+    await makerRun(browser, base);
+    if (args['maker-only']) return;
     await keyLatency(browser, base);
     // B = 1 with 2 levels, S = 4096: 8192 observations.
     await designRun(browser, base, 'a large design, B = 1 (2 levels), S = 4096 (N = 8192)',

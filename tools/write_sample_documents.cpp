@@ -1,11 +1,13 @@
 // Writes the data files of one generated data set into a folder, for the
 // tests that open them with R: data-long.csv, data-wide.csv, data.sav,
-// anova.R and anova.csv.
+// anova.R, anova.csv and followup.csv.
 //   write_sample_documents FOLDER W B S LEVELS... [--seeds A,B,C]
 //                          [--decimals P] [--corrected] [--no-subject-effects]
+//                          [--followup]
 // The parameter values are drawn as in Student mode from the seeds (default
 // 1,2,3); --no-subject-effects sets every subject parameter to 0, so that the
-// error terms have no variation. Exit code 1 on a bad argument or a failure.
+// error terms have no variation; --followup turns FOLLOWUP on (the R script
+// then compares the follow-up tests with emmeans). Exit code 1 on a bad argument or a failure.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include "data/student_params.h"
 #include "documents/anova_csv.h"
 #include "documents/csv_data.h"
+#include "documents/followup_csv.h"
 #include "documents/r_script.h"
 #include "documents/sav_file.h"
 #include "model/model_state.h"
@@ -32,7 +35,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: write_sample_documents FOLDER W B S LEVELS... [--seeds A,B,C] "
-               "[--decimals P] [--corrected] [--no-subject-effects]\n");
+               "[--decimals P] [--corrected] [--no-subject-effects] [--followup]\n");
   return 1;
 }
 
@@ -67,6 +70,8 @@ int main(int argc, char** argv) {
       ex.out.SSDivisor = ex.out.ValueDivisor * ex.out.ValueDivisor;
     } else if (arg == "--corrected") {
       ex.run.Corrected = true;
+    } else if (arg == "--followup") {
+      ex.run.Followup = true;
     } else if (arg == "--no-subject-effects") {
       zero_subjects = true;
     } else {
@@ -97,7 +102,8 @@ int main(int argc, char** argv) {
   bool ok = WriteText(ex, folder + "/data-long.csv", WriteLongCsv) &&
             WriteText(ex, folder + "/data-wide.csv", WriteWideCsv) &&
             WriteText(ex, folder + "/anova.R", WriteScript) &&
-            WriteText(ex, folder + "/anova.csv", WriteAnovaCsv);
+            WriteText(ex, folder + "/anova.csv", WriteAnovaCsv) &&
+            WriteText(ex, folder + "/followup.csv", WriteFollowupCsv);
   const std::string sav = WriteSavFile(ex, folder + "/data.sav");
   if (!sav.empty()) std::fprintf(stderr, "%s\n", sav.c_str());
   ok = ok && sav.empty();

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "command/class_set_folder.h"
+#include "command/exercise_folders.h"
 #include "command/progress_bar.h"
 #include "command/staged_file.h"
 #include "data/compute_data.h"
@@ -281,10 +282,17 @@ class HeldExercise final : public MakeOutput {
   /// when the class set is given up meanwhile.
   using WaitTurn = std::function<bool()>;
 
-  /// With folder null every file is held.
-  HeldExercise(const fs::path& out, const ClassSetFolder* folder, const MakeExercise& exercise,
-               const std::vector<MakeFormat*>& formats, WaitTurn wait_turn)
-      : out_(out), folder_(folder), exercise_(exercise), wait_turn_(std::move(wait_turn)) {
+  /// With folder null every file is held. The exercise's folder is taken
+  /// from folders (exercise index of the roster) when they are made ahead.
+  HeldExercise(const fs::path& out, const ClassSetFolder* folder, const ExerciseFolders* folders,
+               size_t index, const MakeExercise& exercise, const std::vector<MakeFormat*>& formats,
+               WaitTurn wait_turn)
+      : out_(out),
+        folder_(folder),
+        folders_(folders),
+        index_(index),
+        exercise_(exercise),
+        wait_turn_(std::move(wait_turn)) {
     const std::string own = exercise.folder.lexically_normal().string();
     if (folder_ == nullptr || own == out.lexically_normal().string()) {
       folder_ = nullptr;
@@ -309,7 +317,12 @@ class HeldExercise final : public MakeOutput {
       const std::string relative = sub_ + "/" + name;
       if (std::find(written_.begin(), written_.end(), relative) != written_.end())
         return std::make_unique<SharedFile>();
-      if (dir_ < 0 && (dir_ = folder_->CreateFolder(sub_, error)) < 0) return nullptr;
+      if (dir_ < 0) {
+        dir_ = folders_ != nullptr ? folders_->Open(index_, sub_, error)
+                                   : folder_->CreateFolder(sub_, error);
+        if (dir_ < 0) return nullptr;
+        opened_folder_ = true;
+      }
       const int fd = folder_->CreateFileIn(dir_, sub_, name, error);
       if (fd < 0) return nullptr;
       return std::make_unique<Direct>(*this, fd, line_end, folder / name, relative);
@@ -322,6 +335,13 @@ class HeldExercise final : public MakeOutput {
   void CloseFolder() {
     if (dir_ >= 0) close(dir_);
     dir_ = -1;
+  }
+
+  /// On the thread that writes the class set: the folder made ahead for an
+  /// exercise that wrote nothing into it goes again.
+  void DropUnusedFolder() const {
+    if (folders_ != nullptr && folder_ != nullptr && !opened_folder_)
+      folders_->DropUnused(index_, sub_);
   }
 
   TextDest& Part(TextDest& file) override {
@@ -345,6 +365,14 @@ class HeldExercise final : public MakeOutput {
     }
     for (const HeldPart& part : parts_) part.file.Write(part.text);
     return {};
+  }
+
+  /// The bytes of text held for the writing thread.
+  size_t HeldBytes() const {
+    size_t bytes = 0;
+    for (const Held& held : files_) bytes += held.text.size();
+    for (const HeldPart& part : parts_) bytes += part.text.size();
+    return bytes;
   }
 
  private:
@@ -443,22 +471,32 @@ class HeldExercise final : public MakeOutput {
   };
 
   fs::path out_;
-  const ClassSetFolder* folder_;  ///< null: every file held
+  const ClassSetFolder* folder_;    ///< null: every file held
+  const ExerciseFolders* folders_;  ///< null: the folder is made at its first file
+  size_t index_;
   const MakeExercise& exercise_;
   WaitTurn wait_turn_;
   std::string own_;  ///< the exercise's folder, lexically normal
   std::string sub_;  ///< the exercise's folder relative to the output folder
   std::set<std::string> names_;
   int dir_ = -1;
+  bool opened_folder_ = false;
   std::vector<std::string> written_;  ///< written at once, relative to the output folder
   std::deque<Held> files_;            ///< a deque: a Buffer keeps its Held while more are opened
   std::deque<HeldPart> parts_;
 };
 
+// The most text the exercises made ahead hold for the writing thread, beyond
+// the first few of each worker.
+constexpr size_t kHeldAheadBytes = size_t{64} << 20;
+
 // The exercises of a class set made on jobs worker threads, each in an
 // exercise value of its own, into memory; Next hands them
-// over in roster order. At most a few exercises per worker are held ahead
-// of the one written next, so that memory does not grow with the class set.
+// over in roster order. Up to 8 exercises per worker are made ahead of the
+// one written next, and up to 64 while what they hold for the writing thread
+// stays below kHeldAheadBytes (most exercises hold little: their own files
+// are written at once), so that memory does not grow with the class set and
+// a worker that is slow on one exercise does not hold up all the others.
 class ExerciseMakers {
  public:
   // One exercise made: its outcome and its files, or a fatal stop's result.
@@ -467,17 +505,24 @@ class ExerciseMakers {
     ClassSetResult stopped_fatally;
     std::exception_ptr thrown;  ///< any other exception, thrown again by the writer
     std::unique_ptr<HeldExercise> files;
+    size_t held_bytes = 0;  ///< files->HeldBytes() when it was made
+    size_t maker = 0;       ///< the worker that made it, and frees it
   };
 
-  /// folder null: every file is held for the writing thread.
+  /// folder null: every file is held for the writing thread; folders, when
+  /// set, makes the exercises' folders ahead.
   ExerciseMakers(const ClassSetPlan& plan, const ExerciseGoals* goals, int jobs,
-                 const ClassSetFolder* folder)
+                 const ClassSetFolder* folder, const ExerciseFolders* folders)
       : plan_(plan),
         goals_(goals),
         folder_(folder),
-        window_(static_cast<size_t>(jobs) * 8),
-        made_(plan.exercises.size()) {
-    for (int k = 0; k < jobs; ++k) threads_.emplace_back([this] { Work(); });
+        folders_(folders),
+        near_(static_cast<size_t>(jobs) * 8),
+        far_(static_cast<size_t>(jobs) * 64),
+        made_(plan.exercises.size()),
+        spent_(static_cast<size_t>(jobs)) {
+    for (int k = 0; k < jobs; ++k)
+      threads_.emplace_back([this, k] { Work(static_cast<size_t>(k)); });
   }
   ~ExerciseMakers() {
     {
@@ -517,6 +562,7 @@ class ExerciseMakers {
     progress(done_);
     std::unique_ptr<Made> made = std::move(made_[i]);
     handed_ = i + 1;
+    held_bytes_ -= made->held_bytes;
     const bool wake = workers_waiting_ > 0;
     lock.unlock();
     // One exercise handed over makes room for one more.
@@ -524,7 +570,6 @@ class ExerciseMakers {
     return made;
   }
 
- private:
   // A worker's wait until exercises 0..i - 1 are written (WaitTurn of
   // HeldExercise).
   bool WaitTurn(size_t i) {
@@ -537,27 +582,44 @@ class ExerciseMakers {
     return !quit_ && written_ >= i && StopSignal() == 0;
   }
 
-  void Work() {
+  /// Gives an exercise that is written back to the worker that made it, to
+  /// be freed there: freeing its memory here, beside the worker's own
+  /// allocations in the same heap, would take the writing thread's time.
+  void Spent(std::unique_ptr<Made> made) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    spent_[made->maker].push_back(std::move(made));
+  }
+
+ private:
+  void Work(size_t maker) {
     // Signals are the writing thread's to take (the stop signals, and
     // EINTR on its writes); a child process started here gets its own.
     sigset_t all;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    std::vector<std::unique_ptr<Made>> spent;
     for (;;) {
       size_t i = 0;
+      spent.clear();
       {
         std::unique_lock<std::mutex> lock(mutex_);
         ++workers_waiting_;
-        more_.wait(lock,
-                   [&] { return quit_ || next_ >= made_.size() || next_ < handed_ + window_; });
+        more_.wait(lock, [&] {
+          return quit_ || next_ >= made_.size() || next_ < handed_ + near_ ||
+                 (next_ < handed_ + far_ && held_bytes_ < kHeldAheadBytes);
+        });
         --workers_waiting_;
         if (quit_ || next_ >= made_.size()) break;
         i = next_++;
+        spent.swap(spent_[maker]);
       }
+      spent.clear();
       auto made = std::make_unique<Made>();
+      made->maker = maker;
       const MakeExercise& exercise = plan_.exercises[i];
-      made->files = std::make_unique<HeldExercise>(plan_.out, folder_, exercise, plan_.formats,
-                                                   [this, i] { return WaitTurn(i); });
+      made->files =
+          std::make_unique<HeldExercise>(plan_.out, folder_, folders_, i, exercise, plan_.formats,
+                                         [this, i] { return WaitTurn(i); });
       if (StopSignal() == 0) {
         try {
           made->outcome = MakeExerciseFiles(plan_, goals_, exercise, *made->files);
@@ -571,9 +633,11 @@ class ExerciseMakers {
           made->thrown = std::current_exception();
         }
       }
+      made->held_bytes = made->files->HeldBytes();
       bool wake = false;
       {
         std::lock_guard<std::mutex> lock(mutex_);
+        held_bytes_ += made->held_bytes;
         made_[i] = std::move(made);
         ++done_;
         wake = writer_waits_ && i == handed_;
@@ -585,16 +649,20 @@ class ExerciseMakers {
   const ClassSetPlan& plan_;
   const ExerciseGoals* goals_;
   const ClassSetFolder* folder_;
-  const size_t window_;
+  const ExerciseFolders* folders_;
+  const size_t near_;  ///< exercises made ahead in any case
+  const size_t far_;   ///< exercises made ahead while they hold little
   std::mutex mutex_;
   std::condition_variable more_;          ///< workers wait for room ahead
   std::condition_variable done_changed_;  ///< the writer waits for its next exercise
   std::condition_variable turn_;          ///< a worker waits for its turn to write
   std::vector<std::unique_ptr<Made>> made_;
-  size_t next_ = 0;     ///< the next exercise a worker takes
-  size_t handed_ = 0;   ///< exercises handed over to the writer
-  size_t done_ = 0;     ///< exercises made
-  size_t written_ = 0;  ///< exercises written, their parts too
+  std::vector<std::vector<std::unique_ptr<Made>>> spent_;  ///< per worker: to be freed
+  size_t held_bytes_ = 0;  ///< held by the exercises made and not handed over
+  size_t next_ = 0;        ///< the next exercise a worker takes
+  size_t handed_ = 0;      ///< exercises handed over to the writer
+  size_t done_ = 0;        ///< exercises made
+  size_t written_ = 0;     ///< exercises written, their parts too
   int turn_waiters_ = 0;
   int workers_waiting_ = 0;
   bool writer_waits_ = false;  ///< the writer waits for exercise handed_
@@ -680,6 +748,15 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
     return {ExitStatus(code), error};
   }
 
+  // With several jobs the exercises' folders are made ahead, from now on,
+  // by a thread of their own.
+  const size_t jobs = std::min(static_cast<size_t>(std::max(plan.jobs, 1)), plan.exercises.size());
+  const bool held_all = StagedFileFailureArmed();
+  std::unique_ptr<ExerciseFolders> folders;
+  if (jobs > 1 && !held_all) {
+    folders = std::make_unique<ExerciseFolders>(folder, plan.out, plan.exercises, plan.formats);
+  }
+
   FileWriter writer(plan.out, folder);
   for (MakeFormat* format : plan.formats) {
     for (const std::string& name : format->ClassFiles()) writer.Declare(plan.out / name);
@@ -713,12 +790,19 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   ProgressBar bar(err, show_progress, static_cast<int>(plan.exercises.size()));
   // Exercises are made one by one on this thread, straight into their
   // files, or on workers into memory and written here in roster order.
-  const size_t jobs = std::min(static_cast<size_t>(std::max(plan.jobs, 1)), plan.exercises.size());
   std::unique_ptr<ExerciseMakers> makers;
   if (jobs > 1) {
     makers = std::make_unique<ExerciseMakers>(plan, exercise_goals, static_cast<int>(jobs),
-                                              StagedFileFailureArmed() ? nullptr : &folder);
+                                              held_all ? nullptr : &folder, folders.get());
   }
+  // A run given up stops making folders first: the workers still at work
+  // then make their own rather than wait for the thread to reach them.
+  struct StopFoldersFirst {
+    ExerciseFolders* folders;
+    ~StopFoldersFirst() {
+      if (folders != nullptr) folders->Stop();
+    }
+  } stop_folders_first{folders.get()};
   const auto made_so_far = [&](size_t made) { bar.Update(static_cast<int>(made)); };
   for (size_t i = 0; i < plan.exercises.size(); ++i) {
     const MakeExercise& exercise = plan.exercises[i];
@@ -740,6 +824,7 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
     if (made) {
       if (error = made->files->WriteTo(writer); !error.empty()) return failed(error);
       if (!made->outcome.format_error.empty()) return failed(made->outcome.format_error);
+      made->files->DropUnusedFolder();
       significant = made->outcome.significant;
     } else {
       ExerciseOutcome outcome = MakeExerciseFiles(plan, exercise_goals, exercise, writer);
@@ -755,11 +840,13 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
     writer.EndExercise(exercise.folder);
     if (makers) {
       makers->Written(i + 1);
+      makers->Spent(std::move(made));
     } else {
       bar.Update(static_cast<int>(i + 1));
     }
   }
   makers.reset();
+  if (folders) folders->Stop();
   bar.Clear();
   for (MakeFormat* format : plan.formats) {
     if (error = format->End(class_ex, writer); !error.empty()) return failed(error);

@@ -17,6 +17,19 @@
 
 namespace fs = std::filesystem;
 
+#ifdef __EMSCRIPTEN__
+// The maker page's in-memory file system has no renameat2: the plain
+// renames below, the fallback for such file systems, take over.
+namespace {
+constexpr unsigned RENAME_NOREPLACE = 1;
+constexpr unsigned RENAME_EXCHANGE = 2;
+int renameat2(int, const char*, int, const char*, unsigned) {
+  errno = ENOSYS;
+  return -1;
+}
+}  // namespace
+#endif
+
 namespace {
 
 // The headers of index.csv and the number of fields of their rows: this
@@ -376,22 +389,31 @@ int ClassSetFolder::FolderFd(const std::string& folder, std::string& error) {
 }
 
 int ClassSetFolder::CreateFolder(const std::string& folder, std::string& error) const {
+  return MakeFolder(folder, error) ? OpenFolder(folder, error) : -1;
+}
+
+bool ClassSetFolder::MakeFolder(const std::string& folder, std::string& error) const {
   const std::string shown = (out_ / folder).string();
   if (folder.find('/') != std::string::npos || folder == "." || folder == "..") {
     error = "cannot create the folder " + shown + ": not a plain name";
-    return -1;
+    return false;
   }
   if (mkdirat(staging_fd_, folder.c_str(), 0777) != 0) {
     error = "cannot create the folder " + shown + ": " + Reason();
-    return -1;
+    return false;
   }
+  return true;
+}
+
+int ClassSetFolder::OpenFolder(const std::string& folder, std::string& error) const {
   const int fd =
       openat(staging_fd_, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    error = "cannot open the folder " + shown + ": " + Reason();
-    return -1;
-  }
+  if (fd < 0) error = "cannot open the folder " + (out_ / folder).string() + ": " + Reason();
   return fd;
+}
+
+void ClassSetFolder::RemoveFolder(const std::string& folder) const {
+  unlinkat(staging_fd_, folder.c_str(), AT_REMOVEDIR);
 }
 
 int ClassSetFolder::CreateFile(const std::string& folder, const std::string& name,

@@ -51,6 +51,13 @@ class ClassSetFolder {
   /// of the staging folder, its descriptor for CreateFileIn (the caller
   /// closes it), or -1 and the reason.
   int CreateFolder(const std::string& folder, std::string& error) const;
+  /// CreateFolder in two steps, for a thread that makes the folders ahead:
+  /// the new sub-folder `folder` (true, or false and the reason), then its
+  /// descriptor (or -1 and the reason).
+  bool MakeFolder(const std::string& folder, std::string& error) const;
+  int OpenFolder(const std::string& folder, std::string& error) const;
+  /// Removes the sub-folder `folder` while it is empty.
+  void RemoveFolder(const std::string& folder) const;
   /// A new file `name` in the sub-folder `folder` that CreateFolder gave as
   /// dir: its descriptor, or -1 and the reason.
   int CreateFileIn(int dir, const std::string& folder, const std::string& name,

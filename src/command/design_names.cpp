@@ -164,42 +164,6 @@ FactorNaming ReadFactor(const toml::node& node, const std::string& letter, int l
   return factor;
 }
 
-// Two columns of the data files with one name.
-void CheckColumns(const DesignNames& names, const std::vector<int>& levels, int within, int line) {
-  const int factors = static_cast<int>(levels.size());
-  // Column names are compared as they are (R and CSV tell "B" from "b").
-  std::map<std::string, std::string> columns;  // name: what the column is
-  const auto add = [&](const std::string& name, const std::string& what) {
-    const auto [at, fresh] = columns.emplace(name, what);
-    if (!fresh) {
-      throw Fault{line, "[names]: " + what + " and " + at->second + " would both be the column " +
-                            Quoted(name) + " of the data files"};
-    }
-  };
-  add("subject", "the subject column");
-  add(ScoreName(names), "the score");
-  for (int k = 1; k <= factors; ++k) add(FactorName(names, k), "factor " + FactorName(k));
-  if (within == 0) return;
-  // The wide layout's within cells, the labels joined by "_"; the score
-  // gets no column of its own there.
-  columns.erase(ScoreName(names));
-  std::vector<int> level(static_cast<size_t>(within), 1);
-  for (;;) {
-    std::string cell, code;
-    for (int k = 1; k <= within; ++k) {
-      cell += (k > 1 ? "_" : "") + LevelLabel(names, k, level[static_cast<size_t>(k - 1)]);
-      code += (k > 1 ? "_" : "") + LevelLabel(k, level[static_cast<size_t>(k - 1)]);
-    }
-    add(cell, "the cell " + code);
-    int k = within;
-    while (k >= 1 && ++level[static_cast<size_t>(k - 1)] > levels[static_cast<size_t>(k - 1)]) {
-      level[static_cast<size_t>(k - 1)] = 1;
-      --k;
-    }
-    if (k == 0) break;
-  }
-}
-
 }  // namespace
 
 NamesFault ReadDesignNames(const toml::node& node, const std::vector<int>& levels, int within,
@@ -237,7 +201,8 @@ NamesFault ReadDesignNames(const toml::node& node, const std::vector<int>& level
                         "\" (its keys are score, unit, scenario and the factors' letters)"};
       }
     }
-    CheckColumns(names, levels, within, LineOf(node));
+    if (std::string twice = RepeatedColumn(names, levels, within); !twice.empty())
+      throw Fault{LineOf(node), twice};
   } catch (const Fault& fault) {
     names = DesignNames{};
     return NamesFault{fault.line, fault.text};

@@ -572,8 +572,9 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
         return fail(a.students + ": more than " + std::to_string(kMostExercises) + " students");
       }
     }
+    const StudentSeedKey seed_key(key);
     for (const RosterStudent& student : ids) {
-      plan.exercises.push_back(MakeExercise{student.id, DeriveStudentSeeds(key, student.id),
+      plan.exercises.push_back(MakeExercise{student.id, seed_key.Seeds(student.id),
                                             out_dir / student.id, false, student.name});
     }
   } else if (teacher) {

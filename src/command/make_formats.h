@@ -23,6 +23,9 @@
 //      (in command/, e.g. command/format_data.cpp): ExerciseFiles and Exercise,
 //      and if needed ClassFiles, Begin, End, AddOptions, Check; its row names
 //      the shape (OwnWriter) and kOwnFormats in make_formats.cpp its factory.
+//   4. The maker page (web/make.html) offers every row; a format that needs
+//      a program or library a browser has not is named, with the reason, in
+//      kUnavailable of src/web_make_main.cpp.
 // Files go through MakeOutput (Write, or Open for a file written over
 // several calls), never opened by the writer itself: the output writes them
 // into the class set's staging folder, which takes the place of --out only

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -26,3 +27,30 @@ std::string SecretOfFileText(std::string& text);
 /// SecretOfFileText), id "001": digest 5cfdb480 070507ef a820ddcc ..., seeds
 /// 10688, 20223, 6220.
 std::array<int, 3> DeriveStudentSeeds(std::string_view secret, std::string_view id);
+
+/// DeriveStudentSeeds for many ids of one secret: the keyed hash is set up
+/// once (finding the algorithm and keying it take longer than hashing an id),
+/// and each id's hash starts from a copy of it. Not for several threads at
+/// once.
+class StudentSeedKey {
+ public:
+  explicit StudentSeedKey(std::string_view secret);
+  ~StudentSeedKey();
+  StudentSeedKey(const StudentSeedKey&) = delete;
+  StudentSeedKey& operator=(const StudentSeedKey&) = delete;
+
+  /// The seeds of id, as DeriveStudentSeeds(secret, id) gives them.
+  std::array<int, 3> Seeds(std::string_view id) const;
+
+ private:
+  struct Keyed;
+  Keyed* keyed_;
+};
+
+#ifdef __EMSCRIPTEN__
+/// The maker page's build has no OpenSSL: the page computes the same
+/// HMAC-SHA256 with the browser's Web Crypto for every id and gives the
+/// seeds here (id -> seeds) before the run; DeriveStudentSeeds then returns
+/// them, and throws for an id the page gave none for.
+void GiveStudentSeeds(std::map<std::string, std::array<int, 3>, std::less<>> seeds);
+#endif

@@ -63,8 +63,24 @@ struct DesignSettings {
 /// the current model state and settings.
 DesignSettings CurrentDesignSpec(const Exercise& ex);
 
+/// The design file the Teacher menu's G action writes in a run opened on the
+/// design file `opened`: CurrentDesignSpec, with the opened file's names and
+/// targets where they still fit the design the run holds now, so that the
+/// written file reads back. The score, its unit, the scenario, alpha, the
+/// random pattern, the range and the mean are kept as they are. A factor's
+/// names go with its place: the r-th within (between) factor's names to the
+/// r-th within (between) factor of the design now, whose letter may differ;
+/// a place the design no longer has drops them, and labels for another
+/// number of levels are dropped (the factor keeps its name, its levels are
+/// numbered). A target is kept while the design has its effect. Names whose
+/// data files would hold one column twice are dropped (the factors', then
+/// all). Each part dropped adds a line to `dropped` saying what and why.
+DesignSettings WrittenBackSpec(const Exercise& ex, const DesignSettings& opened,
+                               std::vector<std::string>& dropped);
+
 /// Writes settings as a design file (each term's values as an array, or as
-/// { random = MAX }).
+/// { random = MAX }; then [names], [targets] and [scores] where given, as
+/// basic TOML strings and numbers that read back to the same values).
 void WriteDesignFile(TextDest& dest, const DesignSettings& settings);
 
 /// Puts the design of settings (counts and levels; a missing level is 2) into

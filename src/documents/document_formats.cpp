@@ -5,6 +5,7 @@
 #include "documents/anova_csv.h"
 #include "documents/csv_data.h"
 #include "documents/design_words.h"
+#include "documents/followup_csv.h"
 #include "documents/moodle_quiz.h"
 #include "documents/r_script.h"
 
@@ -70,6 +71,16 @@ const std::vector<DocumentFormat>& DocumentFormats() {
        5,
        {"Name of ANOVA CSV file: "},
        WriteAnovaCsv,
+       OwnWriter::kNone},
+      {"followup-csv",
+       "followup.csv: pairwise comparisons and simple effects, as R's emmeans gives them",
+       {"followup.csv"},
+       {},
+       0,
+       nullptr,
+       0,
+       {},
+       WriteFollowupCsv,
        OwnWriter::kNone},
       {"csv-long",
        "data-long.csv: one row per score, for R's aov, afex and mixed models",

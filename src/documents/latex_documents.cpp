@@ -28,6 +28,7 @@
 #include "reports/anova_table.h"
 #include "reports/cell_mean_rows.h"
 #include "reports/est_equations.h"
+#include "reports/followup_report.h"
 #include "reports/model_equation.h"
 #include "reports/value_writer.h"
 #include "settings/output_settings.h"
@@ -430,6 +431,13 @@ std::string AnovaBlock(const Exercise& ex) {
   return block.Text() + "\n";
 }
 
+/// The follow-up tests' tables, at the report's decimals.
+std::string FollowupBlock(const Exercise& ex) {
+  StringDest block;
+  WriteFollowupLatexRows(ex, block, ex.Followup());
+  return block.Text();
+}
+
 /// The empty ANOVA table of a problem sheet, to be filled in by hand, on a
 /// page of its own (that a long table continues on the next): a row
 /// per source of rows (the term names of term_name), its error term named
@@ -595,6 +603,7 @@ void WriteKeyBodyOf(const Exercise& ex, TextDest& dest, const LatexSheet& sheet,
     WriteDecompositionTables(ex, dest);
   }
   text += "\\section*{ANOVA table}\n" + AnovaBlock(ex);
+  if (ex.run.Followup) text += "\\section*{Follow-up tests}\n" + FollowupBlock(ex);
   dest.Write(text);
 }
 

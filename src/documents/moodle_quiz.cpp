@@ -7,6 +7,7 @@
 
 #include "data/data_set.h"
 #include "data/f_tests.h"
+#include "data/followup_tests.h"
 #include "documents/design_words.h"
 #include "documents/xml_text.h"
 #include "model/factor_names.h"
@@ -15,6 +16,7 @@
 #include "reports/cell_mean_rows.h"
 #include "reports/design_reports.h"
 #include "reports/est_equations.h"
+#include "reports/followup_report.h"
 #include "reports/model_equation.h"
 #include "reports/raw_data.h"
 #include "reports/value_writer.h"
@@ -209,6 +211,51 @@ std::string AnovaBlanks(const Exercise& ex, const QuizOptions& options) {
   return html + "</table>\n";
 }
 
+// With FOLLOWUP+ the question asks for the pairs of one main effect: the
+// first with three or more levels whose pairs are tested (a factor of two
+// levels has one pair, whose test is the ANOVA table's), else the first
+// tested. Each pair has a blank for the difference of the marginal means
+// (to 3 decimals, within half a unit of the last or the quiz's tolerance)
+// and, where this build has Tukey's p, a choice whether the difference is
+// significant at the 5% level after Tukey's adjustment. Empty when no main
+// effect has a test.
+std::string FollowupBlanks(const Exercise& ex, const QuizOptions& options) {
+  const std::vector<FollowupRow>& rows = ex.Followup();
+  int chosen = 0;
+  for (const FollowupRow& r : rows) {
+    if (r.family != FollowupFamily::kPairwise || r.no_test != FollowupNoTest::kNone) continue;
+    if (chosen == 0) chosen = r.factor;
+    if (ex.model.Levels[r.factor] >= 3) {
+      chosen = r.factor;
+      break;
+    }
+  }
+  if (chosen == 0) return "";
+  const bool tukey = FollowupHasTukey();
+  std::string html = "<p>Compare the marginal means of " + HtmlText(FactorName(ex.names, chosen)) +
+                     " pair by pair: give each difference (first level minus second) to 3 "
+                     "decimals";
+  html += tukey ? ", and say whether it is significant at the 5% level after Tukey's "
+                  "adjustment.</p>\n"
+                : ".</p>\n";
+  html += "<table border=\"1\" cellpadding=\"4\">\n<tr><th>Pair</th><th>Difference</th>";
+  html += tukey ? "<th>Significant (Tukey)</th></tr>\n" : "</tr>\n";
+  for (const FollowupRow& r : rows) {
+    if (r.family != FollowupFamily::kPairwise || r.factor != chosen) continue;
+    const double tol = options.tolerance ? options.tolerance->For(r.estimate) : 0.0005;
+    html += "<tr><td>" +
+            HtmlText(LevelLabel(ex.names, chosen, r.level1) + " - " +
+                     LevelLabel(ex.names, chosen, r.level2)) +
+            "</td><td>" + Blank(r.estimate, 3, tol) + "</td>";
+    if (tukey) {
+      html += *r.p_tukey < 0.05 ? "<td>{1:MULTICHOICE:=yes~no}</td>"
+                                : "<td>{1:MULTICHOICE:yes~=no}</td>";
+    }
+    html += "</tr>\n";
+  }
+  return html + "</table>\n";
+}
+
 // A report in its plain form whatever the output format, as the report
 // writes it to a file (one empty line first), in <pre>.
 void WritePreformatted(const Exercise& ex, TextDest& dest, ExerciseReport plain) {
@@ -303,6 +350,14 @@ void WriteFeedbackHtml(const Exercise& ex, TextDest& dest) {
     WritePreformatted(ex, dest, WriteDecompositionPlain);
   }
   dest.Write("<h3>ANOVA table</h3>\n" + AnovaKeyHtml(ex));
+  if (ex.run.Followup) {
+    // As the other reports, in <pre>; its level labels with their braces
+    // as character references, as everywhere in the quiz.
+    StringDest report;
+    EmptyLineUnlessPaged(report, false);
+    WriteFollowupPlain(ex, report, false);
+    dest.Write("<h3>Follow-up tests</h3>\n<pre>" + HtmlText(report.Text()) + "</pre>\n");
+  }
 }
 
 void WriteFileElement(TextDest& dest, const char* name, const QuizFileWriter& content) {
@@ -354,6 +409,7 @@ void WriteQuizQuestion(const Exercise& ex, TextDest& dest, const std::string& na
       std::to_string(decimals) + (decimals == 1 ? " decimal" : " decimals") +
       ", F to 2 decimals.</p>\n";
   text += AnovaBlanks(ex, options);
+  if (ex.run.Followup) text += FollowupBlanks(ex, options);
   question.Write(text);
   question.Close();
   dest.WriteLn("</text>");

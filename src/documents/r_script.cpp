@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/followup_tests.h"
 #include "documents/data_layout.h"
 #include "documents/design_words.h"
 #include "documents/variable_names.h"
@@ -248,6 +249,95 @@ if (differ == 0) {
 }
 )R";
 
+// The follow-up tests' checking code: emmeans on afex's univariate model
+// (aov_ez with include_aov = TRUE), each row of fu_key against it at 1e-9
+// relative. joint_tests rounds F and df for print, so a simple effect is
+// compared with the same joint test formed from emmeans' contrasts,
+// estimates, covariance and df function. Tukey's p is compared where the
+// key has it (Kestra built without libRmath leaves it empty).
+constexpr const char* kFollowupCheckCode = R"R(
+if (!(requireNamespace("afex", quietly = TRUE) && requireNamespace("emmeans", quietly = TRUE))) {
+  cat("\nFollow-up tests not compared: R's afex and emmeans packages are not installed.\n")
+} else if (all(is.na(fu_key$p))) {
+  cat("\nFollow-up tests not compared: the error terms have no df, so Kestra tests none.\n")
+} else {
+  suppressPackageStartupMessages({ library(afex); library(emmeans) })
+  emm_options(msg.interaction = FALSE, msg.nesting = FALSE)
+  fu_fit <- suppressWarnings(suppressMessages(aov_ez(
+    id = "subject", dv = fu_score, data = d,
+    within = if (length(fu_within)) fu_within else NULL,
+    between = if (length(fu_between)) fu_between else NULL, include_aov = TRUE)))
+  fu_same <- function(k, v, floor = 0) {
+    if (is.na(k)) return(TRUE)  # not in the key: nothing to compare
+    !is.na(v) && abs(k - v) <= 1e-9 * max(abs(v), floor, 1e-300)
+  }
+  # The emmeans of a factor, at each level of another when by is given.
+  fu_emmeans <- function(x, by) {
+    spec <- if (by == "") as.formula(paste("~", x)) else as.formula(paste("~", x, "|", by))
+    suppressMessages(emmeans(fu_fit, spec, model = "univariate"))
+  }
+  # The pairs of one family, unadjusted and adjusted, in emmeans' order
+  # (1 - 2, 1 - 3, ..., 2 - 3, ...), which is the key's.
+  # afex may rename the levels of a within factor (make.names): a level
+  # is found by its place in the model's levels.
+  fu_pairs <- function(x, by, level) {
+    emm <- fu_emmeans(x, by)
+    con <- pairs(emm)
+    t <- lapply(c("none", "tukey", "holm", "bonferroni"),
+                function(a) as.data.frame(summary(con, adjust = a, infer = c(FALSE, TRUE))))
+    if (by != "") {
+      at <- emm@levels[[by]][level]
+      t <- lapply(t, function(x) x[as.character(x[[by]]) == at, ])
+    }
+    t
+  }
+  fu_joint <- function(x, by, level) {
+    emm <- fu_emmeans(x, by)
+    con <- pairs(emm)
+    con <- con[as.character(con@grid[[by]]) == emm@levels[[by]][level]]
+    q <- qr(t(con@linfct))
+    tq <- t(qr.Q(q))[seq_len(q$rank), , drop = FALSE]
+    z <- tq %*% con@bhat
+    f <- sum(z * solve(tq %*% con@V %*% t(tq), z)) / q$rank
+    df2 <- min(apply(tq, 1, function(k) con@dffun(k, con@dfargs)))
+    c(df1 = q$rank, df2 = df2, F = f, p = pf(f, q$rank, df2, lower.tail = FALSE))
+  }
+  fu_differ <- 0
+  for (i in seq_len(nrow(fu_key))) {
+    k <- fu_key[i, ]
+    if (k$family == "simple") {
+      j <- fu_joint(k$term, k$by, k$by_level)
+      ok <- fu_same(k$df1, j[["df1"]]) && fu_same(k$df2, j[["df2"]]) &&
+        fu_same(k$statistic, j[["F"]], 1) && fu_same(k$p, j[["p"]])
+    } else {
+      t <- fu_pairs(k$term, k$by, k$by_level)
+      L <- length(fu_emmeans(k$term, "")@levels[[k$term]])
+      m <- sum(L - seq_len(k$level1 - 1)) + k$level2 - k$level1  # the pair's place
+      ok <- nrow(t[[1]]) == L * (L - 1) / 2
+      if (ok) {
+        r <- t[[1]][m, ]
+        ok <- fu_same(k$estimate, r$estimate, r$SE) && fu_same(k$se, r$SE) &&
+          fu_same(k$df2, r$df) && fu_same(k$statistic, r$t.ratio, 1) &&
+          fu_same(k$p, r$p.value) && fu_same(k$p_tukey, t[[2]]$p.value[m]) &&
+          fu_same(k$p_holm, t[[3]]$p.value[m]) && fu_same(k$p_bonferroni, t[[4]]$p.value[m])
+      }
+    }
+    if (!ok) {
+      fu_differ <- fu_differ + 1
+      cat("DIFFERS:", k$family, k$term, k$by, k$by_level, k$level1, k$level2, "\n")
+    }
+  }
+  if (fu_differ == 0) {
+    cat("\nKestra's follow-up tests were reproduced: all", nrow(fu_key),
+        "rows agree with emmeans.\n")
+  } else {
+    cat("\nKestra's follow-up tests were NOT reproduced:", fu_differ, "of", nrow(fu_key),
+        "rows differ.\n")
+    if (!interactive()) quit(save = "no", status = 1)
+  }
+}
+)R";
+
 // Writes each line of the text with the destination's line end.
 void WriteLines(TextDest& dest, std::string_view text) {
   while (!text.empty()) {
@@ -255,6 +345,73 @@ void WriteLines(TextDest& dest, std::string_view text) {
     dest.WriteLn(text.substr(0, end));
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
   }
+}
+
+// A value of the follow-up key, NA where the row has none.
+std::string NumberOrNa(bool has, double value) { return has ? Number(value) : "NA"; }
+
+// With FOLLOWUP+: the follow-up rows as fu_key (factor and level names as
+// the script's own factor() lines form them) and the code that compares them
+// with emmeans.
+void WriteFollowupCheck(const Exercise& ex, TextDest& dest, const RNames& rn) {
+  const std::vector<FollowupRow>& rows = ex.Followup();
+  const auto column = [&](const char* name, auto cell) {
+    std::string text = "  " + std::string(name) + " = c(";
+    for (size_t i = 0; i < rows.size(); ++i) text += (i > 0 ? ", " : "") + cell(rows[i]);
+    dest.WriteLn(text + "),");
+  };
+  const auto factor = [&](int k) { return RString(rn.factors[static_cast<size_t>(k)]); };
+  const auto pair = [](const FollowupRow& r) { return r.family != FollowupFamily::kSimple; };
+  const auto tested = [](const FollowupRow& r) { return r.no_test == FollowupNoTest::kNone; };
+  const auto index = [](bool has, int value) { return has ? std::to_string(value) : "NA"; };
+  dest.LineEnd();
+  if (rows.empty()) {
+    dest.WriteLn("cat(\"\\nNo follow-up tests: the design has no factor.\\n\")");
+    return;
+  }
+  dest.WriteLn("# Kestra's follow-up tests, compared with emmeans on afex's univariate model");
+  dest.WriteLn("# when both packages are installed. A row names its factors as the columns");
+  dest.WriteLn("# of d and its levels by their places in the factor's levels.");
+  std::vector<int> within, between;
+  for (int k = 1; k <= ex.model.NumFactors; ++k)
+    (k <= ex.model.NumWithin ? within : between).push_back(k);
+  const auto names = [&](const std::vector<int>& factors) {
+    if (factors.empty()) return std::string("character(0)");
+    std::string text = "c(";
+    for (size_t i = 0; i < factors.size(); ++i) text += (i > 0 ? ", " : "") + factor(factors[i]);
+    return text + ")";
+  };
+  dest.WriteLn("fu_score <- " + RString(rn.score));
+  dest.WriteLn("fu_within <- " + names(within));
+  dest.WriteLn("fu_between <- " + names(between));
+  dest.WriteLn("fu_key <- data.frame(");
+  column("family", [](const FollowupRow& r) {
+    return std::string(r.family == FollowupFamily::kPairwise ? "\"pairwise\""
+                       : r.family == FollowupFamily::kSimple ? "\"simple\""
+                                                             : "\"simple-pairwise\"");
+  });
+  column("term", [&](const FollowupRow& r) { return factor(r.factor); });
+  column("by", [&](const FollowupRow& r) {
+    return r.by_factor ? factor(r.by_factor) : std::string("\"\"");
+  });
+  column("by_level", [&](const FollowupRow& r) { return index(r.by_factor > 0, r.by_level); });
+  column("level1", [&](const FollowupRow& r) { return index(pair(r), r.level1); });
+  column("level2", [&](const FollowupRow& r) { return index(pair(r), r.level2); });
+  column("estimate", [&](const FollowupRow& r) { return NumberOrNa(pair(r), r.estimate); });
+  column("se", [&](const FollowupRow& r) { return NumberOrNa(pair(r) && tested(r), r.se); });
+  column("df1", [&](const FollowupRow& r) { return NumberOrNa(!pair(r) && tested(r), r.df1); });
+  column("df2", [&](const FollowupRow& r) { return NumberOrNa(tested(r), r.df2); });
+  column("statistic", [&](const FollowupRow& r) { return NumberOrNa(tested(r), r.statistic); });
+  column("p", [&](const FollowupRow& r) { return NumberOrNa(tested(r), r.p); });
+  column("p_tukey", [&](const FollowupRow& r) {
+    return NumberOrNa(pair(r) && tested(r) && r.p_tukey, r.p_tukey.value_or(0.0));
+  });
+  column("p_holm",
+         [&](const FollowupRow& r) { return NumberOrNa(pair(r) && tested(r), r.p_holm); });
+  column("p_bonferroni",
+         [&](const FollowupRow& r) { return NumberOrNa(pair(r) && tested(r), r.p_bonferroni); });
+  dest.WriteLn("  stringsAsFactors = FALSE)");
+  WriteLines(dest, kFollowupCheckCode);
 }
 
 }  // namespace
@@ -271,6 +428,10 @@ void WriteAnovaScript(const Exercise& ex, TextDest& dest, const std::string& dat
   dest.WriteLn("# Run it with Rscript, or source() it in R: it reads " + data_file);
   dest.WriteLn("# from its own folder and needs base R only. The last line says whether");
   dest.WriteLn("# every df, SS and F of Kestra's key was reproduced.");
+  if (ex.run.Followup) {
+    dest.WriteLn("# The follow-up tests are compared with R's emmeans after it, when afex and");
+    dest.WriteLn("# emmeans are installed; the script says so when they are not.");
+  }
   dest.LineEnd();
   WriteLines(dest, R"R(script_folder <- function() {
   for (i in rev(seq_len(sys.nframe()))) {  # source()d: the file source() reads
@@ -362,4 +523,5 @@ void WriteAnovaScript(const Exercise& ex, TextDest& dest, const std::string& dat
       code.replace(at, from.size(), to);
     WriteLines(dest, code);
   }
+  if (ex.run.Followup) WriteFollowupCheck(ex, dest, rn);
 }

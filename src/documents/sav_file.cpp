@@ -26,7 +26,7 @@ std::string SavWriterMissing() {
   return "SPSS files cannot be written: this build of Kestra has no ReadStat";
 }
 
-std::string WriteSavData(const Exercise& ex, TextDest&) { return SavWriterMissing(); }
+std::string WriteSavData(const Exercise&, TextDest&) { return SavWriterMissing(); }
 
 #else
 

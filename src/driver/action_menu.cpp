@@ -1,5 +1,6 @@
 #include "driver/action_menu.h"
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -83,6 +84,9 @@ struct TeacherAction {
   ExerciseReport report;  ///< a report written screen, then file
   void (*action)();       ///< otherwise an action of its own
   bool fresh_screen;      ///< the action starts on a cleared screen
+  /// The run setting that must be on for the row to be drawn and its key
+  /// accepted; null: always.
+  bool RunSettings::*offered_with = nullptr;
 };
 
 const TeacherAction kTeacherActions[] = {
@@ -90,6 +94,7 @@ const TeacherAction kTeacherActions[] = {
     {'C', "    write Cell means", WriteCellMeans, nullptr, true},
     {'A', "    write Anova table", WriteAnovaTable, nullptr, true},
     {'S', "    write effect Sizes", WriteEffectSizes, nullptr, true},
+    {'U', "    write follow-Up tests", WriteFollowupTests, nullptr, true, &RunSettings::Followup},
     {'F', "    write Factor list", WriteFactorList, nullptr, true},
     {'M', "    write Model", WriteModel, nullptr, true},
     {'E', "    write Estimation equations", WriteEstEquations, nullptr, true},
@@ -102,21 +107,31 @@ const TeacherAction kTeacherActions[] = {
     {'O', "    set Options", nullptr, OptionsAction, false},
 };
 
-// Rows the menu takes before its prompt: an empty line, the title, its
-// rule, one row per action and an empty line.
-constexpr int kTeacherMenuRows = static_cast<int>(std::size(kTeacherActions)) + 4;
+bool Offered(const TeacherAction& action) {
+  return action.offered_with == nullptr || TheExercise().run.*(action.offered_with);
+}
 
-// The legal keys of the Teacher menu: every row's key, then Ctrl-Q.
+// Rows the menu takes before its prompt: an empty line, the title, its
+// rule, one row per action offered and an empty line.
+int TeacherMenuRows() {
+  return static_cast<int>(
+             std::count_if(std::begin(kTeacherActions), std::end(kTeacherActions), Offered)) +
+         4;
+}
+
+// The legal keys of the Teacher menu: every offered row's key, then Ctrl-Q.
 std::string TeacherKeys() {
   Exercise& ex = TheExercise();
   std::string keys;
-  for (const auto& action : kTeacherActions) keys.push_back(action.key);
+  for (const auto& action : kTeacherActions) {
+    if (Offered(action)) keys.push_back(action.key);
+  }
   return keys + ex.run.ExtraKeys;
 }
 
 const TeacherAction* FindTeacherAction(char key) {
   for (const auto& action : kTeacherActions) {
-    if (action.key == key) return &action;
+    if (action.key == key && Offered(action)) return &action;
   }
   return nullptr;
 }
@@ -126,7 +141,9 @@ char TeacherStep() {
   MenuMessageRow();
   Con().WriteLine("which of the following actions do you want?");
   Con().WriteLine(std::string(43, '-'));
-  for (const auto& action : kTeacherActions) Con().WriteLine(action.label);
+  for (const auto& action : kTeacherActions) {
+    if (Offered(action)) Con().WriteLine(action.label);
+  }
   Con().LineEnd();
   const char key = GetLegit(
       "to select an action, type its capitalized letter, or Ctrl-Q to proceed", TeacherKeys());
@@ -142,8 +159,9 @@ char TeacherStep() {
   }
   // After a long action, let the user read it before the menu comes back:
   // the lines counted since the key and the menu must fit on one screen.
-  if (PageLines() + kTeacherMenuRows > 25) {
-    PageLines() = static_cast<int16_t>(PageLines() + kTeacherMenuRows);
+  const int menu_rows = TeacherMenuRows();
+  if (PageLines() + menu_rows > 25) {
+    PageLines() = static_cast<int16_t>(PageLines() + menu_rows);
     CountLine();
   }
   return key;

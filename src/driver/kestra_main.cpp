@@ -10,6 +10,7 @@
 #include "data/usage_record.h"
 #include "driver/action_menu.h"
 #include "driver/design_dialogs.h"
+#include "driver/design_file_action.h"
 #include "driver/estimate_editor.h"
 #include "driver/mode_choice.h"
 #include "driver/option_words.h"
@@ -136,6 +137,7 @@ RunResult RunKestra(const std::vector<std::string>& args, const char* kestra_env
     SetProgressReporter(&ProgressLines());
     InitNotepad();
     SeedRandom(ex.random);
+    KeepOpenedDesign(design);
     if (design == nullptr) {
       InitSettings(ex, args, kestra_env);
       ChooseMode();

@@ -25,6 +25,7 @@ constexpr OptionWord kOptionWords[] = {
     {"MODEL-", &RunSettings::ShowModel, false},   {"ESTEQ-", &RunSettings::ShowEstEq, false},
     {"DECOMP-", &RunSettings::ShowDecomp, false}, {"CORRECTED-", &RunSettings::Corrected, false},
     {"EFFECTS+", &RunSettings::Effects, true},    {"EFFECTS-", &RunSettings::Effects, false},
+    {"FOLLOWUP+", &RunSettings::Followup, true},  {"FOLLOWUP-", &RunSettings::Followup, false},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "driver/program_state.h"
 
+#include "driver/design_file_action.h"
 #include "model/model_state.h"
 #include "reports/exercise.h"
 #include "screen/progress_lines.h"
@@ -19,6 +20,8 @@ void ResetProgramState() {
   TheExercise() = Exercise{};
   InitEnvironmentSettings();
   SetProgressReporter(&ProgressLines());
+  // driver/: no design file opened (its names and targets are G's to write).
+  KeepOpenedDesign(nullptr);
   // The interactive session: output file, header rows, paging, menu
   // message, term-widths page, usage record, notepad, estimate editor.
   ResetSession();

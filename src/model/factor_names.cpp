@@ -1,5 +1,7 @@
 #include "model/factor_names.h"
 
+#include <map>
+
 bool DesignNames::Empty() const {
   if (!score.empty() || !unit.empty() || !scenario.empty()) return false;
   for (const FactorNaming& factor : factors)
@@ -112,4 +114,41 @@ std::string AsciiLevelLabel(const DesignNames& names, int k, int level) {
 
 std::string AsciiScoreName(const DesignNames& names) {
   return names.score.empty() ? std::string("score") : names.ascii_score;
+}
+
+std::string RepeatedColumn(const DesignNames& names, const std::vector<int>& levels, int within) {
+  const int factors = static_cast<int>(levels.size());
+  // Column names are compared as they are (R and CSV tell "B" from "b").
+  std::map<std::string, std::string> columns;  // name: what the column is
+  std::string twice;
+  const auto add = [&](const std::string& name, const std::string& what) {
+    const auto [at, fresh] = columns.emplace(name, what);
+    if (!fresh && twice.empty()) {
+      twice = "[names]: " + what + " and " + at->second + " would both be the column \"" + name +
+              "\" of the data files";
+    }
+    return twice.empty();
+  };
+  if (!add("subject", "the subject column") || !add(ScoreName(names), "the score")) return twice;
+  for (int k = 1; k <= factors; ++k)
+    if (!add(FactorName(names, k), "factor " + FactorName(k))) return twice;
+  if (within == 0) return {};
+  // The wide layout's within cells, the labels joined by "_"; the score
+  // gets no column of its own there.
+  columns.erase(ScoreName(names));
+  std::vector<int> level(static_cast<size_t>(within), 1);
+  for (;;) {
+    std::string cell, code;
+    for (int k = 1; k <= within; ++k) {
+      cell += (k > 1 ? "_" : "") + LevelLabel(names, k, level[static_cast<size_t>(k - 1)]);
+      code += (k > 1 ? "_" : "") + LevelLabel(k, level[static_cast<size_t>(k - 1)]);
+    }
+    if (!add(cell, "the cell " + code)) return twice;
+    int k = within;
+    while (k >= 1 && ++level[static_cast<size_t>(k - 1)] > levels[static_cast<size_t>(k - 1)]) {
+      level[static_cast<size_t>(k - 1)] = 1;
+      --k;
+    }
+    if (k == 0) return {};
+  }
 }

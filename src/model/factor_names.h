@@ -97,3 +97,11 @@ std::vector<std::string> NamesLegend(const DesignNames& names, int factors);
 std::string AsciiFactorName(const DesignNames& names, int k);
 std::string AsciiLevelLabel(const DesignNames& names, int k, int level);
 std::string AsciiScoreName(const DesignNames& names);
+
+/// Why the data files of a design of levels.size() factors with those level
+/// counts (the first `within` of them within subjects) could not take these
+/// names: two columns of one name (the subject column, the score, a factor,
+/// a within cell's labels joined by "_" in the wide layout; compared as they
+/// are), as "[names]: factor B and factor A would both be the column ...";
+/// empty when every column has its own name.
+std::string RepeatedColumn(const DesignNames& names, const std::vector<int>& levels, int within);

@@ -13,6 +13,15 @@ const CellMeanRows& Exercise::CellMeans() const {
   return *rows_.cell_means;
 }
 
+const std::vector<FollowupRow>& Exercise::Followup() const {
+  Validate();
+  if (!rows_.followup || rows_.followup_divisor != out.ValueDivisor) {
+    rows_.followup = ComputeFollowupTests(model, out.ValueDivisor);
+    rows_.followup_divisor = out.ValueDivisor;
+  }
+  return *rows_.followup;
+}
+
 const std::vector<AnovaRow>& Exercise::Anova(bool corrected) const {
   Validate();
   auto& rows = rows_.anova[corrected ? 1 : 0];

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/followup_tests.h"
 #include "model/factor_names.h"
 #include "model/model_state.h"
 #include "platform/text_dest.h"
@@ -38,6 +39,9 @@ struct Exercise {
   const CellMeanRows& CellMeans() const;
   /// The ANOVA rows of the data set, corrected or not, kept in the same way.
   const std::vector<AnovaRow>& Anova(bool corrected) const;
+  /// The follow-up tests of the data set in the units of its printed scores,
+  /// kept in the same way (and formed anew when the decimals change).
+  const std::vector<FollowupRow>& Followup() const;
 
  private:
   // The rows computed once per data set: a document of an exercise renders
@@ -46,6 +50,8 @@ struct Exercise {
     uint64_t version = 0;  ///< model.data_version the rows below belong to
     std::optional<CellMeanRows> cell_means;
     std::optional<std::vector<AnovaRow>> anova[2];  ///< uncorrected, corrected
+    std::optional<std::vector<FollowupRow>> followup;
+    double followup_divisor = 0.0;  ///< the out.ValueDivisor they were formed with
   };
   mutable RowCache rows_;
   void Validate() const;

@@ -5,6 +5,7 @@
 #include "reports/design_reports.h"
 #include "reports/effect_size_report.h"
 #include "reports/est_equations.h"
+#include "reports/followup_report.h"
 #include "reports/model_equation.h"
 #include "reports/raw_data.h"
 #include "screen/paging.h"
@@ -37,6 +38,10 @@ void WriteEffectSizes(const Exercise& ex, TextDest& dest, bool paged) {
   WriteInFormat(ex, dest, paged, WriteEffectSizesPlain, WriteEffectSizesLatex);
 }
 
+void WriteFollowupTests(const Exercise& ex, TextDest& dest, bool paged) {
+  WriteInFormat(ex, dest, paged, WriteFollowupPlain, WriteFollowupLatex);
+}
+
 void WriteProblem(const Exercise& ex, TextDest& dest, bool paged) {
   EmptyLineUnlessPaged(dest, paged);
   WriteRawData(ex, dest, paged);
@@ -64,5 +69,9 @@ void WriteSolution(const Exercise& ex, TextDest& dest, bool paged) {
   if (ex.run.Effects) {
     dest.LineEnd();
     WriteEffectSizes(ex, dest, paged);
+  }
+  if (ex.run.Followup) {
+    dest.LineEnd();
+    WriteFollowupTests(ex, dest, paged);
   }
 }

@@ -18,9 +18,12 @@ void WriteAnovaTable(const Exercise& ex, TextDest& dest, bool paged);
 void WriteEstEquations(const Exercise& ex, TextDest& dest, bool paged);
 /// The effect sizes, exact p-values and sphericity of the fixed terms.
 void WriteEffectSizes(const Exercise& ex, TextDest& dest, bool paged);
+/// The follow-up tests: pairwise comparisons and simple effects.
+void WriteFollowupTests(const Exercise& ex, TextDest& dest, bool paged);
 /// The raw data listing (one empty line first when paged is false).
 void WriteProblem(const Exercise& ex, TextDest& dest, bool paged);
 /// Factor list, cell means, the model, the estimation equations and the
 /// decomposition (each when its option word is on), the ANOVA table and the
-/// effect sizes (when EFFECTS is on), an empty line after each but the last.
+/// effect sizes (when EFFECTS is on) and the follow-up tests (when FOLLOWUP is
+/// on), an empty line after each but the last.
 void WriteSolution(const Exercise& ex, TextDest& dest, bool paged);

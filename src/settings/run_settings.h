@@ -16,6 +16,7 @@ struct RunSettings {
   bool ShowDecomp = true;           ///< option word DECOMP
   bool Corrected = false;           ///< option word CORRECTED
   bool Effects = false;             ///< option word EFFECTS: effect sizes after the ANOVA table
+  bool Followup = false;            ///< option word FOLLOWUP: follow-up tests after them
   char TabChar = ctrl_key::kTab;    ///< field separator of the tab-delimited export
   char QuitKey = ctrl_key::kCtrlQ;  ///< Ctrl-Q ends every dialog
   /// Appended to the keys of every menu left with the quit key; starts as it.

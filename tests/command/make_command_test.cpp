@@ -155,7 +155,7 @@ TEST_F(MakeCommandTest, BadArgumentsStopWithExitCodeTwoAndWriteNothing) {
        "--within: 40000 is not a 16-bit whole number"},
       {{"--options", "MODEL- DECOMB-", "--seed", "1,2,3", "--out", "x"},
        "--options: \"DECOMB-\" is not an option word (MODEL+, MODEL-, ESTEQ+, ESTEQ-, DECOMP+, "
-       "DECOMP-, CORRECTED+, CORRECTED-, EFFECTS+, EFFECTS-)"},
+       "DECOMP-, CORRECTED+, CORRECTED-, EFFECTS+, EFFECTS-, FOLLOWUP+, FOLLOWUP-)"},
       {{"--decimals", "155", "--seed", "1,2,3", "--out", "x"}, "--decimals must be from 0 to 154"},
       {{"--format", "text,html", "--seed", "1,2,3", "--out", "x"},
        "--format: \"html\" is not a format ("},

@@ -32,7 +32,8 @@ class MakeJobsTest : public ConsoleTest {
     unsetenv("SOURCE_DATE_EPOCH");
     ConsoleTest::TearDown();
   }
-  // Every file below `out` by name, after a run with --jobs jobs.
+  // Every file below `out` by name, and every folder as "<folder>" (none
+  // is left empty or made in excess), after a run with --jobs jobs.
   std::map<std::string, std::string> Made(std::vector<std::string> args, const std::string& out,
                                           const std::string& jobs) {
     ResetProgramState();
@@ -41,9 +42,12 @@ class MakeJobsTest : public ConsoleTest {
     EXPECT_EQ(run.code, 0) << run.err;
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(out)) {
-      if (entry.is_regular_file())
-        files[entry.path().lexically_relative(out).generic_string()] =
-            ReadFile(entry.path().string());
+      const std::string name = entry.path().lexically_relative(out).generic_string();
+      if (entry.is_directory()) {
+        files[name] = "<folder>";
+      } else if (entry.is_regular_file()) {
+        files[name] = ReadFile(entry.path().string());
+      }
     }
     return files;
   }
@@ -60,7 +64,8 @@ TEST_F(MakeJobsTest, EveryNumberOfJobsMakesTheSameClassSet) {
       "--secret",   "jobs",
       "--format",   "text,latex,anova-csv,csv-long,csv-wide,sav,r,moodle"};
   const auto one = Made(args, "one", "1");
-  ASSERT_EQ(one.size(), 37u * 10 + 2);  // ten files an exercise, index.csv and quiz.xml
+  // A folder of ten files an exercise, index.csv and quiz.xml.
+  ASSERT_EQ(one.size(), 37u * 11 + 2);
   for (const char* jobs : {"2", "8", "64"}) {
     EXPECT_TRUE(Made(args, std::string("o") + jobs, jobs) == one) << "--jobs " << jobs;
   }
@@ -75,7 +80,7 @@ TEST_F(MakeJobsTest, LargeExercisesOnTheMakersThreads) {
                                          "--subjects", "20",   "--count",   "3",
                                          "--secret",   "rows", "--format",  "text,moodle"};
   const auto one = Made(args, "one", "1");
-  ASSERT_EQ(one.size(), 3u * 2 + 2);
+  ASSERT_EQ(one.size(), 3u * 3 + 2);
   EXPECT_GT(one.at("001/key.txt").size(), size_t{4} << 20);
   EXPECT_GT(one.at("quiz.xml").size(), size_t{3} * (size_t{4} << 20));
   EXPECT_TRUE(Made(args, "three", "3") == one);
@@ -86,7 +91,7 @@ TEST_F(MakeJobsTest, PdfsAreTheSameForEveryNumberOfJobs) {
   const std::vector<std::string> args = {"--within", "1",        "--levels", "3",        "--count",
                                          "4",        "--secret", "pdf",      "--format", "pdf"};
   const auto one = Made(args, "one", "1");
-  ASSERT_EQ(one.size(), 4u * 2 + 1);
+  ASSERT_EQ(one.size(), 4u * 3 + 1);
   EXPECT_TRUE(Made(args, "four", "4") == one);
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 TEST(StudentSeedsTest, KnownValues) {
   struct Case {
     const char* secret;
@@ -16,9 +18,25 @@ TEST(StudentSeedsTest, KnownValues) {
       {"geheim 2026", "001", {10688, 20223, 6220}},
       // digest 4d37613f 7f8fd903 bdebd10a ...
       {"geheim 2026", "anna.berg", {15007, 23635, 18298}},
+      // digest 13d4b17a 5b6f6122 a56abb73 ...
+      {"geheim 2026", "002", {6170, 6018, 25443}},
+      // An empty key and an empty message: digests 7ba4120c ceddfbe8 ...
+      // and f27e6527 d6b84084 ...
+      {"", "001", {92, 14440, 23911}},
+      {"x", "", {9703, 29364, 1639}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(DeriveStudentSeeds(c.secret, c.id), c.seeds) << c.id;
+    EXPECT_EQ(DeriveStudentSeeds(c.secret, c.id), c.seeds) << c.secret << " " << c.id;
+  }
+  // One key for a whole roster gives every id its own seeds, as derived
+  // one by one (each id's hash starts afresh from the key).
+  const StudentSeedKey key("geheim 2026");
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      if (std::string_view(c.secret) == "geheim 2026") {
+        EXPECT_EQ(key.Seeds(c.id), c.seeds) << c.id;
+      }
+    }
   }
 }
 

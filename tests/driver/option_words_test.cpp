@@ -69,6 +69,29 @@ TEST(OptionWordsTest, EffectsWord) {
   }
 }
 
+TEST(OptionWordsTest, FollowupWord) {
+  struct FollowupCase {
+    const char* name;
+    const char* env;
+    std::vector<std::string> args;
+    bool followup;
+  };
+  const FollowupCase cases[] = {
+      {"off by default", nullptr, {}, false},
+      {"on from arguments", nullptr, {"followup+"}, true},
+      {"off again from arguments", "FOLLOWUP+", {"followup-"}, false},
+      {"word without sign", nullptr, {"FOLLOWUP"}, false},
+      {"beside EFFECTS, which it leaves alone", "EFFECTS+ FOLLOWUP+", {"effects-"}, true},
+  };
+  for (const auto& c : cases) {
+    ResetProgramState();
+    InitSettings(TheExercise(), c.args, c.env);
+    EXPECT_EQ(::Run.Followup, c.followup) << c.name;
+  }
+  EXPECT_TRUE(IsOptionWord("followup+"));
+  EXPECT_NE(OptionWordList().find("FOLLOWUP+, FOLLOWUP-"), std::string::npos);
+}
+
 TEST(OptionWordsTest, TextIsCutAt255Characters) {
   ResetProgramState();
   // The word starts at position 251 and so is cut off.

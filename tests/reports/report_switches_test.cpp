@@ -14,6 +14,7 @@
 #include "data/student_params.h"
 #include "reports/effect_size_report.h"
 #include "reports/exercise.h"
+#include "reports/followup_report.h"
 #include "reports/report_fixture.h"
 #include "screen/paging.h"
 #include "settings/output_settings.h"
@@ -213,6 +214,27 @@ TEST_F(ReportSwitchesTest, EffectSizesFollowTheAnovaTableWithEffects) {
   EXPECT_EQ(
       screen.Text().substr(screen.Text().size() - latex.Text().size() - kAnovaLatex.size() - 1),
       kAnovaLatex + "\n" + latex.Text());
+}
+
+TEST_F(ReportSwitchesTest, FollowupTestsFollowTheEffectSizesWithFollowup) {
+  StringDest effects;
+  WriteEffectSizesPlain(TheExercise(), effects, false);
+  StringDest followup;
+  WriteFollowupPlain(TheExercise(), followup, false);
+  ::Run.Effects = true;
+  ::Run.Followup = true;
+  const std::string bytes = ToFile([](TextFile& f) { WriteSolution(TheExercise(), f, false); });
+  EXPECT_EQ(bytes,
+            WithCrLf("\n" + kFactorList + "\n" + "\n" + kCellMeans + "\n" + "\n" + kModel + "\n" +
+                     "\n" + kEstEquations + "\n" + "\n" + kDecomposition + "\n" + "\n" + kAnova +
+                     "\n" + "\n" + effects.Text() + "\n" + "\n" + followup.Text()));
+  EXPECT_EQ(followup.Text().rfind("FOLLOW-UP TESTS:\n", 0), 0u);
+  // Without EFFECTS the follow-up tests follow the ANOVA table.
+  ::Run.Effects = false;
+  const std::string without = ToFile([](TextFile& f) { WriteSolution(TheExercise(), f, false); });
+  EXPECT_EQ(without, WithCrLf("\n" + kFactorList + "\n" + "\n" + kCellMeans + "\n" + "\n" + kModel +
+                              "\n" + "\n" + kEstEquations + "\n" + "\n" + kDecomposition + "\n" +
+                              "\n" + kAnova + "\n" + "\n" + followup.Text()));
 }
 
 TEST_F(ReportSwitchesTest, SolutionFileHoldsEveryReportWithCrLf) {

@@ -243,6 +243,33 @@ TEST_F(ScreensTest, NotepadFirstKeyCanBeErased) {
   }
 }
 
+// With FOLLOWUP+ the Teacher menu has the row of the follow-up tests after
+// the effect sizes (every row below moves down one, the prompt too), and U
+// writes the report on a fresh screen; without the word U is no key.
+TEST_F(ScreensTest, FollowupRowOnlyWithTheFollowupWord) {
+  const std::string to_menu = "t" + kCtrlQ + kCtrlQ + kCtrlQ;
+  const auto with_word = [&](const std::string& keys) {
+    Keys(keys);
+    Env = EnvironmentSettings{};
+    Env.Seeds = std::array<int, 3>{1, 2, 3};
+    Env.RecordDir = dir_.Path("no-such-dir");
+    return RunKestra({"FOLLOWUP+"}, nullptr);
+  };
+  with_word(to_menu);
+  EXPECT_EQ(Row(11), "    write effect Sizes");
+  EXPECT_EQ(Row(12), "    write follow-Up tests");
+  EXPECT_EQ(Row(13), "    write Factor list");
+  EXPECT_EQ(Row(24).rfind("to select an action", 0), 0u);
+
+  with_word(to_menu + "u");
+  EXPECT_NE(console().Text().find("Pairs: t = estimate / SE"), std::string::npos)
+      << console().Text();
+
+  Session(to_menu + "u");
+  EXPECT_EQ(console().Text().find("Pairs: t = estimate / SE"), std::string::npos);
+  EXPECT_EQ(console().Text().find("follow-Up"), std::string::npos);
+}
+
 // Teacher mode: the action menu below a fresh header, the letter echoed,
 // and the restart menu with its digit echoed and Ctrl-Q not.
 TEST_F(ScreensTest, TeacherActionAndRestartMenus) {

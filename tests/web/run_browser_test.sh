@@ -1,7 +1,7 @@
 #!/bin/bash
-# The browser test of the web page: brings the web build folder up to date
-# (configuring it with emscripten if it is new), then drives the page in
-# headless Chromium (browser_test.cjs). Skipped, with the reason, when a tool
+# The browser tests of the web pages: brings the web build folder up to date
+# (configuring it with emscripten if it is new), then drives the terminal page
+# (browser_test.cjs) and the maker page (maker_test.cjs) in headless Chromium. Skipped, with the reason, when a tool
 # it needs is missing.
 #
 # Usage: run_browser_test.sh SOURCE-DIR WEB-BUILD-DIR path/to/kestra
@@ -12,7 +12,7 @@ KESTRA=${3:?the terminal program}
 SKIP=77
 
 missing=()
-for tool in emcc emcmake node npm python3 chromium; do
+for tool in emcc emcmake node npm python3 chromium pdftotext pdfinfo; do
   command -v "$tool" >/dev/null || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -29,5 +29,9 @@ if [ ! -f "$WEB_BUILD/CMakeCache.txt" ]; then
 fi
 cmake --build "$WEB_BUILD" -j 4 || { echo "FAIL: the web build failed"; exit 1; }
 
-exec node "$SRC/tests/web/browser_test.cjs" --site "$WEB_BUILD/site" --kestra "$KESTRA" \
-  --node-modules "$WEB_BUILD/npm/node_modules" --chromium "$(command -v chromium)"
+status=0
+for script in browser_test.cjs maker_test.cjs; do
+  node "$SRC/tests/web/$script" --site "$WEB_BUILD/site" --kestra "$KESTRA" \
+    --node-modules "$WEB_BUILD/npm/node_modules" --chromium "$(command -v chromium)" || status=1
+done
+exit $status
