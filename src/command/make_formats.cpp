@@ -113,12 +113,9 @@ struct OwnFormat {
 };
 
 constexpr OwnFormat kOwnFormats[] = {
-    {OwnWriter::kProblemText, Create<TextFormat>},
-    {OwnWriter::kMoodleQuiz, CreateMoodleFormat},
-    {OwnWriter::kLatex, CreateLatexFormat},
-    {OwnWriter::kPdf, CreatePdfFormat},
-    {OwnWriter::kBooklet, CreateBookletFormat},
-    {OwnWriter::kSav, CreateSavFormat},
+    {OwnWriter::kProblemText, Create<TextFormat>}, {OwnWriter::kMoodleQuiz, CreateMoodleFormat},
+    {OwnWriter::kLatex, CreateLatexFormat},        {OwnWriter::kPdf, CreatePdfFormat},
+    {OwnWriter::kBooklet, CreateBookletFormat},    {OwnWriter::kSav, CreateSavFormat},
     {OwnWriter::kRScript, CreateRScriptFormat},
 };
 

@@ -20,10 +20,9 @@
 //                          only one of two error terms whose SS are equal
 //                          (unique()), a coincidence the sum here does not skip.
 //   Cohen's f              sqrt(partial / (1 - partial)) (Cohen 1988)
-// F is MS_t / MS_e and p its upper tail on df_t and df_e, taken directly from
-// the incomplete beta function (FUpperTail) rather than as 1 minus the lower
-// tail as POFF forms it for the significance marks, so that a small p keeps
-// all its digits. The corrected p of a term with a within part of more than
+// F is MS_t / MS_e and p its upper tail on df_t and df_e (ExactP); the
+// effect sizes take both from the term's test, the ANOVA rows' in the
+// reports and documents. The corrected p of a term with a within part of more than
 // 1 df is the upper tail of the same F on both df times the epsilon.
 
 namespace {
@@ -33,7 +32,9 @@ std::optional<double> Ratio(long double num, long double den) {
   return static_cast<double>(num / den);
 }
 
-TermEffects EffectsWith(const ModelState& model, int t, const Sphericity& sphericity) {
+TermEffects EffectsWith(const ModelState& model, const FixedTermTest& test,
+                        const Sphericity& sphericity) {
+  const int t = test.t;
   TermEffects r;
   r.t = t;
   r.e = ErrorTerm(model, t);
@@ -42,11 +43,8 @@ TermEffects EffectsWith(const ModelState& model, int t, const Sphericity& spheri
   const int df = model.TermDf[t];
   const int df_e = model.TermDf[r.e];
 
-  if (df_e > 0 && ss_e > 0.0L) {
-    const FTestResult f = ComputeFTest(model, t);
-    r.F = f.F;
-    r.p = FUpperTail(f.F, df, df_e);
-  }
+  r.F = test.F;
+  r.p = test.p;
 
   long double subject_ss = 0.0L;
   for (int s = model.NumFixedTerms + 1; s <= model.NumTerms; ++s) subject_ss += model.TermSS[s];
@@ -70,20 +68,36 @@ TermEffects EffectsWith(const ModelState& model, int t, const Sphericity& spheri
 
 }  // namespace
 
-TermEffects ComputeTermEffects(const ModelState& model, int t) {
-  return EffectsWith(model, t, TermSphericity(model, t));
+FixedTermTest ComputeFixedTermTest(const ModelState& model, int t) {
+  FixedTermTest test;
+  test.t = t;
+  const FTestResult f = ComputeFTest(model, t);
+  test.p = ExactP(model, t, f);
+  if (test.p) test.F = f.F;
+  return test;
 }
 
-std::vector<TermEffects> ComputeEffects(const ModelState& model, bool corrected) {
+TermEffects ComputeTermEffects(const ModelState& model, int t) {
+  return EffectsWith(model, ComputeFixedTermTest(model, t), TermSphericity(model, t));
+}
+
+std::vector<TermEffects> EffectsOfTests(const ModelState& model,
+                                        const std::vector<FixedTermTest>& tests) {
   // The sphericity of a within set is the same for every term that has it:
   // computed once for each.
   std::vector<std::optional<Sphericity>> by_set(static_cast<size_t>(model.NumSubjectTerms));
   std::vector<TermEffects> all;
-  for (int t = 1; t <= model.NumFixedTerms; ++t) {
-    if (t == 1 && corrected) continue;
-    const size_t set = static_cast<size_t>((t - 1) % model.NumSubjectTerms);
+  for (const FixedTermTest& test : tests) {
+    const size_t set = static_cast<size_t>((test.t - 1) % model.NumSubjectTerms);
     if (!by_set[set]) by_set[set] = WithinSetSphericity(model, static_cast<int>(set));
-    all.push_back(EffectsWith(model, t, *by_set[set]));
+    all.push_back(EffectsWith(model, test, *by_set[set]));
   }
   return all;
+}
+
+std::vector<TermEffects> ComputeEffects(const ModelState& model, bool corrected) {
+  std::vector<FixedTermTest> tests;
+  for (int t = corrected ? 2 : 1; t <= model.NumFixedTerms; ++t)
+    tests.push_back(ComputeFixedTermTest(model, t));
+  return EffectsOfTests(model, tests);
 }

@@ -27,9 +27,25 @@ struct TermEffects {
   std::optional<double> p_hf;  ///< p on both df times min(1, HF epsilon)
 };
 
+/// The F test of a fixed term, the one computation of F and p that the
+/// effect sizes take (the ANOVA rows hold it for the reports and documents).
+struct FixedTermTest {
+  int t = 0;                ///< the fixed term
+  std::optional<double> F;  ///< empty when the error term has no df or no variation
+  std::optional<double> p;  ///< F's exact upper tail (ExactP), empty with F
+};
+
+/// The test of fixed term t: ComputeFTest's F and its ExactP.
+FixedTermTest ComputeFixedTermTest(const ModelState& model, int t);
+
 /// The values of fixed term t (1 <= t <= NumFixedTerms) for the data set of
 /// model.
 TermEffects ComputeTermEffects(const ModelState& model, int t);
+
+/// The values of the fixed terms of tests, in their order, their F and p
+/// taken from the tests (the corrected p formed from that F).
+std::vector<TermEffects> EffectsOfTests(const ModelState& model,
+                                        const std::vector<FixedTermTest>& tests);
 
 /// The values of every fixed term, in term order; the grand mean is left out
 /// when corrected (the CORRECTED option), as in the ANOVA table.

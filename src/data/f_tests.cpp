@@ -38,6 +38,12 @@ FTestResult ComputeFTest(const ModelState& model, int t) {
   return {f, POFF(f, model.TermDf[t], model.TermDf[e])};
 }
 
+std::optional<double> ExactP(const ModelState& model, int t, const FTestResult& test) {
+  const int e = ErrorTerm(model, t);
+  if (!(model.TermDf[e] > 0 && model.TermSS[e] > 0.0)) return std::nullopt;
+  return FUpperTail(test.F, model.TermDf[t], model.TermDf[e]);
+}
+
 std::string SignificanceMark(double p) {
   const long double lp = p;
   if (std::isnan(p) || lp > 0.05L) return "   ";

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/model_state.h"
@@ -33,6 +34,13 @@ double MeanSquare(const ModelState& model, int t);
 /// F ratio and probability of fixed term t against its error term; F is
 /// 999.999 when the error term's sum of squares is 0.
 FTestResult ComputeFTest(const ModelState& model, int t);
+
+/// F's exact upper-tail probability on the df of fixed term t and of its
+/// error term, from the incomplete beta function so that a small p keeps all
+/// its digits (test.p, 1 minus the lower tail, is what the marks read);
+/// empty when the error term has no df or no variation (F is then the fixed
+/// ratio, not an F of the data).
+std::optional<double> ExactP(const ModelState& model, int t, const FTestResult& test);
 
 /// "   " above 0.05, "*  " above 0.01, else "** " (compared in long double).
 std::string SignificanceMark(double p);

@@ -55,9 +55,9 @@ void WriteTable(const Exercise& ex, TextDest& dest, bool named) {
                "df,SS,MS,F,p,error,error_df,eta2,partial_eta2,generalized_eta2,cohens_f,"
                "mauchly_w,mauchly_p,gg_epsilon,hf_epsilon,p_gg,p_hf");
   const double divisor = ex.out.SSDivisor;
-  const std::vector<TermEffects> effects = ComputeEffects(ex.model, ex.run.Corrected);
-  size_t next = 0;  // the effects of the next fixed term written
   const std::vector<AnovaRow>& rows = ex.Anova(ex.run.Corrected);
+  const std::vector<TermEffects> effects = EffectSizesOfRows(ex.model, rows);
+  size_t next = 0;  // the effects of the next fixed term written
   for (const AnovaRow& term : rows) {
     if (term.term == 0) continue;
     const int t = term.term;

@@ -395,6 +395,9 @@ std::string KeepRows(bool with_heading) {
 /// Written a row at a time (it is most of a large design's key).
 void WriteDecompositionTables(const Exercise& ex, TextDest& dest) {
   const int N = ex.model.NumObs;
+  // The rows of the decomposition reports: each score and its components.
+  const DecompositionRows rows(ex.model);
+  std::vector<int16_t> row(static_cast<size_t>(ex.model.NumTerms) + 1);
   std::string text;
   bool first = true;
   for (const auto& [from, to] : DecompositionParts(ex)) {
@@ -405,9 +408,10 @@ void WriteDecompositionTables(const Exercise& ex, TextDest& dest) {
     for (int t = from; t <= to; ++t) text += " & " + TermHead(ex, t);
     text += " \\\\\n\\hline\n\\endhead\n\\hline\n\\endfoot\n";
     for (int obs = 1; obs <= N; ++obs) {
-      text += Value(ex, Score(ex, obs)) + " & " + (from == 1 ? "=" : "=\\cdots");
+      rows.Row(obs, row.data());
+      text += Value(ex, row[0]) + " & " + (from == 1 ? "=" : "=\\cdots");
       for (int t = from; t <= to; ++t) {
-        const int64_t c = DataComponent(ex.model, t, obs);
+        const int64_t c = row[static_cast<size_t>(t)];
         text += " & " + (t == 1 ? Value(ex, c) : Signed(ex, c));
       }
       text += " \\\\\n";

@@ -21,6 +21,7 @@ std::vector<AnovaRow> ComputeAnovaRows(const ModelState& model, bool corrected) 
       row.error_term = ErrorTerm(model, t);
       row.error_df = model.TermDf[row.error_term];
       row.error_varies = row.error_df > 0 && model.TermSS[row.error_term] > 0.0;
+      row.exact_p = ExactP(model, t, test);
     }
     rows.push_back(row);
   }
@@ -33,4 +34,18 @@ std::vector<AnovaRow> ComputeAnovaRows(const ModelState& model, bool corrected) 
   }
   rows.push_back(total);
   return rows;
+}
+
+std::vector<TermEffects> EffectSizesOfRows(const ModelState& model,
+                                           const std::vector<AnovaRow>& rows) {
+  std::vector<FixedTermTest> tests;
+  for (const AnovaRow& row : rows) {
+    if (!row.tested) continue;
+    FixedTermTest test;
+    test.t = row.term;
+    test.p = row.exact_p;
+    if (row.exact_p) test.F = row.f;
+    tests.push_back(test);
+  }
+  return EffectsOfTests(model, tests);
 }

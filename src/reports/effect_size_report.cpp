@@ -6,6 +6,7 @@
 
 #include "data/effect_sizes.h"
 #include "model/model_state.h"
+#include "reports/anova_rows.h"
 #include "settings/run_settings.h"
 #include "units/number_format.h"
 
@@ -111,7 +112,7 @@ std::string PValueText(double p) {
 }
 
 void WriteEffectSizesPlain(const Exercise& ex, TextDest& dest, bool /*paged*/) {
-  const std::vector<TermEffects> all = ComputeEffects(ex.model, ex.run.Corrected);
+  const std::vector<TermEffects> all = EffectSizesOfRows(ex.model, ex.Anova(ex.run.Corrected));
   dest.Write("EFFECT SIZES:");
   dest.LineEnd();
   WriteLines(dest, kPlainHead);
@@ -146,7 +147,7 @@ void WriteEffectSizesPlain(const Exercise& ex, TextDest& dest, bool /*paged*/) {
 }
 
 void WriteEffectSizesLatex(const Exercise& ex, TextDest& dest, bool /*paged*/) {
-  const std::vector<TermEffects> all = ComputeEffects(ex.model, ex.run.Corrected);
+  const std::vector<TermEffects> all = EffectSizesOfRows(ex.model, ex.Anova(ex.run.Corrected));
   dest.Write("EFFECT SIZES:");
   dest.LineEnd();
   WriteLines(dest, kLatexHead);

@@ -1,8 +1,11 @@
 #include "reports/model_equation.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "model/model_state.h"
+#include "reports/model_term_rows.h"
 #include "settings/run_settings.h"
 
 std::string Spaces(int n) { return std::string(static_cast<size_t>(std::clamp(n, 0, 255)), ' '); }
@@ -56,18 +59,18 @@ std::string WithoutParentheses(const std::string& name) {
 std::string LatexName(const std::string& name) { return "\\" + WithoutParentheses(name); }
 
 void WriteModelPlain(const Exercise& ex, TextDest& dest, bool /*paged*/) {
-  const std::string& y_sub = ex.model.TermSubscript[0];
+  const std::vector<ModelTermRow> terms = ComputeModelTermRows(ex.model);
+  const std::string& y_sub = terms[0].subscript;
   // The gap after "=" is TermWidth[1] - 1 columns in the names line and
   // three more in the subscripts line (under " =" and the opening blank).
   const int gap = std::clamp<int>(ex.model.TermWidth[1] - 1, 0, 255);
-  std::string names = "  " + ex.model.TermName[0] + Spaces(static_cast<int>(y_sub.size())) + " =" +
-                      std::string(static_cast<size_t>(gap), ' ') + ex.model.TermName[1];
+  std::string names = "  " + terms[0].name + Spaces(static_cast<int>(y_sub.size())) + " =" +
+                      std::string(static_cast<size_t>(gap), ' ') + terms[1].name;
   std::string subs = "   " + y_sub + std::string(static_cast<size_t>(gap) + 3, ' ');
-  for (int i = 2; i <= ex.model.NumTerms; ++i) {
-    const std::string& name = ex.model.TermName[static_cast<size_t>(i)];
-    const std::string& sub = ex.model.TermSubscript[static_cast<size_t>(i)];
-    names += " + " + name + std::string(sub.size(), ' ');
-    subs += std::string(name.size() + 3, ' ') + sub;
+  for (size_t i = 2; i < terms.size(); ++i) {
+    const ModelTermRow& term = terms[i];
+    names += " + " + term.name + std::string(term.subscript.size(), ' ');
+    subs += std::string(term.name.size() + 3, ' ') + term.subscript;
   }
 
   const LinePieces pieces = SplitLinePair(ex, names, subs);
@@ -84,12 +87,10 @@ void WriteModelPlain(const Exercise& ex, TextDest& dest, bool /*paged*/) {
 }
 
 std::string ModelEquationLatex(const Exercise& ex) {
-  std::string text =
-      "$ " + LatexName(ex.model.TermName[0]) + "{" + ex.model.TermSubscript[0] + "} = \\mu";
-  for (int i = 2; i <= ex.model.NumTerms; ++i) {
-    text += " + " + LatexName(ex.model.TermName[static_cast<size_t>(i)]) + "{" +
-            ex.model.TermSubscript[static_cast<size_t>(i)] + "}";
-  }
+  const std::vector<ModelTermRow> terms = ComputeModelTermRows(ex.model);
+  std::string text = "$ " + LatexName(terms[0].name) + "{" + terms[0].subscript + "} = \\mu";
+  for (size_t i = 2; i < terms.size(); ++i)
+    text += " + " + LatexName(terms[i].name) + "{" + terms[i].subscript + "}";
   return text + " $";
 }
 

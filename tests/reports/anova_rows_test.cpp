@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/data_set.h"
+#include "data/effect_sizes.h"
 #include "data/f_tests.h"
 #include "model/model_state.h"
 #include "reports/anova_table.h"
@@ -93,6 +94,53 @@ TEST_F(AnovaRowsTest, TheRowsAddUpToTheScores) {
     EXPECT_NEAR(ss, total.ss, 1e-6);
     EXPECT_EQ(df, total.df);
   }
+}
+
+// The effect sizes take each fixed term's F and p from its row: the rows'
+// exact p is the upper tail the marks' p approximates, and the effect sizes
+// of the rows are those of the terms' own tests, term by term, corrected or
+// not; a term whose error term has no variation has neither F nor p there.
+TEST_F(AnovaRowsTest, TheEffectSizesTakeTheRowsTests) {
+  const auto check = [](bool corrected) {
+    const std::vector<AnovaRow> rows = ComputeAnovaRows(Model, corrected);
+    const std::vector<TermEffects> effects = EffectSizesOfRows(Model, rows);
+    const std::vector<TermEffects> own = ComputeEffects(Model, corrected);
+    ASSERT_EQ(effects.size(), own.size());
+    size_t next = 0;
+    for (const AnovaRow& row : rows) {
+      if (!row.tested) continue;
+      SCOPED_TRACE(row.term);
+      ASSERT_LT(next, effects.size());
+      const TermEffects& e = effects[next];
+      const TermEffects& o = own[next++];
+      EXPECT_EQ(e.t, row.term);
+      EXPECT_EQ(o.t, row.term);
+      EXPECT_EQ(e.e, row.error_term);
+      EXPECT_EQ(row.exact_p.has_value(), row.error_varies);
+      EXPECT_EQ(e.F.has_value(), row.error_varies);
+      if (row.exact_p) {
+        EXPECT_NEAR(*row.exact_p, row.p, 1e-9);
+        EXPECT_EQ(*e.F, row.f);
+        EXPECT_EQ(*e.p, *row.exact_p);
+        EXPECT_EQ(*o.F, row.f);
+        EXPECT_EQ(*o.p, *row.exact_p);
+      } else {
+        EXPECT_EQ(row.f, kFNoError);
+        EXPECT_FALSE(e.p.has_value());
+        EXPECT_FALSE(o.F.has_value());
+      }
+      EXPECT_EQ(e.partial_eta2, o.partial_eta2);
+      EXPECT_EQ(e.p_gg, o.p_gg);
+    }
+    EXPECT_EQ(next, effects.size());
+  };
+  BuildThreeFactors();
+  check(false);
+  check(true);
+  // u | A (2) | S (2) | AS (4, all 0): A's error term has no variation.
+  BuildReportDesign(1, 0, 3, {3});
+  SetParameters({40, 5, -2, 3, 1, 0, 0, 0, 0});
+  check(false);
 }
 
 TEST_F(AnovaRowsTest, ThePlainAndLatexTablesPrintTheRows) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/data_set.h"
+#include "documents/latex_documents.h"
 #include "reports/exercise.h"
 #include "reports/report_fixture.h"
 #include "reports/value_writer.h"
@@ -264,6 +265,49 @@ std::string DecompositionByPieces(bool latex) {
     dest.LineEnd();
   }
   return dest.Text();
+}
+
+// The key's decomposition tables render the decomposition rows: across its
+// tables every term has one column, and in every row the components add up
+// to the score, on a design whose tables split (at 0 and 2 decimals).
+TEST_F(DesignReportsTest, TheKeysDecompositionTablesAddUpToTheScores) {
+  BuildReportDesign(3, 2, 2, {2, 2, 2, 2, 2});
+  const std::vector<int> pattern = {90, -17, 5, 12, -3, 0, 7, -9, 4, 1, 2, -1, 3};
+  std::vector<int> values(static_cast<size_t>(Model.NumObs));
+  for (size_t j = 0; j < values.size(); ++j) values[j] = pattern[j % pattern.size()];
+  SetParameters(values);
+  for (const int decimals : {0, 2}) {
+    SCOPED_TRACE(decimals);
+    SetDecimalPlaces(static_cast<int16_t>(decimals));
+    const double scale = decimals == 0 ? 1.0 : 100.0;
+    const std::vector<std::string> lines = Lines(KeyTex(TheExercise(), {}));
+    std::vector<double> sums(static_cast<size_t>(Model.NumObs) + 1, 0.0);
+    std::vector<double> scores(sums.size(), 0.0);
+    int tables = 0, columns = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].rfind("\\begin{kestradecomposition}{", 0) != 0) continue;
+      ++tables;
+      columns += std::stoi(lines[i].substr(lines[i].find("}{") + 2));
+      while (lines[i] != "\\endfoot") ++i;
+      int obs = 0;
+      for (++i; lines[i] != "\\end{kestradecomposition}"; ++i) {
+        ++obs;
+        std::istringstream cells(lines[i]);
+        std::string cell;
+        std::getline(cells, cell, '&');
+        scores[static_cast<size_t>(obs)] = std::stod(cell);
+        std::getline(cells, cell, '&');  // "=" or "=\cdots"
+        while (std::getline(cells, cell, '&')) sums[static_cast<size_t>(obs)] += std::stod(cell);
+      }
+      EXPECT_EQ(obs, Model.NumObs);
+    }
+    EXPECT_GE(tables, 2);
+    EXPECT_EQ(columns, Model.NumTerms);
+    for (int obs = 1; obs <= Model.NumObs; ++obs) {
+      EXPECT_NEAR(sums[static_cast<size_t>(obs)], scores[static_cast<size_t>(obs)], 1e-9) << obs;
+      EXPECT_NEAR(scores[static_cast<size_t>(obs)] * scale, DataScore(Model, obs), 1e-6) << obs;
+    }
+  }
 }
 
 TEST_F(DesignReportsTest, DecompositionRowsAreTheirPiecesWrittenOneByOne) {

@@ -15,7 +15,7 @@ fail() { echo "FAIL [test_debian_packages]: $*" >&2; exit 1; }
 mkdir "$TMP/bin"
 # Links to the tools the script uses; the stand-ins below are files of their
 # own, never written through a link.
-for tool in bash env g++ cmake make; do
+for tool in bash env g++ cmake make pkg-config; do
   ln -s "$(command -v "$tool")" "$TMP/bin/$tool" || fail "no $tool on this machine"
 done
 [ ! -e "$TMP/bin/apt-get" ] && [ ! -e "$TMP/bin/id" ] || fail "stand-in names already taken"
