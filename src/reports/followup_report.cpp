@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "model/factor_names.h"
 #include "model/model_state.h"
@@ -146,31 +147,41 @@ size_t FamilyEnd(const std::vector<FollowupRow>& rows, size_t first) {
 
 // ---- LaTeX ----
 
+// A name in LaTeX text: its specials as commands, the characters that the
+// OT1 font sets as others (<, >, ", |) by their text commands, a star or a
+// bracket braced (after a row's \\\\ they would read as its star or its
+// optional argument), a hyphen before another kept from the dash ligature.
 std::string Escape(const std::string& text) {
+  static const std::pair<char, const char*> kEscapes[] = {
+      {'\\', "\\textbackslash{}"},
+      {'{', "\\{"},
+      {'}', "\\}"},
+      {'%', "\\%"},
+      {'$', "\\$"},
+      {'#', "\\#"},
+      {'&', "\\&"},
+      {'_', "\\_"},
+      {'^', "\\^{}"},
+      {'~', "\\~{}"},
+      {'<', "\\textless{}"},
+      {'>', "\\textgreater{}"},
+      {'"', "\\textquotedbl{}"},
+      {'|', "\\textbar{}"},
+      {'*', "{*}"},
+      {'[', "{[}"},
+      {']', "{]}"},
+  };
   std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '\\':
-        out += "\\textbackslash{}";
-        break;
-      case '{':
-      case '}':
-      case '%':
-      case '$':
-      case '#':
-      case '&':
-      case '_':
-        out += '\\';
-        out += c;
-        break;
-      case '^':
-        out += "\\^{}";
-        break;
-      case '~':
-        out += "\\~{}";
-        break;
-      default:
-        out += c;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const auto* escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                      [c](const auto& e) { return e.first == c; });
+    if (escape != std::end(kEscapes)) {
+      out += escape->second;
+    } else if (c == '-' && i + 1 < text.size() && text[i + 1] == '-') {
+      out += "-{}";
+    } else {
+      out += c;
     }
   }
   return out;

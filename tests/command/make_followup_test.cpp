@@ -174,27 +174,47 @@ TEST_F(MakeFollowupTest, PlainColumnsLineUpWithAccentedNames) {
 
 // key.tex of a design with long level names sets the contrasts of its tables
 // of pairs in a paragraph column that the width estimates size to the page:
-// pdflatex finds no overfull box.
-TEST_F(MakeFollowupTest, LatexTablesOfLongNamesFitThePage) {
-  if (!ProgramInPath("pdflatex")) GTEST_SKIP() << "pdflatex not installed";
-  WriteFile("long.toml",
-            "options = \"FOLLOWUP+\"\nwithin = 1\nbetween = 1\nsubjects = 3\nlevels = [3, 2]\n"
-            "[names]\n"
-            "A = { name = \"Presentation\", levels = [\"congruent with the cue\", "
-            "\"incongruent with the cue\", \"neutral baseline\"] }\n"
-            "B = { name = \"Age group\", levels = [\"younger adults\", \"older adults\"] }\n");
-  const MakeRun run =
-      RunMake({"--design", "long.toml", "--seed", "1,2,3", "--format", "latex", "--out", "l"});
-  ASSERT_EQ(run.code, 0) << run.err;
-  const std::string tex = ReadFile("l/key.tex");
-  EXPECT_NE(tex.find("\\begin{tabular}{>{\\raggedright\\arraybackslash\\hspace{0pt}}p{"),
-            std::string::npos);
-  const ChildResult r = RunChild(
-      {"pdflatex", "-interaction=nonstopmode", "-halt-on-error", "-no-shell-escape", "key.tex"},
-      "l", "run.txt", 120);
-  ASSERT_EQ(r.exit_code, 0) << ReadFile("l/key.log");
-  const std::string log = ReadFile("l/key.log");
-  EXPECT_EQ(log.find("Overfull \\hbox"), std::string::npos) << log;
+// pdflatex finds no overfull box. Names with characters that LaTeX reads
+// otherwise (a star or '<' at the start of a row, '|', "--", in the OT1
+// font of a design without accents) are set as they are written.
+TEST_F(MakeFollowupTest, LatexTablesOfNamesFitThePageAndKeepTheirLetters) {
+  if (!ProgramInPath("pdflatex") || !ProgramInPath("pdftotext"))
+    GTEST_SKIP() << "pdflatex or pdftotext not installed";
+  const struct {
+    const char* name;
+    const char* names;
+    const char* shown;  // in the PDF's text
+  } cases[] = {
+      {"long",
+       "A = { name = \"Presentation\", levels = [\"congruent with the cue\", "
+       "\"incongruent with the cue\", \"neutral baseline\"] }\n"
+       "B = { name = \"Age group\", levels = [\"younger adults\", \"older adults\"] }\n",
+       "neutral baseline"},
+      {"specials", "A = { name = \"Cue\", levels = [\"a\", \"*b\", \"<c>|d--e\"] }\n",
+       "*b - <c>|d--e"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("d.toml", std::string("options = \"FOLLOWUP+\"\nwithin = 1\nbetween = 1\n") +
+                            "subjects = 3\nlevels = [3, 2]\n[names]\n" + c.names);
+    const MakeRun run =
+        RunMake({"--design", "d.toml", "--seed", "1,2,3", "--format", "latex", "--out", c.name});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string tex = ReadFile(std::string(c.name) + "/key.tex");
+    if (std::string(c.name) == "long") {
+      EXPECT_NE(tex.find("\\begin{tabular}{>{\\raggedright\\arraybackslash\\hspace{0pt}}p{"),
+                std::string::npos);
+    }
+    const ChildResult r = RunChild(
+        {"pdflatex", "-interaction=nonstopmode", "-halt-on-error", "-no-shell-escape", "key.tex"},
+        c.name, "run.txt", 120);
+    const std::string log = ReadFile(std::string(c.name) + "/key.log");
+    ASSERT_EQ(r.exit_code, 0) << log;
+    EXPECT_EQ(log.find("Overfull \\hbox"), std::string::npos) << log;
+    ASSERT_EQ(RunChild({"pdftotext", "key.pdf", "key.txt"}, c.name, "run.txt", 60).exit_code, 0);
+    const std::string text = ReadFile(std::string(c.name) + "/key.txt");
+    EXPECT_NE(text.find(c.shown, text.find("Follow-up tests")), std::string::npos) << text;
+  }
 }
 
 }  // namespace
