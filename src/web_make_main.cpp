@@ -64,6 +64,9 @@ constexpr FormatNote kNotes[] = {
     {"anova-csv",
      "its p-values, effect sizes and sphericity values may differ from kestra make's in the "
      "last of their 17 digits (the browser computes them in another precision)"},
+    {"followup-csv",
+     "its p_tukey column is empty for factors of three or more levels: the page has no "
+     "studentized range (libRmath)"},
 };
 
 std::string Json(const std::string& text) {
