@@ -234,10 +234,19 @@ std::string FactorTable(const Exercise& ex, const DesignNames& names) {
   if (F == 0) {
     text += "No factors.\\par\n";
   } else if (!names.Empty()) {
-    // The names and level labels beside the letters that the key keeps.
-    text +=
-        "\\begin{tabular}{@{}llp{0.45\\textwidth}l@{}}\n\\hline\nFactor & Name & Levels & Kind "
-        "\\\\\n\\hline\n";
+    // The names and level labels beside the letters that the key keeps. The
+    // name takes what the letter, the levels' 0.45 of the width and the kind
+    // leave: about 0.23 of the text width; a longer name is broken in a
+    // column of that width instead of running past the page.
+    double name_width = 0.0;
+    for (int k = 1; k <= F; ++k) {
+      if (names.Names(k)) name_width = std::max(name_width, TextWidth(FactorName(names, k)));
+    }
+    const std::string name_column = name_width > 0.23 * kLatexTextWidth
+                                        ? ">{\\raggedright\\arraybackslash}p{0.23\\textwidth}"
+                                        : "l";
+    text += "\\begin{tabular}{@{}l" + name_column +
+            "p{0.45\\textwidth}l@{}}\n\\hline\nFactor & Name & Levels & Kind \\\\\n\\hline\n";
     for (int k = 1; k <= F; ++k) {
       std::string levels;
       for (int l = 1; l <= ex.model.Levels[k]; ++l)

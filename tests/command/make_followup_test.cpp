@@ -192,6 +192,13 @@ TEST_F(MakeFollowupTest, LatexTablesOfNamesFitThePageAndKeepTheirLetters) {
        "neutral baseline"},
       {"specials", "A = { name = \"Cue\", levels = [\"a\", \"*b\", \"<c>|d--e\"] }\n",
        "*b - <c>|d--e"},
+      // Factor names of the longest kind: the key's table of factors breaks
+      // them in a column of their own width.
+      {"long factors",
+       "A = { name = \"Presentation of the cue to the subjects\", levels = [\"x\", \"y\", "
+       "\"z\"] }\nB = { name = \"Age group of the participants in it\", levels = [\"u\", "
+       "\"v\"] }\n",
+       "At z"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
