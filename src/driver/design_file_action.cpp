@@ -20,7 +20,7 @@ namespace {
 // The design file the run was opened on (driver state of the interactive
 // program, main thread only).
 std::optional<DesignSettings>& OpenedDesign() {
-  thread_local std::optional<DesignSettings> opened;
+  static std::optional<DesignSettings> opened;
   return opened;
 }
 
