@@ -20,27 +20,27 @@ const std::vector<DocumentFormat>& DocumentFormats() {
        0,
        {},
        nullptr,
-       OwnWriter::kProblemText},
+       OwnWriter::kProblemText, nullptr},
       {"moodle",
        "quiz.xml: a Moodle quiz, one cloze question per exercise",
        {},
        {"quiz.xml"},
        'M',
        "Moodle quiz",
-       6,
+       7,
        {"Name of Moodle quiz file: "},
        WriteOneQuestionQuiz,
-       OwnWriter::kMoodleQuiz},
+       OwnWriter::kMoodleQuiz, nullptr},
       {"latex",
        "problem.tex and key.tex (LaTeX; kestra.sty beside them)",
        {"problem.tex", "key.tex", "kestra.sty"},
        {},
        'T',
        "Tex",
-       7,
+       8,
        {"Name of LaTeX problem sheet: ", "Name of LaTeX key: "},
        nullptr,
-       OwnWriter::kLatex},
+       OwnWriter::kLatex, nullptr},
       {"pdf",
        "problem.pdf and key.pdf (the LaTeX documents compiled; needs pdflatex)",
        {"problem.pdf", "key.pdf"},
@@ -50,7 +50,7 @@ const std::vector<DocumentFormat>& DocumentFormats() {
        0,
        {},
        nullptr,
-       OwnWriter::kPdf},
+       OwnWriter::kPdf, nullptr},
       {"booklet",
        "problems.pdf and keys.pdf: every sheet and every key of the class in one PDF each, "
        "for printing (needs pdflatex; with latex also problems.tex and keys.tex)",
@@ -61,7 +61,7 @@ const std::vector<DocumentFormat>& DocumentFormats() {
        0,
        {},
        nullptr,
-       OwnWriter::kBooklet},
+       OwnWriter::kBooklet, nullptr},
       {"anova-csv",
        "anova.csv: the ANOVA table with effect sizes, exact p and sphericity",
        {"anova.csv"},
@@ -71,17 +71,17 @@ const std::vector<DocumentFormat>& DocumentFormats() {
        5,
        {"Name of ANOVA CSV file: "},
        WriteAnovaCsv,
-       OwnWriter::kNone},
+       OwnWriter::kNone, nullptr},
       {"followup-csv",
        "followup.csv: pairwise comparisons and simple effects, as R's emmeans gives them",
        {"followup.csv"},
        {},
-       0,
-       nullptr,
-       0,
-       {},
+       'F',
+       "Followup",
+       6,
+       {"Name of follow-up CSV file: "},
        WriteFollowupCsv,
-       OwnWriter::kNone},
+       OwnWriter::kNone, &RunSettings::Followup},
       {"csv-long",
        "data-long.csv: one row per score, for R's aov, afex and mixed models",
        {kLongCsvName},
@@ -91,7 +91,7 @@ const std::vector<DocumentFormat>& DocumentFormats() {
        1,
        {"Name of long CSV file: "},
        WriteLongCsv,
-       OwnWriter::kNone},
+       OwnWriter::kNone, nullptr},
       {"csv-wide",
        "data-wide.csv: one row per subject, a column per within cell (JASP, jamovi)",
        {"data-wide.csv"},
@@ -101,7 +101,7 @@ const std::vector<DocumentFormat>& DocumentFormats() {
        2,
        {"Name of wide CSV file: "},
        WriteWideCsv,
-       OwnWriter::kNone},
+       OwnWriter::kNone, nullptr},
       {"sav",
        "data.sav: the wide layout as an SPSS file",
        {"data.sav"},
@@ -111,7 +111,7 @@ const std::vector<DocumentFormat>& DocumentFormats() {
        3,
        {"Name of SPSS file: "},
        nullptr,
-       OwnWriter::kSav},
+       OwnWriter::kSav, nullptr},
       {"r",
        "anova.R and data-long.csv: an R script that reproduces the key",
        {"anova.R", kLongCsvName},
@@ -121,15 +121,16 @@ const std::vector<DocumentFormat>& DocumentFormats() {
        4,
        {"Name of R script file: ", "Name of long CSV file: "},
        nullptr,
-       OwnWriter::kRScript},
+       OwnWriter::kRScript, nullptr},
   };
   return kFormats;
 }
 
-std::vector<const DocumentFormat*> ExportFormats() {
+std::vector<const DocumentFormat*> ExportFormats(const RunSettings& run) {
   std::vector<const DocumentFormat*> offered;
   for (const DocumentFormat& format : DocumentFormats()) {
-    if (format.letter != 0) offered.push_back(&format);
+    if (format.letter != 0 && (format.offered_with == nullptr || run.*format.offered_with))
+      offered.push_back(&format);
   }
   std::stable_sort(offered.begin(), offered.end(),
                    [](const DocumentFormat* a, const DocumentFormat* b) {
@@ -138,8 +139,8 @@ std::vector<const DocumentFormat*> ExportFormats() {
   return offered;
 }
 
-std::string ExportQuestion() {
-  const std::vector<const DocumentFormat*> offered = ExportFormats();
+std::string ExportQuestion(const RunSettings& run) {
+  const std::vector<const DocumentFormat*> offered = ExportFormats(run);
   std::string question;
   for (size_t i = 0; i < offered.size(); ++i) {
     if (i > 0) question += i + 1 == offered.size() ? " or " : ", ";

@@ -51,17 +51,21 @@ struct DocumentFormat {
   /// The document as one text file of the current data set, or null.
   void (*write)(const Exercise& ex, TextDest& dest);
   OwnWriter own_writer;  ///< a writer of the front end's own, or kNone
+  /// The option word the Teacher export offers it with, or null: offered
+  /// always (a format of an option's report stays off the question without it).
+  bool RunSettings::*offered_with;
 };
 
 /// Every format, in the order of --help and of the command line's calls.
 const std::vector<DocumentFormat>& DocumentFormats();
 
-/// The formats the Teacher export offers, in the order of its question.
-std::vector<const DocumentFormat*> ExportFormats();
+/// The formats the Teacher export offers with these settings, in the order
+/// of its question.
+std::vector<const DocumentFormat*> ExportFormats(const RunSettings& run);
 
 /// The export question: the words of ExportFormats() joined by ", " and a
 /// last " or ".
-std::string ExportQuestion();
+std::string ExportQuestion(const RunSettings& run);
 
 /// The format whose export key is `letter`, or nullptr.
 const DocumentFormat* FindExportFormat(char letter);

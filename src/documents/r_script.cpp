@@ -273,8 +273,8 @@ if (!(requireNamespace("afex", quietly = TRUE) && requireNamespace("emmeans", qu
   }
   # The emmeans of a factor, at each level of another when by is given.
   fu_emmeans <- function(x, by) {
-    spec <- if (by == "") as.formula(paste("~", x)) else as.formula(paste("~", x, "|", by))
-    suppressMessages(emmeans(fu_fit, spec, model = "univariate"))
+    means_of <- if (by == "") as.formula(paste("~", x)) else as.formula(paste("~", x, "|", by))
+    suppressMessages(emmeans(fu_fit, means_of, model = "univariate"))
   }
   # The pairs of one family, unadjusted and adjusted, in emmeans' order
   # (1 - 2, 1 - 3, ..., 2 - 3, ...), which is the key's.

@@ -200,10 +200,11 @@ constexpr OwnExport kOwnExports[] = {
 
 void ExportDataAction() {
   // Escape at the format question goes back to the menu.
+  const RunSettings& run = TheExercise().run;
   std::string keys;
-  for (const DocumentFormat* format : ExportFormats()) keys += format->letter;
+  for (const DocumentFormat* format : ExportFormats(run)) keys += format->letter;
   keys += static_cast<char>(ctrl_key::kEscape);
-  const DocumentFormat* format = FindExportFormat(GetLegit(ExportQuestion(), keys));
+  const DocumentFormat* format = FindExportFormat(GetLegit(ExportQuestion(run), keys));
   if (format == nullptr) return;
   if (format->write != nullptr) {
     WriteText(format->asked[0], format->write);

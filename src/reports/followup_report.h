@@ -17,7 +17,7 @@
 /// The plain report of `rows` (in ComputeFollowupTests' order).
 void WriteFollowupPlainRows(const Exercise& ex, TextDest& dest,
                             const std::vector<FollowupRow>& rows);
-/// The column spec of a LaTeX table of pairs' contrast column, from the
+/// The column type of a LaTeX table of pairs' contrast column, from the
 /// table's contrast labels (as the names give them, before escaping) and its
 /// number cells (per row, as set but without the dollars of mathematics:
 /// estimate, SE, df, t, p, p Tukey, p Holm, p Bonferroni; only the estimate

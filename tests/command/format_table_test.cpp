@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "command/make_formats.h"
 #include "documents/document_formats.h"
+#include "documents/followup_csv.h"
 #include "documents/sav_file.h"
 #include "driver/export_action.h"
 #include "output/temp_files.h"
@@ -18,10 +21,17 @@
 namespace {
 
 TEST(FormatTableTest, TheExportQuestionIsTheOfferedRowsInTheirPlaces) {
-  EXPECT_EQ(ExportQuestion(), "Long csv, Wide csv, Spss, R script, Anova csv, Moodle quiz or Tex");
+  RunSettings run;
+  EXPECT_EQ(ExportQuestion(run), "Long csv, Wide csv, Spss, R script, Anova csv, Moodle quiz or Tex");
+  // The follow-up tests' CSV is offered with their option word alone.
+  run.Followup = true;
+  EXPECT_EQ(ExportQuestion(run),
+            "Long csv, Wide csv, Spss, R script, Anova csv, Followup, Moodle quiz or Tex");
+  // With its answer, the question stays on one row of the 80-column screen.
+  EXPECT_LE(ExportQuestion(run).size() + 4, 80u);
   std::string keys;
   int place = 0;
-  for (const DocumentFormat* format : ExportFormats()) {
+  for (const DocumentFormat* format : ExportFormats(run)) {
     keys += format->letter;
     // The key the user types is the first letter of the format's word.
     EXPECT_EQ(format->menu_word[0], format->letter) << format->name;
@@ -30,7 +40,7 @@ TEST(FormatTableTest, TheExportQuestionIsTheOfferedRowsInTheirPlaces) {
     EXPECT_FALSE(format->asked.empty()) << format->name;
     EXPECT_EQ(FindExportFormat(format->letter), format);
   }
-  EXPECT_EQ(keys, "LWSRAMT");
+  EXPECT_EQ(keys, "LWSRAFMT");
   EXPECT_EQ(FindExportFormat('X'), nullptr);
   EXPECT_EQ(FindExportFormat(0), nullptr);
 }
@@ -74,7 +84,8 @@ class FormatTableExportTest : public ConsoleTest {
 };
 
 TEST_F(FormatTableExportTest, EveryExportKeyAsksItsRowsFirstFileName) {
-  for (const DocumentFormat* format : ExportFormats()) {
+  ::Run.Followup = true;  // every format offered
+  for (const DocumentFormat* format : ExportFormats(::Run)) {
     SCOPED_TRACE(format->name);
     if (format->own_writer == OwnWriter::kSav && !SavWriterMissing().empty()) continue;
     console().Clear();
@@ -82,11 +93,24 @@ TEST_F(FormatTableExportTest, EveryExportKeyAsksItsRowsFirstFileName) {
     Keys(std::string(1, static_cast<char>(format->letter - 'A' + 'a')) + "\x1b");
     ExportDataAction();
     EXPECT_EQ(console().KeysLeft(), 0u);
-    EXPECT_EQ(Row(1), ExportQuestion() + " : " + format->letter);
+    EXPECT_EQ(Row(1), ExportQuestion(::Run) + " : " + format->letter);
     EXPECT_EQ(Row(2),
               std::string(format->asked[0]).substr(0, std::string(format->asked[0]).size() - 1));
     EXPECT_TRUE(std::filesystem::is_empty(".")) << console().Text();
   }
+}
+
+TEST_F(FormatTableExportTest, TheFollowupCsvIsExportedWithItsOptionWord) {
+  ::Run.Followup = true;
+  Keys("ffu.csv\r");
+  ExportDataAction();
+  EXPECT_EQ(console().KeysLeft(), 0u);
+  StringDest csv("\r\n");
+  WriteFollowupCsv(TheExercise(), csv);
+  std::ifstream in("fu.csv", std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, csv.Text());
+  EXPECT_EQ(written.rfind("family,term,by,contrast,", 0), 0u);
 }
 
 }  // namespace

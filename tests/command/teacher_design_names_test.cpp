@@ -116,7 +116,7 @@ void ExpectSameTargets(const ExerciseTargets& a, const ExerciseTargets& b) {
 // The file G writes for the design of `now` after opening `opened` (no
 // change when now is empty), read back.
 struct WrittenBack {
-  DesignSettings spec;
+  DesignSettings written;
   std::vector<std::string> dropped;
   std::string text;
   DesignSettings read;
@@ -125,8 +125,8 @@ struct WrittenBack {
 WrittenBack WriteBack(const DesignSettings& opened, const std::string& now = "") {
   WrittenBack back;
   BuildDesignModel(TheExercise(), now.empty() ? opened : Parsed(now));
-  back.spec = WrittenBackSpec(TheExercise(), opened, back.dropped);
-  back.text = Written(back.spec);
+  back.written = WrittenBackSpec(TheExercise(), opened, back.dropped);
+  back.text = Written(back.written);
   back.read = Parsed(back.text);
   return back;
 }
@@ -209,7 +209,7 @@ TEST_F(TeacherDesignNamesTest, AChangedDesignKeepsWhatStillFitsAndTellsTheRest) 
       terms.push_back(target.term);
     EXPECT_EQ(factors, c.factors);
     EXPECT_EQ(terms, c.terms);
-    ExpectSameNames(back.read.names, back.spec.names);
+    ExpectSameNames(back.read.names, back.written.names);
     EXPECT_EQ(back.read.names.score, "Reaction time");
     EXPECT_EQ(back.read.targets.range->hi, 2000);
   }

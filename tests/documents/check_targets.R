@@ -19,8 +19,8 @@ fail <- function(where, what) {
 kestra_name <- function(r) paste(sort(strsplit(r, ":", fixed = TRUE)[[1]]), collapse = "")
 interval <- function(text) if (text == "none") NULL else as.numeric(strsplit(text, ":")[[1]])
 
-for (spec in commandArgs(trailingOnly = TRUE)) {
-  parts <- strsplit(spec, "|", fixed = TRUE)[[1]]
+for (arg in commandArgs(trailingOnly = TRUE)) {
+  parts <- strsplit(arg, "|", fixed = TRUE)[[1]]
   folder <- parts[1]
   targets <- parts[2]
   alpha <- as.numeric(parts[3])
