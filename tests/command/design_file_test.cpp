@@ -10,6 +10,7 @@
 
 #include "command/design_file_reader.h"
 #include "command/make_run.h"
+#include "command/student_exercise.h"
 #include "command/toml_nesting.h"
 #include "data/compute_data.h"
 #include "data/student_params.h"
@@ -165,11 +166,7 @@ TEST_F(DesignFileTest, MakeWritesTheDataSetOfTheEstimates) {
     ResetProgramState();
     ParseOptionWords(::Run, "ESTEQ-");
     ::Run.RecordOn = false;
-    BuildReportDesign(1, 1, 3, {3, 2});
-    SetRandomSeeds(Seeds, 11, 22, 33);
-    DrawRecordFileName(Seeds);  // as Student mode does before its first data set
-    ChooseRandomEstimates(Model, Seeds);
-    ASSERT_TRUE(ComputeData(Model, ::Run));
+    ASSERT_TRUE(MakeStudentExercise(1, 1, 3, {3, 2}, {11, 22, 33}));
     TextFile file;
     ASSERT_TRUE(file.Open("kept.toml", TextFile::Mode::kRewrite));
     WriteDesignFile(file, CurrentDesignSpec(TheExercise()));

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "command/make_run.h"
+#include "command/student_exercise.h"
 #include "command/student_seeds.h"
 #include "data/compute_data.h"
 #include "data/student_params.h"
@@ -34,11 +35,7 @@ void StudentExercise(const std::array<int, 3>& seeds, bool effects) {
   ResetProgramState();
   ::Run.RecordOn = false;
   ::Run.Effects = effects;
-  BuildReportDesign(2, 1, 5, {3, 3, 2});
-  SetRandomSeeds(Seeds, seeds[0], seeds[1], seeds[2]);
-  DrawRecordFileName(Seeds);  // as Student mode does before its first data set
-  ChooseRandomEstimates(Model, Seeds);
-  ASSERT_TRUE(ComputeData(Model, ::Run));
+  ASSERT_TRUE(MakeStudentExercise(2, 1, 5, {3, 3, 2}, seeds));
 }
 
 std::vector<std::string> With(std::vector<std::string> more) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "command/make_run.h"
+#include "command/student_exercise.h"
 #include "data/compute_data.h"
 #include "data/student_params.h"
 #include "data/usage_record.h"
@@ -32,12 +33,8 @@ struct Files {
 
 Files ExpectedFiles() {
   ResetProgramState();
-  BuildReportDesign(1, 1, 3, {3, 2});
-  SetRandomSeeds(Seeds, 1, 2, 3);
-  DrawRecordFileName(Seeds);  // as Student mode does before its first data set
-  ChooseRandomEstimates(Model, Seeds);
   Files f;
-  if (!ComputeData(Model, ::Run)) return f;
+  if (!MakeStudentExercise(1, 1, 3, {3, 2}, {1, 2, 3})) return f;
   StringDest long_csv("\r\n"), wide_csv("\r\n"), script("\r\n"), sav;
   WriteLongCsv(TheExercise(), long_csv);
   WriteWideCsv(TheExercise(), wide_csv);

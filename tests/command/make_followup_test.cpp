@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command/make_run.h"
+#include "command/student_exercise.h"
 #include "data/compute_data.h"
 #include "data/student_params.h"
 #include "data/usage_record.h"
@@ -42,11 +43,7 @@ void StudentExercise(const std::array<int, 3>& seeds, bool effects, bool followu
   ::Run.RecordOn = false;
   ::Run.Effects = effects;
   ::Run.Followup = followup;
-  BuildReportDesign(2, 1, 4, {3, 3, 2});
-  SetRandomSeeds(Seeds, seeds[0], seeds[1], seeds[2]);
-  DrawRecordFileName(Seeds);  // as Student mode does before its first data set
-  ChooseRandomEstimates(Model, Seeds);
-  ASSERT_TRUE(ComputeData(Model, ::Run));
+  ASSERT_TRUE(MakeStudentExercise(2, 1, 4, {3, 3, 2}, seeds));
 }
 
 std::vector<std::string> With(std::vector<std::string> more) {
