@@ -10,14 +10,9 @@
 set -uo pipefail
 writer=$1
 here=$2
-if ! command -v Rscript >/dev/null; then
-  echo "SKIPPED: Rscript is not installed (Debian: apt-get install r-base-core r-cran-afex r-cran-car)"
-  exit 77
-fi
-if ! Rscript -e 'suppressPackageStartupMessages(library(afex))' >/dev/null 2>&1; then
-  echo "SKIPPED: R's afex package is not installed (Debian: apt-get install r-cran-afex r-cran-car)"
-  exit 77
-fi
+# shellcheck source=r_check_support.sh
+. "$here/r_check_support.sh"
+need_r afex "r-cran-afex r-cran-car"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -35,17 +30,5 @@ cases=(
   "small-p-one-within|1 1 40 3 2 --seeds 17,18,19"
   "small-p-three-within|3 0 30 2 3 2 --seeds 12,13,14"
 )
-folders=()
-for entry in "${cases[@]}"; do
-  name=${entry%%|*}
-  args=${entry#*|}
-  dir="$work/$name"
-  mkdir -p "$dir"
-  # shellcheck disable=SC2086
-  if ! "$writer" "$dir" $args; then
-    echo "FAIL: $name: the files were not written"
-    exit 1
-  fi
-  folders+=("$dir")
-done
+write_cases "$writer" "$work" "${cases[@]}"
 Rscript "$here/check_effects.R" "${folders[@]}"

@@ -16,14 +16,9 @@ set -uo pipefail
 writer=$1
 here=$2
 kestra=$3
-if ! command -v Rscript >/dev/null; then
-  echo "SKIPPED: Rscript is not installed (Debian: apt-get install r-base-core r-cran-afex r-cran-emmeans)"
-  exit 77
-fi
-if ! Rscript -e 'suppressPackageStartupMessages({library(afex); library(emmeans)})' >/dev/null 2>&1; then
-  echo "SKIPPED: R's afex or emmeans package is not installed (Debian: apt-get install r-cran-afex r-cran-emmeans)"
-  exit 77
-fi
+# shellcheck source=r_check_support.sh
+. "$here/r_check_support.sh"
+need_r "afex emmeans" "r-cran-afex r-cran-emmeans"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -43,19 +38,7 @@ cases=(
   "ten-levels|1 1 3 10 2 --seeds 3,1,4"
   "one-subject-per-group|2 1 1 3 2 2 --seeds 6,6,6"
 )
-folders=()
-for entry in "${cases[@]}"; do
-  name=${entry%%|*}
-  args=${entry#*|}
-  dir="$work/$name"
-  mkdir -p "$dir"
-  # shellcheck disable=SC2086
-  if ! "$writer" "$dir" $args; then
-    echo "FAIL: $name: the files were not written"
-    exit 1
-  fi
-  folders+=("$dir")
-done
+write_cases "$writer" "$work" "${cases[@]}"
 Rscript "$here/check_followup.R" "${folders[@]}" || exit 1
 
 # name | design | the line anova.R must print

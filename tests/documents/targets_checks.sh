@@ -9,14 +9,9 @@
 set -uo pipefail
 kestra=$1
 here=$2
-if ! command -v Rscript >/dev/null; then
-  echo "SKIPPED: Rscript is not installed (Debian: apt-get install r-base-core r-cran-afex r-cran-car)"
-  exit 77
-fi
-if ! Rscript -e 'suppressPackageStartupMessages(library(afex))' >/dev/null 2>&1; then
-  echo "SKIPPED: R's afex package is not installed (Debian: apt-get install r-cran-afex r-cran-car)"
-  exit 77
-fi
+# shellcheck source=r_check_support.sh
+. "$here/r_check_support.sh"
+need_r afex "r-cran-afex r-cran-car"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cat >"$work/study.toml" <<'TOML'
