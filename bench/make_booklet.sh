@@ -44,12 +44,17 @@ row "booklet --duplex (the booklets alone)" "$(timed booklet "${DESIGN[@]}" --fo
 
 # The booklets' sources, and every sheet as a document of its own.
 timed sources "${DESIGN[@]}" --format latex,booklet --duplex >/dev/null
+# Both ways load pdflatex's format inflated once, as kestra's own runs do.
+if mkdir "$WORK/format" &&
+  gzip -dcq "$(kpsewhich -engine=pdftex -progname=pdflatex pdflatex.fmt)" >"$WORK/format/pdflatex.fmt"; then
+  export TEXFORMATS="$WORK/format"
+fi
 for doc in problems keys; do
   (
     cd "$WORK/sources" || exit 1
     start=$(now)
     for run in 1 2; do
-      pdflatex -interaction=nonstopmode -halt-on-error "$doc.tex" >/dev/null || exit 1
+      pdflatex -no-mktex=fmt -interaction=nonstopmode -halt-on-error "$doc.tex" >/dev/null || exit 1
     done
     row "one pdflatex job, 2 runs: $doc.pdf ($(grep -o '[0-9]* pages' "$doc.log"))" "$(since "$start")"
   )
@@ -57,6 +62,6 @@ done
 for doc in problem key; do
   start=$(now)
   find "$WORK/sources" -mindepth 2 -name "$doc.tex" -printf '%h\n' |
-    xargs -P "$(nproc)" -I{} sh -c 'cd "{}" && pdflatex -interaction=nonstopmode -halt-on-error '"$doc"'.tex >/dev/null'
+    xargs -P "$(nproc)" -I{} sh -c 'cd "{}" && pdflatex -no-mktex=fmt -interaction=nonstopmode -halt-on-error '"$doc"'.tex >/dev/null'
   row "a pdflatex run per sheet on every core: $COUNT $doc.tex" "$(since "$start")"
 done

@@ -21,6 +21,7 @@
 
 #include "command/latex_formats.h"
 #include "command/latex_id.h"
+#include "documents/inflated_format.h"
 #include "documents/latex_booklet.h"
 #include "documents/latex_documents.h"
 #include "model/term_table.h"
@@ -126,6 +127,7 @@ class BookletFormat final : public MakeFormat {
       return "cannot make a folder for pdflatex in " + pattern;
     folder_ = pattern;
     if (!WriteKestraStyInto(folder_)) return "cannot write kestra.sty for pdflatex in " + pattern;
+    format_ = InflatedFormat::Share();
     // The design's names of factors and levels are set in T1 too.
     layout_.t1 = layout_.t1 || !ex.names.Empty();
     // The preamble's term macros are the design's terms: the class set's
@@ -175,10 +177,12 @@ class BookletFormat final : public MakeFormat {
       // run only gathers them.
       // A booklet may take as long as its sheets do alone, and more.
       const int limit = 120 + static_cast<int>(std::min<size_t>(students_.size(), 100000)) * 2;
-      std::thread keys([&] { errors[1] = CompilePdfInFolder(folder_, "keys.tex", true, limit); });
-      errors[0] = CompilePdfInFolder(folder_, "problems.tex", true, limit);
+      std::thread keys(
+          [&] { errors[1] = CompilePdfInFolder(folder_, "keys.tex", true, limit, format_.get()); });
+      errors[0] = CompilePdfInFolder(folder_, "problems.tex", true, limit, format_.get());
       keys.join();
     }
+    format_.reset();
     for (const std::string& error : errors) {
       if (!error.empty()) return error;
     }
@@ -200,6 +204,7 @@ class BookletFormat final : public MakeFormat {
  private:
   void RemoveFolder() {
     booklets_.clear();
+    format_.reset();
     if (folder_.empty()) return;
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
@@ -215,6 +220,7 @@ class BookletFormat final : public MakeFormat {
   std::map<std::string, size_t> index_;
   fs::path folder_;
   std::vector<Booklet> booklets_;
+  std::shared_ptr<const InflatedFormat> format_;  ///< pdflatex's format for both booklets
 };
 
 }  // namespace

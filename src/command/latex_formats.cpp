@@ -6,6 +6,7 @@
 
 #include "command/latex_id.h"
 #include "command/latex_names.h"
+#include "documents/inflated_format.h"
 #include "documents/latex_documents.h"
 #include "platform/child_process.h"
 #include "reports/exercise.h"
@@ -83,6 +84,16 @@ class PdfFormat final : public MakeFormat {
   std::vector<std::string> ExerciseFiles(const MakeExercise&) const override {
     return {"problem.pdf", "key.pdf"};
   }
+  // Every run of the class set loads one inflated copy of pdflatex's format
+  // (documents/inflated_format.h).
+  std::string Begin(const ::Exercise&, MakeOutput&) override {
+    format_ = InflatedFormat::Share();
+    return {};
+  }
+  std::string End(const ::Exercise&, MakeOutput&) override {
+    format_.reset();
+    return {};
+  }
   std::string Exercise(const ::Exercise& ex, const MakeExercise& exercise,
                        MakeOutput& out) override {
     DesignNames names_tex;
@@ -91,7 +102,7 @@ class PdfFormat final : public MakeFormat {
         {"problem", ProblemTex(ex, sheet)}, {"key", KeyTex(ex, sheet)}};
     for (const auto& [name, tex] : documents) {
       std::string pdf;
-      std::string error = CompilePdf(std::string(name) + ".tex", tex, &pdf);
+      std::string error = CompilePdf(std::string(name) + ".tex", tex, &pdf, format_.get());
       if (error.empty()) error = out.Write(exercise.folder, std::string(name) + ".pdf", pdf);
       if (!error.empty()) return error;
     }
@@ -100,6 +111,7 @@ class PdfFormat final : public MakeFormat {
 
  private:
   LatexChoice choice_;
+  std::shared_ptr<const InflatedFormat> format_;
 };
 
 }  // namespace

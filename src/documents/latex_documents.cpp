@@ -18,6 +18,7 @@
 #include "data/f_tests.h"
 #include "documents/design_words.h"
 #include "documents/exercise_questions.h"
+#include "documents/inflated_format.h"
 #include "documents/latex_macros.h"
 #include "documents/latex_widths.h"
 #include "model/factor_names.h"
@@ -685,7 +686,7 @@ std::string FirstErrorLine(const std::string& log) {
 }  // namespace
 
 std::string CompilePdfInFolder(const std::filesystem::path& folder, const std::string& tex_name,
-                               bool draft_first, int time_limit) {
+                               bool draft_first, int time_limit, const InflatedFormat* format) {
   if (!ProgramInPath("pdflatex"))
     return "pdflatex is not installed (Debian: apt-get install texlive-latex-base)";
   const std::string stem = std::filesystem::path(tex_name).stem().string();
@@ -698,8 +699,12 @@ std::string CompilePdfInFolder(const std::filesystem::path& folder, const std::s
     // A first run that only gathers the cross references writes no PDF.
     const bool draft = draft_first && run == 1;
     if (draft) argv.insert(argv.begin() + 1, "-draftmode");
+    // A copy of the format that has gone is an error, never a format
+    // rebuilt in its place.
+    if (format != nullptr) argv.insert(argv.begin() + 1, "-no-mktex=fmt");
     const ChildResult r =
-        RunChild(argv, folder.string(), (folder / (stem + "-run.txt")).string(), time_limit);
+        RunChild(argv, folder.string(), (folder / (stem + "-run.txt")).string(), time_limit,
+                 PdflatexEnvironment(format));
     const std::string log = ReadWhole(folder / (stem + ".log"));
     if (!r.started) {
       error = "pdflatex: " + r.error;
@@ -720,7 +725,8 @@ bool WriteKestraStyInto(const std::filesystem::path& folder) {
   return WriteWhole(folder / "kestra.sty", KestraStyText());
 }
 
-std::string CompilePdf(const std::string& tex_name, const std::string& tex_text, std::string* pdf) {
+std::string CompilePdf(const std::string& tex_name, const std::string& tex_text, std::string* pdf,
+                       const InflatedFormat* format) {
   if (!ProgramInPath("pdflatex"))
     return "pdflatex is not installed (Debian: apt-get install texlive-latex-base)";
   const char* tmp = std::getenv("TMPDIR");
@@ -733,7 +739,7 @@ std::string CompilePdf(const std::string& tex_name, const std::string& tex_text,
       !WriteWhole(folder / tex_name, tex_text)) {
     error = "cannot write " + tex_name + " for pdflatex in " + folder.string();
   }
-  if (error.empty()) error = CompilePdfInFolder(folder, tex_name);
+  if (error.empty()) error = CompilePdfInFolder(folder, tex_name, false, 120, format);
   if (error.empty()) {
     const std::string stem = std::filesystem::path(tex_name).stem().string();
     *pdf = ReadWhole(folder / (stem + ".pdf"));

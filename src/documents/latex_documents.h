@@ -14,6 +14,8 @@
 #include "platform/text_dest.h"
 #include "reports/exercise.h"
 
+class InflatedFormat;
+
 /// The paper the documents are set for.
 enum class LatexPaper { kA4, kLetter };
 
@@ -86,8 +88,10 @@ const std::string& KestraStyText();
 /// closed and a time limit; runs it again while the log asks for a rerun (long
 /// tables settle their widths). On success returns empty and puts the PDF's
 /// bytes in *pdf; otherwise an error text: pdflatex is not installed (naming
-/// the Debian package), or the first error line of the log.
-std::string CompilePdf(const std::string& tex_name, const std::string& tex_text, std::string* pdf);
+/// the Debian package), or the first error line of the log. With format,
+/// pdflatex loads that inflated copy of its format (documents/inflated_format.h).
+std::string CompilePdf(const std::string& tex_name, const std::string& tex_text, std::string* pdf,
+                       const InflatedFormat* format = nullptr);
 
 /// Writes kestra.sty into folder; false when it cannot.
 bool WriteKestraStyInto(const std::filesystem::path& folder);
@@ -99,4 +103,5 @@ bool WriteKestraStyInto(const std::filesystem::path& folder);
 /// a second run anyway (its cross references), the first run writes no PDF;
 /// each run may take time_limit seconds. Returns empty or the error text.
 std::string CompilePdfInFolder(const std::filesystem::path& folder, const std::string& tex_name,
-                               bool draft_first = false, int time_limit = 120);
+                               bool draft_first = false, int time_limit = 120,
+                               const InflatedFormat* format = nullptr);

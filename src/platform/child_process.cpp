@@ -12,16 +12,36 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "platform/stop_signals.h"
+
+extern char** environ;
 
 namespace {
 // How a forked child that never became the program tells its parent why (the
 // shell's statuses): it could not enter the folder, or not start the program.
 constexpr int kCannotEnterFolder = 126;
 constexpr int kCannotStart = 127;
+
+// The child's environment: this process's, with every NAME=value of
+// changes in place of that name's own. Made before the fork: a child of a
+// process with several threads may call nothing that allocates before exec.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& changes) {
+  std::vector<std::string> names;
+  for (const std::string& change : changes) names.push_back(change.substr(0, change.find('=') + 1));
+  std::vector<std::string> result;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    bool changed = false;
+    for (const std::string& name : names) changed = changed || text.substr(0, name.size()) == name;
+    if (!changed) result.emplace_back(text);
+  }
+  result.insert(result.end(), changes.begin(), changes.end());
+  return result;
+}
 }  // namespace
 
 bool ProgramInPath(const std::string& name) {
@@ -40,7 +60,8 @@ bool ProgramInPath(const std::string& name) {
 }
 
 ChildResult RunChild(const std::vector<std::string>& argv, const std::string& folder,
-                     const std::string& log_file, int timeout_seconds) {
+                     const std::string& log_file, int timeout_seconds,
+                     const std::vector<std::string>& environment) {
   ChildResult result;
   if (argv.empty()) return result;
   if (StopSignal() != 0) {
@@ -56,6 +77,10 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& fo
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  const std::vector<std::string> env_texts = ChildEnvironment(environment);
+  std::vector<char*> env;
+  for (const std::string& e : env_texts) env.push_back(const_cast<char*>(e.c_str()));
+  env.push_back(nullptr);
   const pid_t pid = fork();
   if (pid < 0) {
     result.error = std::string("cannot start ") + argv[0] + ": " + std::strerror(errno);
@@ -74,6 +99,7 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& fo
     dup2(log, 1);
     dup2(log, 2);
     if (chdir(folder.c_str()) != 0) _exit(kCannotEnterFolder);
+    environ = env.data();
     execvp(args[0], args.data());
     _exit(kCannotStart);
   }

@@ -18,8 +18,11 @@ struct ChildResult {
 /// standard error into log_file (created or replaced), and waits for it at
 /// most timeout_seconds; a child still running then is killed, and so is one
 /// still running when a stop signal is caught (platform/stop_signals.h).
+/// The child has this process's environment, each `NAME=value` of
+/// environment set in it in place of that name's own.
 ChildResult RunChild(const std::vector<std::string>& argv, const std::string& folder,
-                     const std::string& log_file, int timeout_seconds);
+                     const std::string& log_file, int timeout_seconds,
+                     const std::vector<std::string>& environment = {});
 
 /// True when a program of that name is found in PATH.
 bool ProgramInPath(const std::string& name);
