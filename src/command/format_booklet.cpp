@@ -127,7 +127,10 @@ class BookletFormat final : public MakeFormat {
       return "cannot make a folder for pdflatex in " + pattern;
     folder_ = pattern;
     if (!WriteKestraStyInto(folder_)) return "cannot write kestra.sty for pdflatex in " + pattern;
-    format_ = InflatedFormat::Share();
+    // A booklet's runs are long (a second or more each), and for its two
+    // jobs inflating pdflatex's format costs more than it saves: they load
+    // the copy only when the per-exercise PDFs have made one.
+    format_ = InflatedFormat::Held();
     // The design's names of factors and levels are set in T1 too.
     layout_.t1 = layout_.t1 || !ex.names.Empty();
     // The preamble's term macros are the design's terms: the class set's

@@ -87,15 +87,19 @@ std::unique_ptr<InflatedFormat> InflatedFormat::Make() {
   return format;
 }
 
-std::shared_ptr<const InflatedFormat> InflatedFormat::Share() {
+std::shared_ptr<const InflatedFormat> InflatedFormat::Find(bool make) {
   static std::mutex mutex;
   static std::weak_ptr<const InflatedFormat> shared;
   std::lock_guard<std::mutex> lock(mutex);
   if (std::shared_ptr<const InflatedFormat> held = shared.lock()) return held;
+  if (!make) return nullptr;
   std::shared_ptr<const InflatedFormat> made = Make();
   shared = made;
   return made;
 }
+
+std::shared_ptr<const InflatedFormat> InflatedFormat::Share() { return Find(true); }
+std::shared_ptr<const InflatedFormat> InflatedFormat::Held() { return Find(false); }
 
 const std::vector<std::string>& PdflatexEnvironment(const InflatedFormat* format) {
   static const std::vector<std::string> kNone;

@@ -25,6 +25,8 @@ class InflatedFormat {
   /// the first caller makes it, and the folder goes when the last holder
   /// lets it go. Null when no copy could be made. Safe on any thread.
   static std::shared_ptr<const InflatedFormat> Share();
+  /// The copy that someone holds now, or null; never makes one.
+  static std::shared_ptr<const InflatedFormat> Held();
 
   ~InflatedFormat();
   InflatedFormat(const InflatedFormat&) = delete;
@@ -39,6 +41,7 @@ class InflatedFormat {
  private:
   explicit InflatedFormat(std::filesystem::path folder);
   static std::unique_ptr<InflatedFormat> Make();
+  static std::shared_ptr<const InflatedFormat> Find(bool make);
 
   std::filesystem::path folder_;
   std::vector<std::string> environment_;

@@ -35,10 +35,12 @@ class InflatedFormatTest : public ConsoleTest {
 };
 
 TEST_F(InflatedFormatTest, SharedWhileHeldAndRemovedAfter) {
+  EXPECT_EQ(InflatedFormat::Held(), nullptr);
   std::shared_ptr<const InflatedFormat> first = InflatedFormat::Share();
   ASSERT_NE(first, nullptr);
   const fs::path folder = first->Folder();
   EXPECT_EQ(InflatedFormat::Share(), first);
+  EXPECT_EQ(InflatedFormat::Held(), first);
   EXPECT_EQ(first->Environment(), std::vector<std::string>{"TEXFORMATS=" + folder.string()});
   // Only the copy is left in the folder, larger than the compressed format.
   std::vector<std::string> names;
@@ -48,6 +50,7 @@ TEST_F(InflatedFormatTest, SharedWhileHeldAndRemovedAfter) {
   EXPECT_GT(fs::file_size(folder / "pdflatex.fmt"), 4u << 20);
   first.reset();
   EXPECT_FALSE(fs::exists(folder));
+  EXPECT_EQ(InflatedFormat::Held(), nullptr);
   std::shared_ptr<const InflatedFormat> again = InflatedFormat::Share();
   ASSERT_NE(again, nullptr);
   EXPECT_NE(again->Folder(), folder);
