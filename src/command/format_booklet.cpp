@@ -6,10 +6,7 @@
 // held whole in memory.
 #include "command/format_booklet.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -26,6 +23,7 @@
 #include "documents/latex_documents.h"
 #include "model/term_table.h"
 #include "platform/child_process.h"
+#include "platform/temp_folder.h"
 #include "reports/exercise.h"
 
 namespace fs = std::filesystem;
@@ -120,12 +118,9 @@ class BookletFormat final : public MakeFormat {
   }
 
   std::string Begin(const ::Exercise& ex, MakeOutput&) override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kestra-booklet-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr)
-      return "cannot make a folder for pdflatex in " + pattern;
-    folder_ = pattern;
+    std::string pattern;
+    folder_ = MakeTempFolder("kestra-booklet", pattern);
+    if (folder_.empty()) return "cannot make a folder for pdflatex in " + pattern;
     if (!WriteKestraStyInto(folder_)) return "cannot write kestra.sty for pdflatex in " + pattern;
     // A booklet's runs are long (a second or more each), and for its two
     // jobs inflating pdflatex's format costs more than it saves: they load

@@ -21,19 +21,7 @@
 
 namespace {
 
-// The shortest of %.15g, %.16g and %.17g that reads back as the same double
-// (the program never sets a locale, so the point is a '.'); "inf" and "nan"
-// for those values.
-std::string Number(double value) {
-  char buffer[64];
-  for (int digits = 15; digits <= 17; ++digits) {
-    std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
-    if (digits == 17 || std::strtod(buffer, nullptr) == value) break;
-  }
-  return buffer;
-}
-
-std::string Cell(const std::optional<double>& value) { return value ? Number(*value) : ""; }
+std::string Cell(const std::optional<double>& value) { return value ? ExactNumber(*value) : ""; }
 
 const std::string& Name(const Exercise& ex, int t) {
   return ex.model.TermName[static_cast<size_t>(t)];
@@ -62,8 +50,8 @@ void WriteTable(const Exercise& ex, TextDest& dest, bool named) {
     if (term.term == 0) continue;
     const int t = term.term;
     std::string row = Name(ex, t) + (named ? NameField(ex, t) : "") + "," +
-                      std::to_string(term.df) + "," + Number(term.ss / divisor) + "," +
-                      (term.has_ms ? Number(term.ms / divisor) : "");
+                      std::to_string(term.df) + "," + ExactNumber(term.ss / divisor) + "," +
+                      (term.has_ms ? ExactNumber(term.ms / divisor) : "");
     if (t <= ex.model.NumFixedTerms) {
       const TermEffects& r = effects[next++];
       row += "," + Cell(r.F) + "," + Cell(r.p) + "," + Name(ex, r.e) + "," +
@@ -71,8 +59,9 @@ void WriteTable(const Exercise& ex, TextDest& dest, bool named) {
              Cell(r.partial_eta2) + "," + Cell(r.generalized_eta2) + "," + Cell(r.cohens_f);
       const Sphericity& s = r.sphericity;
       if (s.status == SphericityCase::kTested) {
-        row += "," + Number(s.mauchly_w) + "," + Number(s.mauchly_p) + "," + Number(s.gg_epsilon) +
-               "," + Number(s.hf_epsilon) + "," + Cell(r.p_gg) + "," + Cell(r.p_hf);
+        row += "," + ExactNumber(s.mauchly_w) + "," + ExactNumber(s.mauchly_p) + "," +
+               ExactNumber(s.gg_epsilon) + "," + ExactNumber(s.hf_epsilon) + "," + Cell(r.p_gg) +
+               "," + Cell(r.p_hf);
       } else {
         row += ",,,,,,";
       }
@@ -83,7 +72,7 @@ void WriteTable(const Exercise& ex, TextDest& dest, bool named) {
   }
   const AnovaRow& total = rows.back();
   dest.WriteLn(std::string("TOTAL,") + (named ? "TOTAL," : "") + std::to_string(total.df) + "," +
-               Number(total.ss / divisor) + std::string(15, ','));
+               ExactNumber(total.ss / divisor) + std::string(15, ','));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "documents/csv_data.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -63,4 +65,13 @@ void WriteWideCsv(const Exercise& ex, TextDest& dest) {
     for (const WideColumn& column : columns) row += "," + ScoreText(ex, first + column.offset);
     dest.WriteLn(row);
   }
+}
+
+std::string ExactNumber(double value) {
+  char buffer[64];
+  for (int digits = 15; digits <= 17; ++digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+    if (digits == 17 || std::strtod(buffer, nullptr) == value) break;
+  }
+  return buffer;
 }

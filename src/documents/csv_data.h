@@ -26,6 +26,12 @@ void WriteWideCsv(const Exercise& ex, TextDest& dest);
 // (WideColumns); a field with a comma, a quote or a line break is quoted
 // (RFC 4180).
 
+/// A number as the shortest of %.15g, %.16g and %.17g that reads back as
+/// the same double (the program never sets a locale, so the point is a
+/// '.'); "inf" and "nan" for those values. How anova.csv, followup.csv and
+/// the R script write their numbers.
+std::string ExactNumber(double value);
+
 /// One CSV field: quoted, its quotes doubled, when it holds a comma, a quote
 /// or a line break; else as it stands.
 std::string CsvText(std::string text);

@@ -1,25 +1,13 @@
 #include "documents/followup_csv.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "documents/csv_data.h"
 #include "model/factor_names.h"
 
 // Codes are letters and digits: no field needs quoting.
 
 namespace {
-
-// The shortest of %.15g, %.16g and %.17g that reads back as the same double,
-// as anova.csv writes its numbers.
-std::string Number(double value) {
-  char buffer[64];
-  for (int digits = 15; digits <= 17; ++digits) {
-    std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
-    if (digits == 17 || std::strtod(buffer, nullptr) == value) break;
-  }
-  return buffer;
-}
 
 // The code of a factor and of its level: its letter, and the letter with the
 // level's number, whatever names the design gives them.
@@ -51,20 +39,20 @@ void WriteFollowupCsvRows(TextDest& dest, const std::vector<FollowupRow>& rows) 
     line += ",";
     if (difference) line += LevelCode(r.factor, r.level1) + " - " + LevelCode(r.factor, r.level2);
     line += ",";
-    if (difference) line += Number(r.estimate);
+    if (difference) line += ExactNumber(r.estimate);
     line += ",";
-    if (difference && tested) line += Number(r.se);
+    if (difference && tested) line += ExactNumber(r.se);
     line += ",";
     if (!difference) line += std::to_string(r.df1);
     line += ",";
     if (tested)
-      line += Number(r.df2) + "," + Number(r.statistic) + "," + Number(r.p);
+      line += ExactNumber(r.df2) + "," + ExactNumber(r.statistic) + "," + ExactNumber(r.p);
     else
       line += ",,";
     line += ",";
     if (difference && tested) {
-      if (r.p_tukey) line += Number(*r.p_tukey);
-      line += "," + Number(r.p_holm) + "," + Number(r.p_bonferroni);
+      if (r.p_tukey) line += ExactNumber(*r.p_tukey);
+      line += "," + ExactNumber(r.p_holm) + "," + ExactNumber(r.p_bonferroni);
     } else {
       line += ",,";
     }

@@ -1,13 +1,12 @@
 #include "documents/inflated_format.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <mutex>
 #include <system_error>
 #include <utility>
 
 #include "platform/child_process.h"
+#include "platform/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -45,19 +44,18 @@ InflatedFormat::~InflatedFormat() {
 std::unique_ptr<InflatedFormat> InflatedFormat::Make() {
   if (!ProgramInPath("pdflatex") || !ProgramInPath("kpsewhich") || !ProgramInPath("gzip"))
     return nullptr;
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kestra-format-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) return nullptr;
+  std::string pattern;
+  fs::path made = MakeTempFolder("kestra-format", pattern);
+  if (made.empty()) return nullptr;
   // From here on the destructor removes the folder, whatever fails.
-  std::unique_ptr<InflatedFormat> format(new InflatedFormat(pattern));
+  std::unique_ptr<InflatedFormat> format(new InflatedFormat(std::move(made)));
   const fs::path& folder = format->folder_;
   if (!PlainPathName(folder.string())) return nullptr;
 
   // The format that pdflatex would load, found as pdflatex finds it.
-  const ChildResult where = RunChild({"kpsewhich", "-engine=pdftex", "-progname=pdflatex",
-                                      "pdflatex.fmt"},
-                                     folder.string(), (folder / "where.txt").string(), 60);
+  const ChildResult where =
+      RunChild({"kpsewhich", "-engine=pdftex", "-progname=pdflatex", "pdflatex.fmt"},
+               folder.string(), (folder / "where.txt").string(), 60);
   const fs::path original = FirstLine(folder / "where.txt");
   std::error_code error;
   if (!where.started || where.exit_code != 0 || !original.is_absolute() ||
@@ -66,8 +64,8 @@ std::unique_ptr<InflatedFormat> InflatedFormat::Make() {
   // gzip fails on a format that is not compressed: nothing to gain then.
   // It writes nothing to its standard error when it ends well, so the file
   // holds the format alone.
-  const ChildResult inflated = RunChild({"gzip", "-dcq", "--", original.string()},
-                                        folder.string(), (folder / "pdflatex.fmt").string(), 120);
+  const ChildResult inflated = RunChild({"gzip", "-dcq", "--", original.string()}, folder.string(),
+                                        (folder / "pdflatex.fmt").string(), 120);
   if (!inflated.started || inflated.exit_code != 0) return nullptr;
   // pdflatex loads the copy: a document without pages, from the copy alone
   // (a copy it cannot find would have kpathsea build the format anew, into
@@ -77,10 +75,10 @@ std::unique_ptr<InflatedFormat> InflatedFormat::Make() {
     check << "\\documentclass{article}\n\\begin{document}\n\\end{document}\n";
     if (!check.flush()) return nullptr;
   }
-  const ChildResult loads = RunChild(
-      {"pdflatex", "-no-mktex=fmt", "-interaction=nonstopmode", "-halt-on-error",
-       "-no-shell-escape", "check.tex"},
-      folder.string(), (folder / "check-run.txt").string(), 60, format->environment_);
+  const ChildResult loads =
+      RunChild({"pdflatex", "-no-mktex=fmt", "-interaction=nonstopmode", "-halt-on-error",
+                "-no-shell-escape", "check.tex"},
+               folder.string(), (folder / "check-run.txt").string(), 60, format->environment_);
   if (!loads.started || loads.exit_code != 0) return nullptr;
   for (const char* name : {"where.txt", "check.tex", "check.log", "check.aux", "check-run.txt"})
     fs::remove(folder / name, error);

@@ -1,12 +1,9 @@
 #include "documents/latex_documents.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,6 +21,7 @@
 #include "model/factor_names.h"
 #include "model/model_state.h"
 #include "platform/child_process.h"
+#include "platform/temp_folder.h"
 #include "platform/text_dest.h"
 #include "reports/anova_rows.h"
 #include "reports/anova_table.h"
@@ -702,9 +700,8 @@ std::string CompilePdfInFolder(const std::filesystem::path& folder, const std::s
     // A copy of the format that has gone is an error, never a format
     // rebuilt in its place.
     if (format != nullptr) argv.insert(argv.begin() + 1, "-no-mktex=fmt");
-    const ChildResult r =
-        RunChild(argv, folder.string(), (folder / (stem + "-run.txt")).string(), time_limit,
-                 PdflatexEnvironment(format));
+    const ChildResult r = RunChild(argv, folder.string(), (folder / (stem + "-run.txt")).string(),
+                                   time_limit, PdflatexEnvironment(format));
     const std::string log = ReadWhole(folder / (stem + ".log"));
     if (!r.started) {
       error = "pdflatex: " + r.error;
@@ -729,11 +726,9 @@ std::string CompilePdf(const std::string& tex_name, const std::string& tex_text,
                        const InflatedFormat* format) {
   if (!ProgramInPath("pdflatex"))
     return "pdflatex is not installed (Debian: apt-get install texlive-latex-base)";
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kestra-tex-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) return "cannot make a folder for pdflatex in " + pattern;
-  const std::filesystem::path folder = pattern;
+  std::string pattern;
+  const std::filesystem::path folder = MakeTempFolder("kestra-tex", pattern);
+  if (folder.empty()) return "cannot make a folder for pdflatex in " + pattern;
   std::string error;
   if (!WriteWhole(folder / "kestra.sty", KestraStyText()) ||
       !WriteWhole(folder / tex_name, tex_text)) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/followup_tests.h"
+#include "documents/csv_data.h"
 #include "documents/data_layout.h"
 #include "documents/design_words.h"
 #include "documents/variable_names.h"
@@ -37,17 +38,6 @@
 // there and the script says that it skipped it.
 
 namespace {
-
-// The shortest text of 15 to 17 significant digits that reads back as the
-// same double. The program never sets a locale, so printf and strtod use the
-// C locale's decimal point.
-std::string Number(double value) {
-  char buffer[64];
-  for (int digits = 15;; ++digits) {
-    std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
-    if (digits == 17 || std::strtod(buffer, nullptr) == value) return buffer;
-  }
-}
 
 // A string as an R literal.
 std::string RString(const std::string& text) {
@@ -160,7 +150,7 @@ std::vector<KeyRow> KeyRows(const Exercise& ex, const RNames& r) {
                "",
                ""};
     if (from.tested) {
-      if (from.error_varies) row.f = Number(from.f);
+      if (from.error_varies) row.f = ExactNumber(from.f);
       row.stratum = StratumOf(ex, r, from.error_term - fixed);
       row.row = t == 1 ? "(Intercept)" : Joined(r, FactorsOf(ex, t), ":");
     } else {
@@ -348,7 +338,7 @@ void WriteLines(TextDest& dest, std::string_view text) {
 }
 
 // A value of the follow-up key, NA where the row has none.
-std::string NumberOrNa(bool has, double value) { return has ? Number(value) : "NA"; }
+std::string NumberOrNa(bool has, double value) { return has ? ExactNumber(value) : "NA"; }
 
 // With FOLLOWUP+: the follow-up rows as fu_key (factor and level names as
 // the script's own factor() lines form them) and the code that compares them
@@ -507,7 +497,7 @@ void WriteAnovaScript(const Exercise& ex, TextDest& dest, const std::string& dat
                ",");
   dest.WriteLn("  df = " + Column(rows, [](const KeyRow& r) { return std::to_string(r.df); }) +
                ",");
-  dest.WriteLn("  SS = " + Column(rows, [](const KeyRow& r) { return Number(r.ss); }) + ",");
+  dest.WriteLn("  SS = " + Column(rows, [](const KeyRow& r) { return ExactNumber(r.ss); }) + ",");
   dest.WriteLn("  F = " + Column(rows, [](const KeyRow& r) { return r.f; }) + ",");
   dest.WriteLn("  stratum = " + Column(rows, [](const KeyRow& r) { return RString(r.stratum); }) +
                ",");
