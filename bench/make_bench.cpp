@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "command/make_command.h"
 #include "command/student_seeds.h"
 #include "data/compute_data.h"
@@ -24,13 +25,6 @@
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/random.h"
-
-// The benchmarks drive the interactive program's exercise by its parts.
-namespace {
-ModelState& Model = TheExercise().model;
-RunSettings& Run = TheExercise().run;
-RandomState& Seeds = TheExercise().random;
-}  // namespace
 
 namespace {
 

@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "data/compute_data.h"
 #include "data/student_params.h"
 #include "driver/estimate_editor.h"
@@ -51,13 +52,6 @@
 #include "settings/run_settings.h"
 #include "units/random.h"
 #include "units/umalloc.h"
-
-// The benchmarks drive the interactive program's exercise by its parts.
-namespace {
-ModelState& Model = TheExercise().model;
-RunSettings& Run = TheExercise().run;
-RandomState& Seeds = TheExercise().random;
-}  // namespace
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "command/make_command.h"
 #include "command/roster.h"
 #include "command/student_seeds.h"
@@ -31,13 +32,6 @@
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
 #include "units/random.h"
-
-// The benchmarks drive the interactive program's exercise by its parts.
-namespace {
-ModelState& Model = TheExercise().model;
-RunSettings& Run = TheExercise().run;
-RandomState& Seeds = TheExercise().random;
-}  // namespace
 
 namespace {
 
