@@ -265,24 +265,34 @@ struct IdColumn {
   std::string name;  // when given by name
 };
 
+// Decodes a roster field (an id or a name: what) into its characters; the
+// refusal when it is not UTF-8, or longer than kLongestId characters or
+// kMostIdBytes bytes (bytes_limit: what that limit is for), else empty.
+std::string SizeRefusal(std::string_view text, const std::string& what, const char* bytes_limit,
+                        std::vector<char32_t>& characters) {
+  size_t bad = 0;
+  if (!DecodeUtf8(text, characters, bad)) {
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[bad]));
+    return "the " + what + " \"" + ShownText(text) + "\" is not valid UTF-8 (the byte " + byte +
+           ")";
+  }
+  if (characters.size() > kLongestId)
+    return "the " + what + " is longer than " + std::to_string(kLongestId) + " characters";
+  if (text.size() > kMostIdBytes)
+    return "the " + what + " takes more than " + std::to_string(kMostIdBytes) + " bytes of UTF-8" +
+           bytes_limit;
+  return {};
+}
+
 }  // namespace
 
 std::string IdRefusal(std::string_view id) {
   if (id.empty()) return "the id is empty";
   std::vector<char32_t> characters;
-  size_t bad = 0;
-  if (!DecodeUtf8(id, characters, bad)) {
-    char byte[8];
-    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(id[bad]));
-    return "the id \"" + ShownText(id) + "\" is not valid UTF-8 (the byte " + byte + ")";
-  }
-  if (characters.size() > kLongestId) {
-    return "the id is longer than " + std::to_string(kLongestId) + " characters";
-  }
-  if (id.size() > kMostIdBytes) {
-    return "the id takes more than " + std::to_string(kMostIdBytes) +
-           " bytes of UTF-8, more than a folder name may";
-  }
+  if (std::string why = SizeRefusal(id, "id", ", more than a folder name may", characters);
+      !why.empty())
+    return why;
   if (id.front() == '.' || id.front() == '-') {
     return std::string("an id cannot begin with '") + id.front() + "'";
   }
@@ -301,18 +311,7 @@ std::string IdRefusal(std::string_view id) {
 
 std::string NameRefusal(std::string_view name) {
   std::vector<char32_t> characters;
-  size_t bad = 0;
-  if (!DecodeUtf8(name, characters, bad)) {
-    char byte[8];
-    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(name[bad]));
-    return "the name \"" + ShownText(name) + "\" is not valid UTF-8 (the byte " + byte + ")";
-  }
-  if (characters.size() > kLongestId) {
-    return "the name is longer than " + std::to_string(kLongestId) + " characters";
-  }
-  if (name.size() > kMostIdBytes) {
-    return "the name takes more than " + std::to_string(kMostIdBytes) + " bytes of UTF-8";
-  }
+  if (std::string why = SizeRefusal(name, "name", "", characters); !why.empty()) return why;
   for (char32_t c : characters) {
     if (c == ' ') continue;
     const auto code = static_cast<utf8proc_int32_t>(c);

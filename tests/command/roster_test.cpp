@@ -293,4 +293,11 @@ TEST(RosterTest, NamesFollowTheIdsOrComeFromTheHeadersNameColumns) {
     EXPECT_FALSE(ParseRosterStudents(c.text, "r.csv", students, error)) << c.text;
     EXPECT_EQ(error, c.error);
   }
+  // 64 letters of four bytes each (U+1D400): 256 bytes, more than a name may take.
+  std::string wide = "s1,";
+  for (int k = 0; k < 64; ++k) wide += "\xF0\x9D\x90\x80";
+  std::vector<RosterStudent> students;
+  std::string error;
+  EXPECT_FALSE(ParseRosterStudents(wide + "\n", "r.csv", students, error));
+  EXPECT_EQ(error, "r.csv:1: the name takes more than 255 bytes of UTF-8");
 }
