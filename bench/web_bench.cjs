@@ -17,9 +17,9 @@
 //     [--chromium /usr/bin/chromium]
 'use strict';
 
-const {spawn} = require('child_process');
 const fs = require('fs');
 const path = require('path');
+const {startServer} = require(path.join(__dirname, '..', 'tests', 'web', 'static_server.cjs'));
 const zlib = require('zlib');
 
 const args = {};
@@ -43,20 +43,6 @@ function sizes() {
   }
   console.log(`${'all'.padEnd(18)} ${String(plain).padStart(8)} ${String(packed).padStart(9)}`);
   console.log(`kestra.wasm + kestra.js, gzip -9: ${program} bytes`);
-}
-
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', site],
-                         {stdio: ['ignore', 'pipe', 'ignore']});
-    let out = '';
-    server.stdout.on('data', (chunk) => {
-      out += chunk;
-      const m = /port (\d+)/.exec(out);
-      if (m) resolve({server, base: 'http://127.0.0.1:' + m[1]});
-    });
-    server.on('error', reject);
-  });
 }
 
 // Frame arrivals and animation-frame gaps, recorded inside the page.
@@ -219,7 +205,7 @@ async function makerRun(browser, base) {
 async function main() {
   sizes();
   makerSize();
-  const {server, base} = await startServer();
+  const {server, base} = await startServer(site);
   const browser = await chromium.launch({
     executablePath: args.chromium || '/usr/bin/chromium',
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',

@@ -326,6 +326,19 @@ async function runMake(formats, keep, zip) {
 
 const decoder = new TextDecoder();
 
+// Saves bytes or a text as a download named name (the object URL is let go
+// once the browser has had time to take the file).
+function saveFile(contents, type, name) {
+  const url = URL.createObjectURL(new Blob([contents], {type}));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+}
+
 // The targets and the scores' range go to the command as its options, in
 // its own syntax, so that it parses them and names a fault as it does.
 const kOutcomeOptions = [['--targets', 'targets'], ['--pattern', 'pattern'], ['--alpha', 'alpha'],
@@ -336,14 +349,7 @@ $('download').addEventListener('click', async () => {
   const started = performance.now();
   const answer = await runMake(chosenFormats(), [], true);
   if (answer === null) return;
-  const url = URL.createObjectURL(new Blob([answer.zip], {type: 'application/zip'}));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = 'class-set.zip';
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 60000);
+  saveFile(answer.zip, 'application/zip', 'class-set.zip');
   window.kestraLastMake = performance.now() - started;
   status('class-set.zip is ready (' + answer.zip.length + ' bytes).');
 });
@@ -559,12 +565,5 @@ function fillDesign(message) {
 }
 
 $('save-design').addEventListener('click', () => {
-  const url = URL.createObjectURL(new Blob([savedDesignFile()], {type: 'application/toml'}));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = 'design.toml';
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 60000);
+  saveFile(savedDesignFile(), 'application/toml', 'design.toml');
 });

@@ -8,10 +8,11 @@
 //          [--chromium PATH] [--screenshot FILE]
 'use strict';
 
-const {spawn, spawnSync} = require('child_process');
+const {spawnSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const {startServer} = require('./static_server.cjs');
 
 function parseArgs(argv) {
   const args = {};
@@ -36,25 +37,6 @@ function check(condition, what) {
 }
 
 // Starts python's static server on a free port of the loopback address.
-function startServer(dir) {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-                                     '--directory', dir],
-                         {stdio: ['ignore', 'pipe', 'pipe']});
-    let out = '';
-    const timer = setTimeout(() => reject(new Error('the static server did not start')), 10000);
-    server.stdout.on('data', (chunk) => {
-      out += chunk;
-      const m = /port (\d+)/.exec(out);
-      if (m) {
-        clearTimeout(timer);
-        resolve({server, base: 'http://127.0.0.1:' + m[1]});
-      }
-    });
-    server.on('error', reject);
-    server.on('exit', (code) => reject(new Error('the static server ended with ' + code)));
-  });
-}
 
 // A session in the page: keys are typed into the terminal component as real
 // key presses, and every byte they stand for is kept, so that the terminal

@@ -9,10 +9,11 @@
 // Usage: node maker_test.cjs --site DIR --kestra PATH --node-modules DIR [--chromium PATH]
 'use strict';
 
-const {spawn, spawnSync} = require('child_process');
+const {spawnSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const {startServer} = require('./static_server.cjs');
 
 const args = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) args[process.argv[i].slice(2)] = process.argv[i + 1];
@@ -27,24 +28,6 @@ const failures = [];
 function check(condition, what) {
   if (!condition) failures.push(what);
   return condition;
-}
-
-function startServer(dir) {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir],
-                         {stdio: ['ignore', 'pipe', 'ignore']});
-    let out = '';
-    const timer = setTimeout(() => reject(new Error('the static server did not start')), 10000);
-    server.stdout.on('data', (chunk) => {
-      out += chunk;
-      const m = /port (\d+)/.exec(out);
-      if (m) {
-        clearTimeout(timer);
-        resolve({server, base: 'http://127.0.0.1:' + m[1]});
-      }
-    });
-    server.on('error', reject);
-  });
 }
 
 // `kestra make` with these arguments into a fresh folder; returns the folder
