@@ -12,14 +12,9 @@
 set -uo pipefail
 kestra=$1
 here=$2
-if ! command -v Rscript >/dev/null; then
-  echo "SKIPPED: Rscript is not installed (Debian: apt-get install r-base-core r-cran-haven)"
-  exit 77
-fi
-if ! Rscript -e 'suppressPackageStartupMessages({library(haven); library(foreign)})' >/dev/null 2>&1; then
-  echo "SKIPPED: R's haven or foreign package is not installed (Debian: r-cran-haven r-cran-foreign)"
-  exit 77
-fi
+# shellcheck source=r_check_support.sh
+. "$here/r_check_support.sh"
+need_r "haven foreign" "r-cran-haven r-cran-foreign"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 formats=text,csv-long,csv-wide,anova-csv,r,sav,moodle,latex

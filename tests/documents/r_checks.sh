@@ -13,14 +13,9 @@ set -uo pipefail
 writer=$1
 here=$2
 kestra=${3:-}
-if ! command -v Rscript >/dev/null; then
-  echo "SKIPPED: Rscript is not installed (Debian: apt-get install r-base-core r-cran-foreign)"
-  exit 77
-fi
-if ! Rscript -e 'suppressPackageStartupMessages(library(foreign))' >/dev/null 2>&1; then
-  echo "SKIPPED: R's foreign package is not installed (Debian: apt-get install r-cran-foreign)"
-  exit 77
-fi
+# shellcheck source=r_check_support.sh
+. "$here/r_check_support.sh"
+need_r foreign r-cran-foreign
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -43,17 +38,9 @@ cases=(
   "no-subject-effects|1 1 3 2 2 --no-subject-effects"
   "three-within|3 0 2 2 2 2 --seeds 21,22,23"
 )
-folders=()
-for entry in "${cases[@]}"; do
-  name=${entry%%|*}
-  args=${entry#*|}
-  dir="$work/$name"
-  mkdir -p "$dir"
-  # shellcheck disable=SC2086
-  if ! "$writer" "$dir" $args; then
-    fail "$name: the files were not written"
-    continue
-  fi
+write_cases "$writer" "$work" "${cases[@]}"
+for dir in "${folders[@]}"; do
+  name=$(basename "$dir")
   out=$(cd "$work" && Rscript "$dir/anova.R" 2>&1)
   status=$?
   last=$(printf '%s\n' "$out" | tail -n 1)
@@ -61,7 +48,6 @@ for entry in "${cases[@]}"; do
     fail "$name: anova.R (status $status) ended with: $last"
     printf '%s\n' "$out"
   fi
-  folders+=("$dir")
 done
 # The SPSS files and the other readers, in one R process each.
 Rscript "$here/check_sav.R" "${folders[@]}" || fail "data.sav read with foreign"
