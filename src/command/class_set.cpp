@@ -26,6 +26,7 @@
 #include "data/student_params.h"
 #include "data/target_draw.h"
 #include "data/usage_record.h"
+#include "documents/csv_data.h"
 #include "driver/option_words.h"
 #include "model/model_state.h"
 #include "platform/error.h"
@@ -674,7 +675,7 @@ class ExerciseMakers {
 // adds the name column.
 std::string IndexRow(const MakeExercise& exercise, const FileWriter& writer,
                      const std::string& significant, bool with_name) {
-  std::string text = CsvField(exercise.id);
+  std::string text = CsvText(exercise.id);
   for (size_t k = 0; k < 3; ++k) {
     text += ',';
     if (exercise.seeds) text += std::to_string((*exercise.seeds)[k]);
@@ -684,8 +685,8 @@ std::string IndexRow(const MakeExercise& exercise, const FileWriter& writer,
     if (!files.empty()) files += ' ';
     files += file;
   }
-  text += ',' + CsvField(files) + ',' + significant;
-  if (with_name) text += ',' + CsvField(exercise.name);
+  text += ',' + CsvText(files) + ',' + significant;
+  if (with_name) text += ',' + CsvText(exercise.name);
   return text + "\r\n";
 }
 
@@ -784,8 +785,7 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
   const bool with_names =
       std::any_of(plan.exercises.begin(), plan.exercises.end(),
                   [](const MakeExercise& exercise) { return !exercise.name.empty(); });
-  index->Write(with_names ? "id,seed1,seed2,seed3,files,significant,name\r\n"
-                          : "id,seed1,seed2,seed3,files,significant\r\n");
+  index->Write(IndexHeaderLine(with_names));
   std::vector<std::pair<const MakeExercise*, std::string>> in_out_folder;
   ProgressBar bar(err, show_progress, static_cast<int>(plan.exercises.size()));
   // Exercises are made one by one on this thread, straight into their
@@ -868,16 +868,6 @@ ClassSetResult MakeAll(ClassSetPlan& plan, std::FILE* err, bool show_progress) {
 int DefaultJobs() {
   const unsigned cores = std::thread::hardware_concurrency();
   return cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, kMostJobs));
-}
-
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
 }
 
 ClassSetResult MakeClassSet(ClassSetPlan& plan, std::FILE* err, bool show_progress) {

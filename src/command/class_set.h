@@ -63,6 +63,3 @@ ClassSetResult MakeClassSet(ClassSetPlan& plan, std::FILE* err, bool show_progre
 /// memory" for the heap, otherwise its message (and its cause after a colon).
 std::string MakeErrorText(const Error& error);
 
-/// One field of index.csv, quoted when it holds a comma, a quote or a line
-/// break.
-std::string CsvField(const std::string& text);

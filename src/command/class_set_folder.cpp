@@ -76,7 +76,7 @@ bool IsKind(int fd, const std::string& name, mode_t kind) {
 }
 
 // The rows of index.csv (after its header): id and files, fields quoted as
-// CsvField quotes them. False when the text is not such a table.
+// CsvText (documents/csv_data.h) quotes them. False when the text is not such a table.
 bool ParseIndex(const std::string& text, std::map<std::string, std::string>& rows) {
   const IndexHeader* header = nullptr;
   for (const IndexHeader& known : kIndexHeaders) {
@@ -143,6 +143,10 @@ std::string RandomSuffix() {
 }
 
 }  // namespace
+
+std::string_view IndexHeaderLine(bool with_names) {
+  return kIndexHeaders[with_names ? 0 : 1].text;
+}
 
 std::string WhyNotAClassSet(int folder_fd, const std::vector<std::string>& class_files) {
   const int index = openat(folder_fd, "index.csv", O_RDONLY | O_NOFOLLOW | O_CLOEXEC);

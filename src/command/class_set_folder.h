@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/error.h"
@@ -26,6 +27,11 @@
 /// file that index.csv lists. Symbolic links are never part of one. Returns
 /// empty when it is one, else why not.
 std::string WhyNotAClassSet(int folder_fd, const std::vector<std::string>& class_files);
+
+/// The header line of the index.csv that this version writes, its CR LF
+/// included: with the column name when the roster names its students. The
+/// same table tells a class set of Kestra's by its index.csv.
+std::string_view IndexHeaderLine(bool with_names);
 
 class ClassSetFolder {
  public:

@@ -18,12 +18,6 @@ struct Fault {
 
 int LineOf(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
 
-std::string Hex(char32_t c) {
-  char code[16];
-  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-  return code;
-}
-
 // Whether c may stand in a name: anything that shows (letters, marks,
 // digits, punctuation, symbols) and the blank; a blank of another kind is
 // taken as the blank, a line break or tab only in a paragraph.
@@ -32,22 +26,9 @@ enum class Kind { kShows, kBlank, kRefused };
 Kind KindOf(char32_t c, bool paragraph) {
   if (c == ' ') return Kind::kBlank;
   if (c == '\n' || c == '\t' || c == '\r') return paragraph ? Kind::kBlank : Kind::kRefused;
-  const auto code = static_cast<utf8proc_int32_t>(c);
-  if (utf8proc_get_property(code)->ignorable) return Kind::kRefused;
-  switch (utf8proc_category(code)) {
-    case UTF8PROC_CATEGORY_ZS:
-      return Kind::kBlank;
-    case UTF8PROC_CATEGORY_CN:
-    case UTF8PROC_CATEGORY_CC:
-    case UTF8PROC_CATEGORY_CF:
-    case UTF8PROC_CATEGORY_CS:
-    case UTF8PROC_CATEGORY_CO:
-    case UTF8PROC_CATEGORY_ZL:
-    case UTF8PROC_CATEGORY_ZP:
-      return Kind::kRefused;
-    default:
-      return Kind::kShows;
-  }
+  if (Unshown(c)) return Kind::kRefused;
+  return utf8proc_category(static_cast<utf8proc_int32_t>(c)) == UTF8PROC_CATEGORY_ZS ? Kind::kBlank
+                                                                                     : Kind::kShows;
 }
 
 // The text of a name: NFC, blanks run together, none at either end.
@@ -66,7 +47,7 @@ std::string NameText(const toml::node& node, const std::string& field, size_t lo
     const Kind kind = KindOf(c, paragraph);
     if (kind == Kind::kRefused) {
       throw Fault{LineOf(node),
-                  field + " holds the character " + Hex(c) +
+                  field + " holds the character " + CodePointText(c) +
                       (paragraph ? "" : " (a name is one line of characters that show)")};
     }
     if (kind == Kind::kBlank) {

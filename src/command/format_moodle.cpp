@@ -24,8 +24,7 @@ std::string XmlTextProblem(std::string_view text) {
   if (!DecodeUtf8(text, characters, bad)) return "is not valid UTF-8";
   for (char32_t c : characters) {
     if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xFFFE || c == 0xFFFF) {
-      char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+      const std::string code = CodePointText(c);
       return std::string("holds the control character ") + code + ", which XML cannot hold";
     }
   }

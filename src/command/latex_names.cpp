@@ -127,8 +127,7 @@ DesignNames LatexNames(const DesignNames& names, std::string& error) {
     char32_t c = 0;
     std::string set = LatexText(text, &c);
     if (set.empty()) {
-      char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+      const std::string code = CodePointText(c);
       error = field + " holds " + ShownText(EncodeUtf8(c)) + " (" + code +
               "), which the LaTeX documents cannot set: --format latex and pdf take names in "
               "Latin letters, with or without accents, digits, punctuation and a few symbols";

@@ -644,8 +644,7 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     for (const MakeExercise& exercise : plan.exercises) {
       char32_t c = 0;
       if (!LatexIdText(exercise.id, &c).empty() || c == 0) continue;
-      char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+      const std::string code = CodePointText(c);
       return fail(
           "the id \"" + exercise.id + "\" holds " + ShownText(EncodeUtf8(c)) + " (" + code +
           "), which the LaTeX documents cannot set: --format latex, pdf and booklet take ids "
@@ -656,8 +655,7 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
       bool t1 = false;
       LatexNameText(exercise.name, &t1, &c);
       if (c == 0) continue;
-      char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+      const std::string code = CodePointText(c);
       return fail("the name \"" + exercise.name + "\" of " + exercise.id + " holds " +
                   ShownText(EncodeUtf8(c)) + " (" + code +
                   "), which the LaTeX documents cannot set: --format latex, pdf and booklet take "

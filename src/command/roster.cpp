@@ -23,12 +23,6 @@ bool AsciiIdCharacter(char32_t c) {
   return c == '-' || c == '_' || c == '.' || c == '+' || c == '@';
 }
 
-std::string Hex(char32_t c) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
-  return buffer;
-}
-
 std::string ShownAscii(char32_t c) {
   if (c == ' ') return "a blank";
   if (c < 0x20 || c == 0x7f) {
@@ -77,9 +71,9 @@ std::string ShownUnicode(char32_t c) {
     case UTF8PROC_CATEGORY_ZS:
     case UTF8PROC_CATEGORY_ZL:
     case UTF8PROC_CATEGORY_ZP:
-      return "a blank (" + Hex(c) + ")";
+      return "a blank (" + CodePointText(c) + ")";
     default:
-      return "the character " + Hex(c);
+      return "the character " + CodePointText(c);
   }
 }
 
@@ -94,7 +88,7 @@ std::string CharacterRefusal(char32_t c) {
   for (char32_t part : compatible) {
     if (part == c) continue;
     if (part < 0x80 ? !AsciiIdCharacter(part) : !UnicodeIdCharacter(part)) {
-      return "the character " + Hex(c) + " (a form of " +
+      return "the character " + CodePointText(c) + " (a form of " +
              (part < 0x80 ? ShownAscii(part) : ShownText(EncodeUtf8(part))) + ")";
     }
   }
@@ -314,23 +308,8 @@ std::string NameRefusal(std::string_view name) {
   if (std::string why = SizeRefusal(name, "name", "", characters); !why.empty()) return why;
   for (char32_t c : characters) {
     if (c == ' ') continue;
-    const auto code = static_cast<utf8proc_int32_t>(c);
-    bool shown = !utf8proc_get_property(code)->ignorable;
-    switch (utf8proc_category(code)) {
-      case UTF8PROC_CATEGORY_CN:
-      case UTF8PROC_CATEGORY_CC:
-      case UTF8PROC_CATEGORY_CF:
-      case UTF8PROC_CATEGORY_CS:
-      case UTF8PROC_CATEGORY_CO:
-      case UTF8PROC_CATEGORY_ZS:
-      case UTF8PROC_CATEGORY_ZL:
-      case UTF8PROC_CATEGORY_ZP:
-        shown = false;
-        break;
-      default:
-        break;
-    }
-    if (!shown) {
+    // A blank other than the space is refused too.
+    if (Unshown(c) || utf8proc_category(static_cast<utf8proc_int32_t>(c)) == UTF8PROC_CATEGORY_ZS) {
       return "the name \"" + ShownText(name) + "\" holds " +
              (c < 0x80 ? ShownAscii(c) : ShownUnicode(c)) +
              " (names are letters, digits, marks, punctuation, symbols and blanks)";

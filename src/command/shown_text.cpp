@@ -13,24 +13,6 @@ std::string Hex(unsigned value, int digits) {
   return buffer;
 }
 
-// Characters that a terminal shows as nothing (the default-ignorable ones),
-// moves the text for, or shows as a box.
-bool Unshown(utf8proc_int32_t c) {
-  if (utf8proc_get_property(c)->ignorable) return true;
-  switch (utf8proc_category(c)) {
-    case UTF8PROC_CATEGORY_CC:
-    case UTF8PROC_CATEGORY_CF:
-    case UTF8PROC_CATEGORY_ZL:
-    case UTF8PROC_CATEGORY_ZP:
-    case UTF8PROC_CATEGORY_CO:
-    case UTF8PROC_CATEGORY_CS:
-    case UTF8PROC_CATEGORY_CN:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 std::string ShownText(std::string_view text, bool keep_line_feeds) {
@@ -65,12 +47,31 @@ std::string ShownText(std::string_view text, bool keep_line_feeds) {
       ++i;
       continue;
     }
-    if (Unshown(c)) {
-      out += "<U+" + Hex(static_cast<unsigned>(c), 4) + ">";
+    if (Unshown(static_cast<char32_t>(c))) {
+      out += "<" + CodePointText(static_cast<char32_t>(c)) + ">";
     } else {
       out.append(text.substr(i, static_cast<size_t>(n)));
     }
     i += static_cast<size_t>(n);
   }
   return out;
+}
+
+std::string CodePointText(char32_t c) { return "U+" + Hex(static_cast<unsigned>(c), 4); }
+
+bool Unshown(char32_t c) {
+  const auto code = static_cast<utf8proc_int32_t>(c);
+  if (utf8proc_get_property(code)->ignorable) return true;
+  switch (utf8proc_category(code)) {
+    case UTF8PROC_CATEGORY_CC:
+    case UTF8PROC_CATEGORY_CF:
+    case UTF8PROC_CATEGORY_ZL:
+    case UTF8PROC_CATEGORY_ZP:
+    case UTF8PROC_CATEGORY_CO:
+    case UTF8PROC_CATEGORY_CS:
+    case UTF8PROC_CATEGORY_CN:
+      return true;
+    default:
+      return false;
+  }
 }

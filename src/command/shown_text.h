@@ -13,3 +13,12 @@
 /// <U+XXXX>.
 /// Line feeds are kept when keep_line_feeds is set.
 std::string ShownText(std::string_view text, bool keep_line_feeds = false);
+
+/// A character's code point as U+XXXX (four hex digits or more).
+std::string CodePointText(char32_t c);
+
+/// True for a character that a terminal shows as nothing (the
+/// default-ignorable ones), moves the text for, or shows as a box: control,
+/// format, line and paragraph separator, private use, surrogate and
+/// unassigned characters. ShownText writes these as <U+XXXX>.
+bool Unshown(char32_t c);

@@ -62,18 +62,26 @@ TEST_F(MakeCommandTest, ClassSetFromACountIsOneExercisePerStudent) {
 }
 
 TEST_F(MakeCommandTest, RosterIdsNameTheFoldersAndTheSecretMayComeFromAFile) {
-  WriteFile("roster.csv", "# id,name\nanna,Anna Berg\nbo\tBo Chen\n");
+  WriteFile("roster.csv", "# id,name\nanna,\"Berg, Anna\"\nbo\tBo Chen\n");
   WriteFile("secret.txt", "geheim 2026\n");
-  const MakeRun run = RunMake({"--students", "roster.csv", "--secret-file", "secret.txt",
-                               "--between", "1", "--out", "set"});
+  const std::vector<std::string> args = {"--students", "roster.csv", "--secret-file", "secret.txt",
+                                         "--between",  "1",          "--out",         "set"};
+  const MakeRun run = RunMake(args);
   ASSERT_EQ(run.code, 0) << run.err;
-  // The names after the ids are the index's last column.
+  // The names after the ids are the index's last column, quoted where they
+  // need it.
   EXPECT_EQ(ReadFile("set/index.csv"), "id,seed1,seed2,seed3,files,significant,name\r\nanna," +
                                            Seeds(DeriveStudentSeeds("geheim 2026", "anna")) +
-                                           ",anna/problem.txt anna/key.txt,,Anna Berg\r\nbo," +
+                                           ",anna/problem.txt anna/key.txt,,\"Berg, Anna\"\r\nbo," +
                                            Seeds(DeriveStudentSeeds("geheim 2026", "bo")) +
                                            ",bo/problem.txt bo/key.txt,A,Bo Chen\r\n");
   EXPECT_TRUE(fs::is_regular_file("set/bo/key.txt"));
+  // --force knows the class set by the index it wrote, names and all.
+  ResetProgramState();
+  std::vector<std::string> forced = args;
+  forced.push_back("--force");
+  const MakeRun again = RunMake(forced);
+  EXPECT_EQ(again.code, 0) << again.err;
 }
 
 TEST_F(MakeCommandTest, ExistingFilesAreReplacedOnlyWithForce) {
