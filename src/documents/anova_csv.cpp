@@ -28,13 +28,10 @@ const std::string& Name(const Exercise& ex, int t) {
 }
 
 // The name column's field of term t: a fixed term's factor names joined by
-// " x " (bit k - 1 of t - 1 stands for factor k), else the term's code.
+// " x ", else the term's code.
 std::string NameField(const Exercise& ex, int t) {
   if (t < 2 || t > ex.model.NumFixedTerms) return "," + CsvText(Name(ex, t));
-  std::vector<int> factors;
-  for (int k = 1; k <= ex.model.NumFactors; ++k)
-    if (((t - 1) >> (k - 1)) & 1) factors.push_back(k);
-  return "," + CsvText(TermFactorNames(ex.names, factors));
+  return "," + CsvText(TermFactorNames(ex.names, FixedTermFactors(ex.model.NumFactors, t)));
 }
 
 // The table, with the name column after the term's code when named is set.

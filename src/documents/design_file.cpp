@@ -214,10 +214,7 @@ DesignNames PlacedNames(const Exercise& ex, const DesignSettings& opened,
     }
     const size_t levels = static_cast<size_t>(ex.model.Levels[k]);
     if (factor.levels.size() != levels) {
-      bool numbered = true;
-      for (size_t l = 0; l < factor.levels.size(); ++l)
-        numbered = numbered && factor.levels[l] == std::to_string(l + 1);
-      if (!numbered) {
+      if (!NumberedLabels(factor)) {
         dropped.push_back("Factor " + FactorName(k) + "'s level labels are not kept: it has " +
                           std::to_string(levels) + " levels now, not " +
                           std::to_string(factor.levels.size()));

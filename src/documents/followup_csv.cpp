@@ -14,6 +14,8 @@ namespace {
 std::string Code(int k) { return std::string(1, FactorLetter(k)); }
 std::string LevelCode(int k, int level) { return Code(k) + std::to_string(level); }
 
+}  // namespace
+
 const char* FamilyWord(FollowupFamily family) {
   switch (family) {
     case FollowupFamily::kPairwise:
@@ -25,8 +27,6 @@ const char* FamilyWord(FollowupFamily family) {
   }
   return "";
 }
-
-}  // namespace
 
 void WriteFollowupCsvRows(TextDest& dest, const std::vector<FollowupRow>& rows) {
   dest.WriteLn(

@@ -8,6 +8,10 @@
 #include "platform/text_dest.h"
 #include "reports/exercise.h"
 
+/// The family column's word: pairwise, simple or simple-pairwise (the R
+/// script's too).
+const char* FamilyWord(FollowupFamily family);
+
 /// One header row, family,term,by,contrast,estimate,se,df1,df2,statistic,p,
 /// p_tukey,p_holm,p_bonferroni, then one row per follow-up row in their
 /// order. family is pairwise, simple or simple-pairwise; term the factor's

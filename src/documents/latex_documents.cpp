@@ -32,6 +32,7 @@
 #include "reports/value_writer.h"
 #include "settings/output_settings.h"
 #include "settings/run_settings.h"
+#include "units/text_columns.h"
 
 namespace {
 
@@ -570,14 +571,9 @@ std::string SheetMark(const Exercise& ex, const LatexSheet& sheet, const std::st
   // The id and the name stand in the head when they fit beside the rest
   // (the title block has them always): at most 6.2pt a character (the
   // widest letters are rare), and room for the page number.
-  const auto characters = [](const std::string& text) {
-    return static_cast<double>(std::count_if(text.begin(), text.end(), [](char c) {
-      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-  };
-  const bool id_fits = 6.2 * (characters(sheet.id) + 34) + 4 * 11.0 < 0.95 * kLatexTextWidth;
+  const bool id_fits = 6.2 * (TextColumns(sheet.id) + 34) + 4 * 11.0 < 0.95 * kLatexTextWidth;
   std::string id = sheet.id.empty() || !id_fits ? "" : "Student " + IdText(sheet) + " \\quad ";
-  const double head = 6.2 * (characters(sheet.id) + characters(sheet.name) + 34) + 4 * 11.0;
+  const double head = 6.2 * (TextColumns(sheet.id) + TextColumns(sheet.name) + 34) + 4 * 11.0;
   if (id_fits && !sheet.name_tex.empty() && head < 0.9 * kLatexTextWidth) {
     id += sheet.name_tex + " \\quad ";
   }
@@ -730,8 +726,7 @@ std::string CompilePdf(const std::string& tex_name, const std::string& tex_text,
   const std::filesystem::path folder = MakeTempFolder("kestra-tex", pattern);
   if (folder.empty()) return "cannot make a folder for pdflatex in " + pattern;
   std::string error;
-  if (!WriteWhole(folder / "kestra.sty", KestraStyText()) ||
-      !WriteWhole(folder / tex_name, tex_text)) {
+  if (!WriteKestraStyInto(folder) || !WriteWhole(folder / tex_name, tex_text)) {
     error = "cannot write " + tex_name + " for pdflatex in " + folder.string();
   }
   if (error.empty()) error = CompilePdfInFolder(folder, tex_name, false, 120, format);

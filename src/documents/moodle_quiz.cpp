@@ -180,10 +180,8 @@ void WriteRawDataHtml(const Exercise& ex, TextDest& dest) {
 std::string SourceText(const Exercise& ex, const KeyRow& row) {
   const DesignNames& names = ex.names;
   if (names.Empty() || row.t < 2 || row.t > ex.model.NumFixedTerms) return XmlEscape(row.name);
-  std::vector<int> factors;
-  for (int k = 1; k <= ex.model.NumFactors; ++k)
-    if (((row.t - 1) >> (k - 1)) & 1) factors.push_back(k);
-  return HtmlText(row.name + " (" + TermFactorNames(names, factors) + ")");
+  return HtmlText(row.name + " (" +
+                  TermFactorNames(names, FixedTermFactors(ex.model.NumFactors, row.t)) + ")");
 }
 
 std::string AnovaBlanks(const Exercise& ex, const QuizOptions& options) {

@@ -10,6 +10,7 @@
 #include "documents/csv_data.h"
 #include "documents/data_layout.h"
 #include "documents/design_words.h"
+#include "documents/followup_csv.h"
 #include "documents/variable_names.h"
 #include "model/factor_names.h"
 #include "model/model_state.h"
@@ -96,14 +97,6 @@ RNames RNamesOf(const Exercise& ex) {
   return r;
 }
 
-// The factors of fixed term t (bit k - 1 of t - 1 stands for factor k).
-std::vector<int> FactorsOf(const Exercise& ex, int t) {
-  std::vector<int> factors;
-  for (int k = 1; k <= ex.model.NumFactors; ++k)
-    if (((t - 1) >> (k - 1)) & 1) factors.push_back(k);
-  return factors;
-}
-
 std::string Joined(const RNames& names, const std::vector<int>& factors, const char* sep) {
   std::string text;
   for (const int k : factors)
@@ -120,7 +113,7 @@ bool HasStrata(const Exercise& ex) {
 // The stratum of the within set of fixed term c (1..NumSubjectTerms).
 std::string StratumOf(const Exercise& ex, const RNames& r, int c) {
   if (!HasStrata(ex)) return "";
-  const std::string within = Joined(r, FactorsOf(ex, c), ":");
+  const std::string within = Joined(r, FixedTermFactors(ex.model.NumFactors, c), ":");
   return within.empty() ? "subject" : "subject:" + within;
 }
 
@@ -152,7 +145,7 @@ std::vector<KeyRow> KeyRows(const Exercise& ex, const RNames& r) {
     if (from.tested) {
       if (from.error_varies) row.f = ExactNumber(from.f);
       row.stratum = StratumOf(ex, r, from.error_term - fixed);
-      row.row = t == 1 ? "(Intercept)" : Joined(r, FactorsOf(ex, t), ":");
+      row.row = t == 1 ? "(Intercept)" : Joined(r, FixedTermFactors(ex.model.NumFactors, t), ":");
     } else {
       row.stratum = StratumOf(ex, r, t - fixed);
       row.row = "Residuals";
@@ -375,11 +368,7 @@ void WriteFollowupCheck(const Exercise& ex, TextDest& dest, const RNames& rn) {
   dest.WriteLn("fu_within <- " + names(within));
   dest.WriteLn("fu_between <- " + names(between));
   dest.WriteLn("fu_key <- data.frame(");
-  column("family", [](const FollowupRow& r) {
-    return std::string(r.family == FollowupFamily::kPairwise ? "\"pairwise\""
-                       : r.family == FollowupFamily::kSimple ? "\"simple\""
-                                                             : "\"simple-pairwise\"");
-  });
+  column("family", [](const FollowupRow& r) { return RString(FamilyWord(r.family)); });
   column("term", [&](const FollowupRow& r) { return factor(r.factor); });
   column("by", [&](const FollowupRow& r) {
     return r.by_factor ? factor(r.by_factor) : std::string("\"\"");

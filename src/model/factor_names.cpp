@@ -70,6 +70,13 @@ std::string CellLabel(const DesignNames& names, int first_factor, const std::vec
   return label;
 }
 
+std::vector<int> FixedTermFactors(int num_factors, int t) {
+  std::vector<int> factors;
+  for (int k = 1; k <= num_factors; ++k)
+    if (((t - 1) >> (k - 1)) & 1) factors.push_back(k);
+  return factors;
+}
+
 std::string TermFactorNames(const DesignNames& names, const std::vector<int>& factors) {
   std::string text;
   for (size_t h = 0; h < factors.size(); ++h)

@@ -79,6 +79,11 @@ std::string CellLabel(const DesignNames& names, const std::vector<int>& factors,
 std::string CellLabel(const DesignNames& names, int first_factor, const std::vector<int>& levels,
                       std::string_view separator);
 
+/// The factors of fixed term t of a design of num_factors factors, in
+/// letter order: bit k - 1 of t - 1 stands for factor k (term 1, the grand
+/// mean, has none).
+std::vector<int> FixedTermFactors(int num_factors, int t);
+
 /// The factor names of a term joined by " x " ("Cue x Age"; "A x B"
 /// without names).
 std::string TermFactorNames(const DesignNames& names, const std::vector<int>& factors);

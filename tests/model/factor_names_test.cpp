@@ -58,4 +58,14 @@ TEST_F(FactorNamesModelTest, TermTableNamesMainEffectsByTheFactorNames) {
   }
 }
 
+TEST_F(FactorNamesModelTest, FixedTermFactorsAreTheLettersOfTheTermsName) {
+  BuildDesign(2, 1, 3, {3, 2, 4});
+  EXPECT_TRUE(FixedTermFactors(Model.NumFactors, 1).empty());
+  for (int t = 2; t <= Model.NumFixedTerms; ++t) {
+    std::string letters;
+    for (const int k : FixedTermFactors(Model.NumFactors, t)) letters += FactorName(k);
+    EXPECT_EQ(letters, Model.TermName[static_cast<size_t>(t)]) << t;
+  }
+}
+
 }  // namespace
