@@ -60,19 +60,16 @@
 #include <cmath>
 #include <numeric>
 
+#include "data/f_tests.h"
+#include "model/decomp_matrix.h"
 #include "units/studentized_range.h"
 #include "units/ustatfun.h"
 
 namespace {
 
-// Fixed term of the factors in `mask` (bit k - 1: factor k), and its error
-// term: the subject term crossed with the mask's within part.
+// Fixed term of the factors in `mask` (bit k - 1: factor k); its error term
+// (ErrorTerm) is the subject term crossed with the mask's within part.
 int FixedTerm(uint32_t mask) { return static_cast<int>(mask) + 1; }
-
-int ErrorTermOf(const ModelState& model, int t) {
-  const uint32_t within = static_cast<uint32_t>(t - 1) & ((1u << model.NumWithin) - 1u);
-  return model.NumFixedTerms + static_cast<int>(within) + 1;
-}
 
 // One stratum's share of a variance: the error term, MS_e times the weight.
 struct Part {
@@ -127,7 +124,7 @@ struct Cells {
 };
 
 Cells FormCells(const ModelState& model) {
-  const int W = model.NumWithin, F = model.NumFactors;
+  const int F = model.NumFactors;
   const int32_t within = model.WithinCells, groups = model.NumGroups, S = model.SubjectsPerGroup;
   Cells cells;
   cells.level.resize(static_cast<size_t>(within) * static_cast<size_t>(groups));
@@ -137,16 +134,9 @@ Cells FormCells(const ModelState& model) {
       auto& at =
           cells
               .level[static_cast<size_t>(g) * static_cast<size_t>(within) + static_cast<size_t>(w)];
-      int32_t rest = w;
-      for (int k = 1; k <= W; ++k) {
-        at[static_cast<size_t>(k)] = static_cast<int16_t>(rest % model.Levels[k] + 1);
-        rest /= model.Levels[k];
-      }
-      rest = g;
-      for (int k = W + 1; k <= F; ++k) {
-        at[static_cast<size_t>(k)] = static_cast<int16_t>(rest % model.Levels[k] + 1);
-        rest /= model.Levels[k];
-      }
+      const ObservationLevels levels = LevelsOfObservation(model, g * S * within + w + 1);
+      for (int k = 1; k <= F; ++k)
+        at[static_cast<size_t>(k)] = static_cast<int16_t>(levels.level[k]);
     }
   }
   for (int32_t g = 0; g < groups; ++g) {
@@ -238,8 +228,8 @@ void AddSimpleEffects(std::vector<FollowupRow>& rows, const ModelState& model, c
   const int term_j = FixedTerm(1u << (j - 1));
   const int term_jk = FixedTerm((1u << (j - 1)) | (1u << (k - 1)));
   const Pooled pooled = PoolParts(model,
-                                  {{ErrorTermOf(model, term_j), 1.0 / Lk},
-                                   {ErrorTermOf(model, term_jk), static_cast<double>(Lk - 1) / Lk}},
+                                  {{ErrorTerm(model, term_j), 1.0 / Lk},
+                                   {ErrorTerm(model, term_jk), static_cast<double>(Lk - 1) / Lk}},
                                   ss_divisor);
   for (int b = 1; b <= Lk; ++b) {
     auto sum = [&](int a) { return sums[static_cast<size_t>((a - 1) * Lk + b - 1)]; };
@@ -290,7 +280,7 @@ std::vector<FollowupRow> ComputeFollowupTests(const ModelState& model, double va
     const std::vector<int64_t> sums = LevelSums(model, cells, j, 0);
     const int L = model.Levels[j];
     const Pooled pooled =
-        PoolParts(model, {{ErrorTermOf(model, FixedTerm(1u << (j - 1))), 1.0}}, ss_divisor);
+        PoolParts(model, {{ErrorTerm(model, FixedTerm(1u << (j - 1))), 1.0}}, ss_divisor);
     FollowupRow base;
     base.factor = j;
     AddPairs(

@@ -145,11 +145,8 @@ std::string RepeatedColumn(const DesignNames& names, const std::vector<int>& lev
   columns.erase(ScoreName(names));
   std::vector<int> level(static_cast<size_t>(within), 1);
   for (;;) {
-    std::string cell, code;
-    for (int k = 1; k <= within; ++k) {
-      cell += (k > 1 ? "_" : "") + LevelLabel(names, k, level[static_cast<size_t>(k - 1)]);
-      code += (k > 1 ? "_" : "") + LevelLabel(k, level[static_cast<size_t>(k - 1)]);
-    }
+    const std::string cell = CellLabel(names, 1, level, "_");
+    const std::string code = CellLabel(1, level, "_");
     if (!add(cell, "the cell " + code)) return twice;
     int k = within;
     while (k >= 1 && ++level[static_cast<size_t>(k - 1)] > levels[static_cast<size_t>(k - 1)]) {

@@ -36,7 +36,7 @@ std::string Apart(std::string cell) {
 }  // namespace
 
 void WriteAnovaPlain(const Exercise& ex, TextDest& dest, bool /*paged*/) {
-  WriteAnovaPlainRows(ex, dest, ComputeAnovaRows(ex.model, ex.run.Corrected));
+  WriteAnovaPlainRows(ex, dest, ex.Anova(ex.run.Corrected));
 }
 
 void WriteAnovaLatex(const Exercise& ex, TextDest& dest, bool /*paged*/) {
@@ -46,7 +46,7 @@ void WriteAnovaLatex(const Exercise& ex, TextDest& dest, bool /*paged*/) {
 void WriteAnovaLatexTable(const Exercise& ex, TextDest& dest, int f_decimals) {
   dest.Write("ANOVA TABLE:");
   dest.LineEnd();
-  WriteAnovaLatexRows(ex, dest, ComputeAnovaRows(ex.model, ex.run.Corrected), f_decimals);
+  WriteAnovaLatexRows(ex, dest, ex.Anova(ex.run.Corrected), f_decimals);
 }
 
 void WriteAnovaPlainRows(const Exercise& ex, TextDest& dest, const std::vector<AnovaRow>& rows) {
