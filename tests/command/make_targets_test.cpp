@@ -69,16 +69,22 @@ std::map<std::string, TermValues> AnovaValues(const std::string& path) {
   return terms;
 }
 
-// The least and largest score of a data-long.csv (its last column).
-std::pair<double, double> ScoreSpan(const std::string& path) {
-  double least = 1e300, most = -1e300;
+// The least, the largest and the mean score of a data-long.csv (its last
+// column).
+struct Scores {
+  double least = 1e300, most = -1e300, mean = 0;
+};
+Scores ScoreSpan(const std::string& path) {
+  Scores scores;
   const std::vector<std::string> lines = Lines(ReadFile(path));
   for (size_t i = 1; i < lines.size(); ++i) {
     const double score = std::strtod(Split(lines[i], ',').back().c_str(), nullptr);
-    least = std::min(least, score);
-    most = std::max(most, score);
+    scores.least = std::min(scores.least, score);
+    scores.most = std::max(scores.most, score);
+    scores.mean += score;
   }
-  return {least, most};
+  scores.mean /= static_cast<double>(lines.size() - 1);
+  return scores;
 }
 
 // The rows of index.csv by id: its column significant.
@@ -136,9 +142,11 @@ TEST_F(MakeTargetsTest, EveryExerciseMeetsItsTargetsAndRange) {
     EXPECT_LE(terms.at("BC").p, 0.05) << id;
     EXPECT_GE(terms.at("ABC").p, 0.20) << id;
     EXPECT_EQ(listed, SignificantOf(terms, kEffects, 0.05)) << id;
-    const auto [least, most] = ScoreSpan("set/" + id + "/data-long.csv");
+    const auto [least, most, mean] = ScoreSpan("set/" + id + "/data-long.csv");
     EXPECT_GE(least, 200) << id;
     EXPECT_LE(most, 2000) << id;
+    EXPECT_GE(mean, 500) << id;
+    EXPECT_LE(mean, 700) << id;
   }
 }
 
@@ -158,7 +166,7 @@ TEST_F(MakeTargetsTest, DecimalsShowTheRangeInPrintedUnits) {
   ASSERT_EQ(run.code, 0) << run.err;
   for (const auto& [id, listed] : SignificantColumn("set/index.csv")) {
     EXPECT_EQ(listed, "A") << id;
-    const auto [least, most] = ScoreSpan("set/" + id + "/data-long.csv");
+    [[maybe_unused]] const auto [least, most, mean] = ScoreSpan("set/" + id + "/data-long.csv");
     EXPECT_GE(least, 1.0) << id;
     EXPECT_LE(most, 7.0) << id;
     const std::string data = ReadFile("set/" + id + "/data-long.csv");
@@ -187,7 +195,7 @@ TEST_F(MakeTargetsTest, TheCommandLineWinsOverTheDesignFile) {
     // The file's alpha of .01 still holds: the command line gave none.
     EXPECT_LE(AnovaValues("line/" + id + "/anova.csv").at("A").p, 0.01) << id;
     EXPECT_EQ(listed, "A") << id;
-    const auto [least, most] = ScoreSpan("line/" + id + "/data-long.csv");
+    [[maybe_unused]] const auto [least, most, mean] = ScoreSpan("line/" + id + "/data-long.csv");
     EXPECT_GE(least, 50) << id;
     EXPECT_LE(most, 60) << id;
   }
