@@ -303,29 +303,41 @@ TEST_F(MakeBookletTest, LongAndSpecialIdsStayInTheirColumn) {
 }
 
 // The class set is byte for byte the same for every --jobs, the booklets
-// and their sources too (the PDFs' dates fixed by SOURCE_DATE_EPOCH).
+// and their sources too (the PDFs' dates fixed by SOURCE_DATE_EPOCH), and
+// the booklets the same when the per-exercise PDFs are made beside them
+// (their runs then load the pdf format's inflated copy of pdflatex's format).
 TEST_F(MakeBookletTest, BookletsAreTheSameForEveryJobs) {
   if (!HaveTex()) GTEST_SKIP() << "pdflatex not installed";
   WriteFile("roster.csv", "a1,Anna\nb2,Bo\nc3\nd4,D\xC3\xA9sir\xC3\xA9\ne5,Eve\nf6,Fay\n");
-  setenv("SOURCE_DATE_EPOCH", "1788220800", 1);
+  struct Epoch {
+    Epoch() { setenv("SOURCE_DATE_EPOCH", "1788220800", 1); }
+    ~Epoch() { unsetenv("SOURCE_DATE_EPOCH"); }
+  } epoch;
   std::map<std::string, std::string> first;
-  for (const char* jobs : {"1", "4"}) {
-    const std::string out = std::string("j") + jobs;
+  const struct {
+    const char* jobs;
+    const char* formats;
+    const char* out;
+  } runs[] = {{"1", "latex,booklet", "j1"},
+              {"4", "latex,booklet", "j4"},
+              {"4", "latex,pdf,booklet", "with-pdf"}};
+  for (const auto& r : runs) {
     const MakeRun run =
         RunMake({"--within", "2", "--levels", "2,3", "--students", "roster.csv", "--secret", "s",
-                 "--format", "latex,booklet", "--jobs", jobs, "--out", out});
+                 "--format", r.formats, "--jobs", r.jobs, "--out", r.out});
     ASSERT_EQ(run.code, 0) << run.err;
-    for (const char* file : {"problems.pdf", "keys.pdf", "problems.tex", "keys.tex", "index.csv"}) {
-      const std::string text = ReadFile(out + "/" + file);
+    for (const char* file : {"problems.pdf", "keys.pdf", "problems.tex", "keys.tex"}) {
+      const std::string text = ReadFile(std::string(r.out) + "/" + file);
       EXPECT_FALSE(text.empty()) << file;
       if (first.count(file) == 0) {
         first[file] = text;
       } else {
-        EXPECT_TRUE(text == first[file]) << file << " differs with --jobs " << jobs;
+        EXPECT_TRUE(text == first[file]) << file << " differs in " << r.out;
       }
     }
   }
-  unsetenv("SOURCE_DATE_EPOCH");
+  EXPECT_EQ(ReadFile("j4/index.csv"), ReadFile("j1/index.csv"));
+  EXPECT_TRUE(fs::is_regular_file("with-pdf/a1/key.pdf"));
 }
 
 // A pdflatex that fails: the run fails (exit 1) and leaves neither the
