@@ -22,6 +22,7 @@
 #include "command/make_command.h"
 #include "command/roster.h"
 #include "command/student_seeds.h"
+#include "command/target_words.h"
 #include "data/compute_data.h"
 #include "data/target_draw.h"
 #include "data/usage_record.h"
@@ -85,12 +86,9 @@ void BM_DrawStatistics(benchmark::State& state) {
   BuildDesignModel(TheExercise(), settings);
   ExerciseTargets every;
   every.terms.emplace();
-  std::stringstream pairs(kEveryTerm);
-  for (std::string pair; std::getline(pairs, pair, ',');) {
-    TermTarget target;
-    target.term = pair.substr(0, pair.find('='));
-    TargetKindOfWord(pair.substr(pair.find('=') + 1), target.kind);
-    every.terms->push_back(target);
+  if (std::string why; !ParseTargetList(kEveryTerm, *every.terms, why)) {
+    state.SkipWithError(why.c_str());
+    return;
   }
   every.range = ValueInterval{200, 2000};
   ExerciseTargets random;

@@ -346,11 +346,9 @@ const kOutcomeOptions = [['--targets', 'targets'], ['--pattern', 'pattern'], ['-
 
 $('download').addEventListener('click', async () => {
   status('Making the class set…');
-  const started = performance.now();
   const answer = await runMake(chosenFormats(), [], true);
   if (answer === null) return;
   saveFile(answer.zip, 'application/zip', 'class-set.zip');
-  window.kestraLastMake = performance.now() - started;
   status('class-set.zip is ready (' + answer.zip.length + ' bytes).');
 });
 
