@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "command/folder_snapshot.h"
 #include "command/make_run.h"
 #include "command/staged_file.h"
 #include "output/temp_files.h"
@@ -35,23 +36,6 @@ class ClassSetWriterTest : public ConsoleTest {
   }
   TempDir dir_;
 };
-
-// Every entry below a folder: its contents for a file, "<folder>" or
-// "<link>", so that two states of a folder compare whole.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> entries;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    const std::string name = entry.path().lexically_relative(folder).generic_string();
-    if (entry.is_symlink()) {
-      entries[name] = "<link>";
-    } else if (entry.is_directory()) {
-      entries[name] = "<folder>";
-    } else {
-      entries[name] = ReadFile(entry.path().string());
-    }
-  }
-  return entries;
-}
 
 // The names in the current folder that a run leaves beside --out.
 std::vector<std::string> LeftBeside() {

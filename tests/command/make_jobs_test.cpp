@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "command/folder_snapshot.h"
 #include "command/make_run.h"
 #include "output/temp_files.h"
 #include "platform/child_process.h"
@@ -40,16 +41,7 @@ class MakeJobsTest : public ConsoleTest {
     args.insert(args.end(), {"--out", out, "--jobs", jobs});
     const MakeRun run = RunMake(args);
     EXPECT_EQ(run.code, 0) << run.err;
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(out)) {
-      const std::string name = entry.path().lexically_relative(out).generic_string();
-      if (entry.is_directory()) {
-        files[name] = "<folder>";
-      } else if (entry.is_regular_file()) {
-        files[name] = ReadFile(entry.path().string());
-      }
-    }
-    return files;
+    return Snapshot(out);
   }
   TempDir dir_;
 };

@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "command/folder_snapshot.h"
 #include "command/make_run.h"
 #include "output/temp_files.h"
 #include "platform/child_process.h"
@@ -49,16 +50,6 @@ class ScopedEnv {
   const char* name_;
   std::optional<std::string> old_;
 };
-
-/// Every file below folder (relative name -> bytes).
-std::map<std::string, std::string> Files(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file())
-      files[fs::relative(entry.path(), folder).string()] = ReadFile(entry.path().string());
-  }
-  return files;
-}
 
 class MakeReproducibleTest : public ConsoleTest {
  protected:
@@ -114,8 +105,8 @@ TEST_F(MakeReproducibleTest, TwoRunsWithSourceDateEpochAreByteIdentical) {
     ASSERT_EQ(run.code, 0) << run.err;
   }
   tzset();
-  const auto first = Files("first");
-  const auto second = Files("second");
+  const auto first = FilesBelow("first");
+  const auto second = FilesBelow("second");
   ASSERT_EQ(first.size(), second.size());
   for (const auto& [name, bytes] : first) {
     ASSERT_EQ(second.count(name), 1u) << name;

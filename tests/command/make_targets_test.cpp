@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "command/folder_snapshot.h"
 #include "command/make_run.h"
 #include "command/target_words.h"
 #include "output/temp_files.h"
@@ -235,13 +236,7 @@ TEST_F(MakeTargetsTest, TheSameSeedsAndEveryNumberOfJobsGiveTheSameExercises) {
         With({"--count", "24", "--secret", "s", "--pattern", "random", "--range", "200,2000",
               "--mean", "500,700", "--format", "text,anova-csv", "--out", out, "--jobs", jobs}));
     EXPECT_EQ(run.code, 0) << run.err;
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(out)) {
-      if (entry.is_regular_file())
-        files[entry.path().lexically_relative(out).generic_string()] =
-            ReadFile(entry.path().string());
-    }
-    return files;
+    return FilesBelow(out);
   };
   const auto one = made("one", "1");
   ASSERT_EQ(one.size(), 24u * 3 + 1);
