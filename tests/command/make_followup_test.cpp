@@ -169,6 +169,34 @@ TEST_F(MakeFollowupTest, PlainColumnsLineUpWithAccentedNames) {
   EXPECT_NE(key.find("\r\n\u00e4 - \u00f6       28.000   10.000"), std::string::npos);
 }
 
+// The quiz with the follow-up tests of a design whose labels hold a cloze
+// blank ("]]> {1:NUMERICAL:=3}"): the follow-up choices and the report in
+// the feedback show the labels as text, so the question has exactly the
+// blanks of the same exercise without names.
+TEST_F(MakeFollowupTest, NamesInTheQuizsFollowupTestsMakeNoBlanks) {
+  const std::string hard = ReadFile(KESTRA_TESTS_DIR "/documents/names/hard.toml");
+  const size_t names = hard.find("[names]");
+  ASSERT_NE(names, std::string::npos);
+  WriteFile("named.toml", "options = \"FOLLOWUP+\"\n" + hard);
+  WriteFile("plain.toml", "options = \"FOLLOWUP+\"\n" + hard.substr(0, names));
+  for (const char* design : {"named", "plain"}) {
+    ResetProgramState();
+    const MakeRun run = RunMake({"--design", std::string(design) + ".toml", "--seed", "1,2,3",
+                                 "--format", "moodle", "--out", design});
+    ASSERT_EQ(run.code, 0) << design << run.err;
+  }
+  const std::string named = ReadFile("named/quiz.xml"), plain = ReadFile("plain/quiz.xml");
+  ASSERT_NE(plain.find("FOLLOW-UP TESTS"), std::string::npos);
+  for (const char* blank : {"{1:NUMERICAL", "{1:MULTICHOICE", "{1:SHORTANSWER"})
+    EXPECT_EQ(Count(named, blank), Count(plain, blank)) << blank;
+  EXPECT_GT(Count(plain, "{1:NUMERICAL"), 0u);
+  // The label is in the follow-up report of the feedback, its braces as
+  // character references.
+  const size_t report = named.find("FOLLOW-UP TESTS");
+  ASSERT_NE(report, std::string::npos);
+  EXPECT_NE(named.find("&#123;1:NUMERICAL:=3&#125;", report), std::string::npos);
+}
+
 // key.tex of a design with long level names sets the contrasts of its tables
 // of pairs in a paragraph column that the width estimates size to the page:
 // pdflatex finds no overfull box. Names with characters that LaTeX reads
