@@ -128,26 +128,12 @@ int Ids(const std::vector<std::string>& args) {
     if (args[i] == "--students") students = args[i + 1];
     if (args[i] == "--id-column") id_column = args[i + 1];
   }
-  std::vector<std::string> ids;
-  if (!students.empty()) {
-    std::string text, error;
-    if (!ReadInputFile(students, text, error) ||
-        !ParseRoster(text, students, ids, error, id_column)) {
-      return ExitStatus(ErrorCode::kBadSetting);
-    }
-  } else {
-    // A count as the command takes it: decimal digits (leading zeros too),
-    // at most 18 of them, 1 to 100000.
-    if (count.empty() || count.size() > 18 ||
-        count.find_first_not_of("0123456789") != std::string::npos) {
-      return ExitStatus(ErrorCode::kBadSetting);
-    }
-    const long long n = std::stoll(count);
-    if (n < 1 || n > 100000) return ExitStatus(ErrorCode::kBadSetting);
-    ids = NumberedIds(static_cast<int>(n));
-  }
+  std::vector<RosterStudent> ids;
+  std::string error;
+  if (!ClassSetStudents(students.empty() ? &count : nullptr, students, id_column, ids, error))
+    return ExitStatus(ErrorCode::kBadSetting);
   std::string text;
-  for (const std::string& id : ids) text += id + "\n";
+  for (const RosterStudent& student : ids) text += student.id + "\n";
   return WriteWhole("/ids.txt", text) ? 0 : 1;
 }
 

@@ -32,6 +32,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMostExercises = 100000;
+constexpr char kCountTakes[] = "a whole number of students, e.g. 30";
 
 constexpr char kDescription[] =
     "Makes a class set of exercises: for every student a data set of the design\n"
@@ -184,7 +185,7 @@ bool ParseWholeNumbers(Arguments& a, const std::vector<std::pair<CLI::Option*, c
       {"--within", &a.within_text, &a.within, "a whole number of factors, e.g. 1"},
       {"--between", &a.between_text, &a.between, "a whole number of factors, e.g. 1"},
       {"--subjects", &a.subjects_text, &a.subjects, "a whole number of subjects, e.g. 4"},
-      {"--count", &a.count_text, &a.count, "a whole number of students, e.g. 30"},
+      {"--count", &a.count_text, &a.count, kCountTakes},
       {"--decimals", &a.decimals_text, &a.decimals, "a whole number of places, e.g. 2"},
       {"--jobs", &a.jobs_text, &a.jobs, "a whole number of exercises made at once, e.g. 4"},
   };
@@ -559,19 +560,9 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
     std::string key;
     if (!FindSecret(a, secret_given, secret_file_given, key, error)) return fail(error);
     std::vector<RosterStudent> ids;
-    if (count->count() > 0) {
-      if (*a.count < 1 || *a.count > kMostExercises) {
-        return fail("--count must be from 1 to " + std::to_string(kMostExercises));
-      }
-      for (std::string& id : NumberedIds(static_cast<int>(*a.count))) ids.push_back({id, ""});
-    } else {
-      std::string text;
-      if (!ReadInputFile(a.students, text, error)) return fail("--students " + error);
-      if (!ParseRosterStudents(text, a.students, ids, error, a.id_column)) return fail(error);
-      if (ids.size() > static_cast<size_t>(kMostExercises)) {
-        return fail(a.students + ": more than " + std::to_string(kMostExercises) + " students");
-      }
-    }
+    if (!ClassSetStudents(count->count() > 0 ? &a.count_text : nullptr, a.students, a.id_column,
+                          ids, error))
+      return fail(error);
     const StudentSeedKey seed_key(key);
     for (const RosterStudent& student : ids) {
       plan.exercises.push_back(MakeExercise{student.id, seed_key.Seeds(student.id),
@@ -697,4 +688,31 @@ int RunMakeCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
   ClassSetResult result = MakeClassSet(plan, err, err_is_terminal);
   if (!result.Done()) PrintError(err, result.error);
   return result.code;
+}
+
+bool ClassSetStudents(const std::string* count_text, const std::string& roster,
+                      const std::string& id_column, std::vector<RosterStudent>& students,
+                      std::string& error) {
+  students.clear();
+  if (count_text != nullptr) {
+    long long count = 0;
+    if (!ParseWhole(*count_text, "--count", kCountTakes, count, error)) return false;
+    if (count < 1 || count > kMostExercises) {
+      error = "--count must be from 1 to " + std::to_string(kMostExercises);
+      return false;
+    }
+    for (std::string& id : NumberedIds(static_cast<int>(count))) students.push_back({id, ""});
+    return true;
+  }
+  std::string text;
+  if (!ReadInputFile(roster, text, error)) {
+    error = "--students " + error;
+    return false;
+  }
+  if (!ParseRosterStudents(text, roster, students, error, id_column)) return false;
+  if (students.size() > static_cast<size_t>(kMostExercises)) {
+    error = roster + ": more than " + std::to_string(kMostExercises) + " students";
+    return false;
+  }
+  return true;
 }
