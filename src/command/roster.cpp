@@ -327,12 +327,13 @@ bool ParseRoster(std::string_view text, const std::string& source, std::vector<s
   return true;
 }
 
-bool ParseRosterStudents(std::string_view text, const std::string& source,
-                         std::vector<RosterStudent>& students, std::string& error,
-                         const std::string& id_column) {
-  students.clear();
-  std::vector<std::string> ids;
-  std::vector<std::string> names;
+namespace {
+
+// ParseRosterStudents's work: appends every student as read, so that a
+// refused roster may leave some behind (its caller clears them).
+bool ParseRosterLines(std::string_view text, const std::string& source,
+                      std::vector<RosterStudent>& students, std::string& error,
+                      const std::string& id_column) {
   bool header_read = false;
   NameColumns name_columns;
   IdColumn column;
@@ -350,7 +351,7 @@ bool ParseRosterStudents(std::string_view text, const std::string& source,
     }
   }
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  std::map<std::string, size_t> seen;  // the key of every id, and its index in ids
+  std::map<std::string, size_t> seen;  // the key of every id, and its index in students
   std::vector<int> lines;              // the line of every id
   int line_number = 0;
   bool first = true;
@@ -425,9 +426,9 @@ bool ParseRosterStudents(std::string_view text, const std::string& source,
       error = where + why;
       return false;
     }
-    const auto [it, fresh] = seen.emplace(SameTextKey(id), ids.size());
+    const auto [it, fresh] = seen.emplace(SameTextKey(id), students.size());
     if (!fresh) {
-      const std::string& earlier = ids[it->second];
+      const std::string& earlier = students[it->second].id;
       error = where + "the id \"" + id + "\" is already on line " +
               std::to_string(lines[it->second]) +
               (AsciiLower(earlier) == AsciiLower(id)
@@ -437,16 +438,25 @@ bool ParseRosterStudents(std::string_view text, const std::string& source,
                          "Unicode form)");
       return false;
     }
-    ids.push_back(id);
-    names.push_back(name);
+    students.push_back({id, name});
     lines.push_back(line_number);
   }
-  if (ids.empty()) {
+  if (students.empty()) {
     error = source + ": the roster names no student";
     return false;
   }
-  for (size_t k = 0; k < ids.size(); ++k) students.push_back({ids[k], names[k]});
   return true;
+}
+
+}  // namespace
+
+bool ParseRosterStudents(std::string_view text, const std::string& source,
+                         std::vector<RosterStudent>& students, std::string& error,
+                         const std::string& id_column) {
+  students.clear();
+  if (ParseRosterLines(text, source, students, error, id_column)) return true;
+  students.clear();
+  return false;
 }
 
 std::vector<std::string> NumberedIds(int n) {

@@ -293,6 +293,13 @@ TEST(RosterTest, NamesFollowTheIdsOrComeFromTheHeadersNameColumns) {
     EXPECT_FALSE(ParseRosterStudents(c.text, "r.csv", students, error)) << c.text;
     EXPECT_EQ(error, c.error);
   }
+  // A roster refused after its first students gives none.
+  {
+    std::vector<RosterStudent> students = {{"old", ""}};
+    std::string error;
+    EXPECT_FALSE(ParseRosterStudents("s1,Anna\ns2,Bo\x01\n", "r.csv", students, error));
+    EXPECT_TRUE(students.empty());
+  }
   // 64 letters of four bytes each (U+1D400): 256 bytes, more than a name may take.
   std::string wide = "s1,";
   for (int k = 0; k < 64; ++k) wide += "\xF0\x9D\x90\x80";
