@@ -15,19 +15,20 @@ int32_t NumSubjects(const Exercise& ex) {
 std::vector<WideColumn> WideColumns(const Exercise& ex) {
   const int W = ex.model.NumWithin;
   if (W == 0) {
-    if (ex.names.score.empty()) return {{"score", "Score", 1}};
-    return {{ex.names.score, ex.names.score, 1}};
+    if (ex.names.score.empty()) return {{"score", "Score", 1, "score"}};
+    return {{ex.names.score, ex.names.score, 1, AsciiScoreName(ex.names)}};
   }
   std::vector<WideColumn> columns;
   // level[k] of within factor k; the counter runs with the last factor
   // fastest, while the observation order has the first factor fastest.
   std::vector<int> level(static_cast<size_t>(W) + 1, 1);
   for (int32_t c = 0; c < ex.model.WithinCells; ++c) {
-    WideColumn column{"", "", 1};
+    WideColumn column{"", "", 1, ""};
     int32_t stride = 1;
     for (int k = 1; k <= W; ++k) {
       const int l = level[static_cast<size_t>(k)];
       column.name += (k > 1 ? "_" : "") + LevelLabel(ex.names, k, l);
+      column.ascii_name += (k > 1 ? "_" : "") + AsciiLevelLabel(ex.names, k, l);
       column.label +=
           (k > 1 ? ", " : "") + (ex.names.Names(k)
                                      ? FactorName(ex.names, k) + ": " + LevelLabel(ex.names, k, l)

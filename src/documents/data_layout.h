@@ -16,6 +16,9 @@ struct WideColumn {
   std::string name;   ///< "A1_B2"; "score" when there is no within factor
   std::string label;  ///< "A at level 1, B at level 2"; "Score" without within factors
   int32_t offset;     ///< the cell's place 1..WithinCells among a subject's observations
+  /// name with the names' ASCII forms (AsciiLevelLabel, AsciiScoreName),
+  /// for the programs that take ASCII names only.
+  std::string ascii_name;
 };
 
 /// The within cells of the current model in wide order: the first within

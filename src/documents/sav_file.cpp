@@ -108,18 +108,7 @@ std::vector<std::string> VariableNames(const Exercise& ex, const std::vector<Wid
     return spss;
   }
   for (int k = W + 1; k <= F; ++k) spss.push_back(AsciiFactorName(names, k));
-  if (W == 0) spss.push_back(AsciiScoreName(names));
-  std::vector<int> level(static_cast<size_t>(W), 1);
-  for (int32_t c = 0; W > 0 && c < ex.model.WithinCells; ++c) {
-    std::string cell;
-    for (int k = 1; k <= W; ++k)
-      cell += (k > 1 ? "_" : "") + AsciiLevelLabel(names, k, level[static_cast<size_t>(k - 1)]);
-    spss.push_back(cell);
-    for (int k = W; k >= 1; --k) {
-      if (++level[static_cast<size_t>(k - 1)] <= ex.model.Levels[k]) break;
-      level[static_cast<size_t>(k - 1)] = 1;
-    }
-  }
+  for (const WideColumn& column : columns) spss.push_back(column.ascii_name);
   return SpssVariableNames(spss);
 }
 
