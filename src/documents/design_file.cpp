@@ -12,24 +12,6 @@
 
 namespace {
 
-// A key as TOML needs it: bare when it holds only letters, digits, '-' and
-// '_', quoted otherwise (term names hold only letters and parentheses).
-std::string TomlKey(const std::string& name) {
-  bool bare = !name.empty();
-  for (char c : name) {
-    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                    c == '-' || c == '_';
-    if (!ok) bare = false;
-  }
-  if (bare) return name;
-  std::string quoted = "\"";
-  for (char c : name) {
-    if (c == '"' || c == '\\') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
 // A basic TOML string: quotes, backslashes and control characters escaped,
 // every other character (UTF-8 included) as it is.
 std::string TomlString(const std::string& text) {
@@ -52,6 +34,19 @@ std::string TomlString(const std::string& text) {
     }
   }
   return quoted + "\"";
+}
+
+// A key as TOML needs it: bare when it holds only letters, digits, '-' and
+// '_', a basic string otherwise (term names hold only letters and
+// parentheses).
+std::string TomlKey(const std::string& name) {
+  bool bare = !name.empty();
+  for (char c : name) {
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                    c == '-' || c == '_';
+    if (!ok) bare = false;
+  }
+  return bare ? name : TomlString(name);
 }
 
 // A number as TOML reads it back to the same double: the fewest digits
