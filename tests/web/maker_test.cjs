@@ -259,6 +259,16 @@ async function main() {
     check(alphaShown === alphaSays, 'Alpha "abc": beside the field "' + alphaShown + '", kestra make says "' + alphaSays + '"');
     for (const label of ['Targets', 'Alpha', 'Score range', 'Score mean']) await type(page, label, '');
 
+    // A random pattern: each exercise draws which terms are significant, as
+    // kestra make --pattern random draws them.
+    await type(page, 'Pattern', 'random');
+    await type(page, 'Score range', '200,2000');
+    const patterned = nativeMake([...design, '--pattern', 'random', '--range', '200,2000', '--count', '5',
+                                  '--secret', SECRET]);
+    check(patterned.status === 0, 'kestra make made the class set of a random pattern: ' + patterned.stderr);
+    compareZip(await download(page), patterned.out, 'class set of a random pattern');
+    for (const label of ['Pattern', 'Score range']) await type(page, label, '');
+
     // Names: the design file's [names], written by the page, read by the core.
     const names = [['Score', 'Reaction time'], ['Unit', 'ms'], ['Scenario', 'Volunteers, young and old.'],
                    ['Name of factor A', 'Cue'], ['Level labels of factor A', 'valid, neutral, invalid'],
@@ -400,6 +410,16 @@ async function main() {
     const says = nativeMake(['--design', bad, '--count', '5', '--secret', SECRET]).stderr.trim()
         .replace('kestra make: ' + tmp + '/', '');
     check(refused === says, 'a bad design file: beside the field "' + refused + '", kestra make says "' + says + '"');
+    // A design file with targets: the form takes its design and says where
+    // its targets go.
+    const withTargets = path.join(tmp, 'with-targets.toml');
+    fs.writeFileSync(withTargets, 'within = 1\nbetween = 1\nsubjects = 4\nlevels = [3, 2]\n' +
+                     '[targets]\nA = "significant"\n');
+    await page.getByLabel('Design file', {exact: true}).setInputFiles(withTargets);
+    await page.waitForFunction(() => document.getElementById('levels').value === '3,2', null, {timeout: WAIT_MS});
+    const notice = await page.evaluate(() => document.getElementById('design-file-error').textContent);
+    check(notice.includes('type its [targets] and [scores] into Targets'),
+          'a design file with [targets] says where they go (' + notice + ')');
 
     // Private: nothing stored, no other origin asked.
     const stored = await page.evaluate(() => JSON.stringify([localStorage.length, sessionStorage.length, document.cookie]));
